@@ -1,0 +1,79 @@
+#include "cp932.h"
+
+#include <QStringConverter>
+
+#include "text_file.h"
+
+namespace kuravel::codec {
+
+namespace {
+
+constexpr const char* kCodecName = "windows-31j";
+
+bool isLeadByte(unsigned char c) {
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+
+// Decodes one character's bytes on their own; false when they are not one
+// CP932 character.
+bool decodeOne(QByteArrayView bytes, QString& out) {
+    QStringDecoder decoder(kCodecName, QStringConverter::Flag::Stateless);
+    const QString text = decoder.decode(bytes);
+    if (decoder.hasError() || text.isEmpty())
+        return false;
+    out += text;
+    return true;
+}
+
+}  // namespace
+
+QString fromCp932(std::string_view bytes) {
+    const QByteArrayView view(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QStringDecoder decoder(kCodecName, QStringConverter::Flag::Stateless);
+    QString text = decoder.decode(view);
+    if (!decoder.hasError())
+        return text;
+
+    // Some bytes are no character: decode character by character so that
+    // each bad one becomes one replacement character and the rest is kept.
+    text.clear();
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        const std::size_t width = isLeadByte(lead) && i + 1 < bytes.size() ? 2 : 1;
+        if (width == 2 && decodeOne(view.sliced(static_cast<qsizetype>(i), 2), text)) {
+            i += 2;
+        } else if (width == 1 && decodeOne(view.sliced(static_cast<qsizetype>(i), 1), text)) {
+            i += 1;
+        } else {
+            text += QChar::ReplacementCharacter;
+            i += 1;
+        }
+    }
+    return text;
+}
+
+std::optional<std::string> toCp932(const QString& text) {
+    QStringEncoder encoder(kCodecName, QStringConverter::Flag::Stateless);
+    const QByteArray bytes = encoder.encode(text);
+    if (encoder.hasError())
+        return std::nullopt;
+    return bytes.toStdString();
+}
+
+std::string utf8FromCp932(std::string_view bytes) {
+    return fromCp932(bytes).toStdString();
+}
+
+std::optional<std::string> cp932FromUtf8(std::string_view utf8) {
+    return toCp932(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+}
+
+std::filesystem::path platformPath(std::string_view sjisPath) {
+    return std::filesystem::path(fromCp932(sjisPath).toStdString());
+}
+
+void installPathEncoder() {
+    kuravel::setPathEncoder(&platformPath);
+}
+
+}  // namespace kuravel::codec

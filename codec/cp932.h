@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <QString>
+
+// The one place where the program's Shift-JIS (CP932) texts meet Unicode: for
+// showing them, for text typed by the user and for file names.
+namespace kuravel::codec {
+
+// Decodes CP932. A byte sequence that is no CP932 character becomes U+FFFD.
+QString fromCp932(std::string_view bytes);
+
+// Encodes to CP932, or nothing when the text holds a character CP932 cannot
+// hold (the caller tells the user instead of changing the text silently).
+std::optional<std::string> toCp932(const QString& text);
+
+// The same for UTF-8 byte strings, as a terminal gives and takes them.
+std::string utf8FromCp932(std::string_view bytes);
+std::optional<std::string> cp932FromUtf8(std::string_view utf8);
+
+// The platform's file name for a path held in CP932.
+std::filesystem::path platformPath(std::string_view sjisPath);
+
+// Makes the forwarding run open its files through platformPath().
+void installPathEncoder();
+
+}  // namespace kuravel::codec

@@ -1,0 +1,3 @@
+#include "data_file.h"
+
+// Work in progress.

@@ -1,0 +1,3 @@
+#include "directives.h"
+
+// Work in progress.

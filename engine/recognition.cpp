@@ -1,0 +1,3 @@
+#include "recognition.h"
+
+// Work in progress.

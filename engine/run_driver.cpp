@@ -1,0 +1,3 @@
+#include "run_driver.h"
+
+// Work in progress.

@@ -1,0 +1,3 @@
+#include "script_writer.h"
+
+// Work in progress.

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "fixed_string.h"
+#include "run_state.h"
+
+namespace kuravel {
+
+// Appends the current message to OutFile in the format OutFormat, copying its
+// body from the log. A failed write throws FatalError with exit code 2.
+void WriteMessage(RunState& s);
+
+FixedString<80> BuildOriginLine(const RunState& s);
+
+// Writes a line and CR LF to OutFile; a failed write throws FatalError (exit 2).
+void WriteScriptLine(RunState& s, std::string_view line);
+
+FixedString<80> PadToWidth(std::string_view text, std::size_t width);
+FixedString<4> ZeroPad(std::int16_t value, int width);
+
+}  // namespace kuravel

@@ -1,0 +1,296 @@
+#include "text_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "errors.h"
+
+namespace kuravel {
+
+namespace {
+
+constexpr std::size_t kReadBlock = 1 << 20;
+constexpr std::size_t kWriteBuffer = 64 << 10;
+constexpr char kCtrlZ = 0x1A;
+constexpr std::int64_t kCtrlZWindow = 128;
+
+PathEncoder gPathEncoder = nullptr;
+
+std::string systemReason(int error) {
+    return std::generic_category().message(error);
+}
+
+[[noreturn]] void throwIo(std::string_view name, int error) {
+    throw IoError(std::string(name), systemReason(error));
+}
+
+[[noreturn]] void throwWrite(std::string_view name, int error) {
+    throw WriteError(std::string(name), systemReason(error));
+}
+
+int openFile(std::string_view sjisPath, int flags) {
+    const std::filesystem::path path = platformPath(sjisPath);
+    int fd;
+    do {
+        fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+ssize_t readSome(int fd, char* dst, std::size_t size) {
+    ssize_t n;
+    do {
+        n = ::read(fd, dst, size);
+    } while (n < 0 && errno == EINTR);
+    return n;
+}
+
+}  // namespace
+
+void setPathEncoder(PathEncoder encoder) {
+    gPathEncoder = encoder;
+}
+
+std::filesystem::path platformPath(std::string_view sjisPath) {
+    if (gPathEncoder != nullptr)
+        return gPathEncoder(sjisPath);
+    return std::filesystem::path(std::string(sjisPath));
+}
+
+std::int64_t fileSize(std::string_view sjisPath) {
+    const int fd = openFile(sjisPath, O_RDONLY);
+    if (fd < 0)
+        throwIo(sjisPath, errno);
+    struct stat st {};
+    const int rc = ::fstat(fd, &st);
+    const int error = errno;
+    ::close(fd);
+    if (rc != 0)
+        throwIo(sjisPath, error);
+    if (S_ISDIR(st.st_mode))
+        throwIo(sjisPath, EISDIR);
+    return static_cast<std::int64_t>(st.st_size);
+}
+
+// ---------------------------------------------------------------- TextReader
+
+TextReader::TextReader() = default;
+
+TextReader::~TextReader() {
+    close();
+}
+
+void TextReader::open(std::string_view sjisPath) {
+    close();
+    const int fd = openFile(sjisPath, O_RDONLY);
+    if (fd < 0)
+        throwIo(sjisPath, errno);
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        throwIo(sjisPath, EISDIR);
+    }
+    if (!block_)
+        block_ = std::make_unique<char[]>(kReadBlock);
+    fd_ = fd;
+    name_.assign(sjisPath);
+    pos_ = end_ = block_.get();
+    atCtrlZ_ = atFileEnd_ = pendingLf_ = false;
+}
+
+void TextReader::close() {
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    pos_ = end_ = nullptr;
+    atCtrlZ_ = false;
+    atFileEnd_ = true;
+    pendingLf_ = false;
+}
+
+bool TextReader::refill() {
+    if (fd_ < 0 || atCtrlZ_ || atFileEnd_)
+        return false;
+    const ssize_t n = readSome(fd_, block_.get(), kReadBlock);
+    if (n < 0)
+        throwIo(name_, errno);
+    pos_ = block_.get();
+    if (n == 0) {
+        atFileEnd_ = true;
+        end_ = pos_;
+        return false;
+    }
+    const auto* z =
+        static_cast<const char*>(std::memchr(pos_, kCtrlZ, static_cast<std::size_t>(n)));
+    atCtrlZ_ = z != nullptr;
+    end_ = atCtrlZ_ ? z : pos_ + n;
+    return pos_ != end_;
+}
+
+bool TextReader::available() {
+    for (;;) {
+        if (pos_ == end_ && !refill())
+            return false;
+        if (!pendingLf_)
+            return true;
+        pendingLf_ = false;
+        if (*pos_ == '\n')
+            ++pos_;
+    }
+}
+
+std::size_t TextReader::readLine(char* dst, std::size_t capacity) {
+    if (!available())
+        return 0;
+    std::size_t length = 0;
+    for (;;) {
+        const auto left = static_cast<std::size_t>(end_ - pos_);
+        const auto* cr = static_cast<const char*>(std::memchr(pos_, '\r', left));
+        const std::size_t lineBytes = cr != nullptr ? static_cast<std::size_t>(cr - pos_) : left;
+        const std::size_t taken = std::min(lineBytes, capacity - length);
+        std::memcpy(dst + length, pos_, taken);
+        length += taken;
+        if (cr != nullptr) {
+            pos_ = cr + 1;
+            pendingLf_ = true;
+            return length;
+        }
+        pos_ = end_;
+        if (!refill())
+            return length;  // the text ended inside the line
+    }
+}
+
+// ---------------------------------------------------------------- TextWriter
+
+TextWriter::TextWriter() = default;
+
+TextWriter::~TextWriter() {
+    discardAndClose();
+}
+
+bool TextWriter::openAppend(std::string_view sjisPath) {
+    discardAndClose();
+    const int fd = openFile(sjisPath, O_RDWR);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return false;
+        throwIo(sjisPath, errno);
+    }
+    auto fail = [&](int error) {
+        ::close(fd);
+        throwIo(sjisPath, error);
+    };
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        fail(errno);
+    if (S_ISDIR(st.st_mode))
+        fail(EISDIR);
+
+    off_t end = st.st_size;
+    const off_t window = std::min<off_t>(end, kCtrlZWindow);
+    if (window > 0) {
+        char tail[kCtrlZWindow];
+        const ssize_t n = ::pread(fd, tail, static_cast<std::size_t>(window), end - window);
+        if (n != window)
+            fail(n < 0 ? errno : EIO);
+        if (const auto* z =
+                static_cast<const char*>(std::memchr(tail, kCtrlZ, static_cast<std::size_t>(n)))) {
+            end = end - window + (z - tail);
+            if (::ftruncate(fd, end) != 0)
+                fail(errno);
+        }
+    }
+    if (::lseek(fd, end, SEEK_SET) < 0)
+        fail(errno);
+
+    if (!buffer_)
+        buffer_ = std::make_unique<char[]>(kWriteBuffer);
+    fd_ = fd;
+    name_.assign(sjisPath);
+    used_ = 0;
+    return true;
+}
+
+void TextWriter::create(std::string_view sjisPath) {
+    discardAndClose();
+    const int fd = openFile(sjisPath, O_WRONLY | O_CREAT | O_TRUNC);
+    if (fd < 0)
+        throwIo(sjisPath, errno);
+    if (!buffer_)
+        buffer_ = std::make_unique<char[]>(kWriteBuffer);
+    fd_ = fd;
+    name_.assign(sjisPath);
+    used_ = 0;
+}
+
+void TextWriter::writeOut(const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd_, data, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throwWrite(name_, errno);
+        }
+        if (n == 0)
+            throwWrite(name_, ENOSPC);
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+}
+
+void TextWriter::writeLine(std::string_view line) {
+    if (fd_ < 0)
+        throwWrite(name_, EBADF);
+    const std::size_t needed = line.size() + 2;
+    if (used_ + needed > kWriteBuffer)
+        flush();
+    if (needed > kWriteBuffer) {
+        writeOut(line.data(), line.size());
+        writeOut("\r\n", 2);
+        return;
+    }
+    std::memcpy(buffer_.get() + used_, line.data(), line.size());
+    used_ += line.size();
+    buffer_[used_++] = '\r';
+    buffer_[used_++] = '\n';
+}
+
+void TextWriter::flush() {
+    if (fd_ < 0 || used_ == 0)
+        return;
+    // Whatever part of the buffer reached the file stays there; the rest is
+    // dropped so that a failed flush is not repeated on the way out.
+    const std::size_t pending = used_;
+    used_ = 0;
+    writeOut(buffer_.get(), pending);
+}
+
+void TextWriter::close() {
+    if (fd_ < 0)
+        return;
+    try {
+        flush();
+    } catch (...) {
+        discardAndClose();
+        throw;
+    }
+    const int rc = ::close(fd_);
+    fd_ = -1;
+    if (rc != 0 && errno != EINTR)
+        throwWrite(name_, errno);
+}
+
+void TextWriter::discardAndClose() noexcept {
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    used_ = 0;
+}
+
+}  // namespace kuravel

@@ -1,0 +1,70 @@
+#include "texts.h"
+
+#include <gtest/gtest.h>
+
+#include "cp932.h"
+
+namespace kuravel {
+namespace {
+
+struct TextCase {
+    std::string_view bytes;
+    const char* text;  // UTF-8
+};
+
+TEST(Texts, BytesAreTheCp932EncodingOfTheirText) {
+    using namespace texts;
+    const TextCase cases[] = {
+        {kNoMessagesForwarded, "回送メッセージはありません。"},
+        {kForwardedBefore, "回送メッセージが "},
+        {kForwardedAfter, " 個ありました。"},
+        {kNotFound, " が見つかりません"},
+        {kBadLineOpen, "("},
+        {kBadLineClose, ") に誤りがあります"},
+        {kTooManyMailOptions, "メールオプションが多すぎます"},
+        {kWriteFailed, "出力エラー！（ディスクがいっぱいかもしれません）"},
+        {kDirectiveMark, "%%%%%"},
+        {kMessageHeader, "Message "},
+        {kIsFrom, "is from: "},
+        {kPrivateHeader, "Private Message "},
+        {kPrivate, "Private"},
+        {kGuest, "GUEST"},
+        {kReplyPrefix, "Re:"},
+        {kCollapsedReplyPrefix, "Re:)"},
+        {kReadPrompt, "[RET]:read  N:next"},
+        {kConfirmPrompt, "これでよろしいですか？ (Y/N/"},
+        {kEnterMessagePrompt, "メッセージを入力して"},
+        {kDeletePrompt, "削除してよろしいですか？ (Y/N)"},
+        {kDeleteQuestion, "削除してよろしいですか？"},
+        {kEchoLine, "  <"},
+        {kEndPrivateMessage, "Private Message"},
+        {kEndMainMenu, "/ main menu"},
+        {kEndChannelStar, "*CH"},
+        {kEndMainMenuA, "MAIN (A,C,E,F,H,"},
+        {kEndMainMenuB, "MAIN (A,C,D,E,F,"},
+        {kEndReadMenu, "READ (R,I,S,L"},
+        {kEndWhichNumber, "何番を読みますか？ (0:end)"},
+        {kEndDeleteQuestion, "削除しますか？ (Y/N)"},
+        {kEndSearchDone, "検索終了"},
+        {kEndNoUnread, "未読なし"},
+        {kEndNoMessages, "No messages "},
+        {kEndSearching, "検索中"},
+        {kEndSkipJa, "スキップ"},
+        {kEndSkip, "Skip"},
+        {kEndChannel, "CH"},
+        {kEndUserPromptRead, "[RET]:read  U:user  S:skip"},
+        {kEndUserPromptNext, "[RET]:next  U:user  S:skip"},
+        {kBodyEndSlashes, "//"},
+        {kBodyEndDot, "."},
+        {kBodyEndDots, ".."},
+        {kBodyEndWideSlashes, "／／"},
+    };
+    for (const auto& c : cases) {
+        const auto encoded = codec::cp932FromUtf8(c.text);
+        ASSERT_TRUE(encoded.has_value()) << c.text;
+        EXPECT_EQ(c.bytes, *encoded) << c.text;
+    }
+}
+
+}  // namespace
+}  // namespace kuravel

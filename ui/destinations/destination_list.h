@@ -1,0 +1,75 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "run_host.h"
+
+namespace kuravel {
+
+// The columns of the destination list.
+enum DestColumn : int { kNetName = 0, kDataFile = 1, kOutDir = 2, kPadFile = 3, kFormatName = 4 };
+inline constexpr int kDestColumns = 5;
+
+// The destination list: a table of Shift-JIS text cells. Row 0 holds the
+// headings, rows 1 to DestCount() the destinations. A cell holds its text as
+// entered, of any length; the field limits apply only in the list file.
+// Cells outside the stored rows read as empty and are created when set.
+class DestinationList : public DestinationSource {
+  public:
+    int DestCount() const override { return destCount_; }
+    void setDestCount(int count) { destCount_ = count; }
+
+    std::string_view Cell(int col, int row) const override;
+    void setCell(int col, int row, std::string_view text);
+
+    // Rows that hold cells, the heading row included.
+    int storedRows() const { return static_cast<int>(rows_.size()); }
+
+  private:
+    std::vector<std::array<std::string, kDestColumns>> rows_;
+    int destCount_ = 0;
+};
+
+// The list file: the records of rows 1 to DestCount() one after another,
+// 177 bytes each: net name (length byte and 32 bytes), data file (1 + 64),
+// output directory (1 + 64), PAD file name (1 + 12) and the format code.
+inline constexpr std::size_t kRecordSize = 177;
+
+// The list file's path for an executable's path: its extension replaced by
+// ".DAT" (".HLP" for the help file).
+std::string pathBesideExecutable(std::string_view executablePath, std::string_view extension);
+
+class DestinationListFile {
+  public:
+    explicit DestinationListFile(std::string sjisPath) : path_(std::move(sjisPath)) {}
+
+    const std::string& path() const { return path_; }
+
+    // Fills rows 1 to n with the file's whole records and sets DestCount() to
+    // n; the heading row is left alone. A missing file gives an empty list.
+    // A file that exists but cannot be read throws IoError after the list has
+    // been set to what was read, and every later save() then refuses, so a
+    // list that was never loaded does not replace the file.
+    void load(DestinationList& list);
+
+    // Writes rows 1 to DestCount() to a new file beside the list file and
+    // renames it over the old one: a save that fails leaves the old list
+    // whole. Throws IoError.
+    void save(const DestinationList& list);
+
+  private:
+    std::string path_;
+    bool loadFailed_ = false;
+};
+
+// The record of one row, and the row of one record (length bytes larger than
+// their field are cut to the field).
+std::string EncodeRecord(const DestinationList& list, int row);
+void DecodeRecord(std::string_view record, DestinationList& list, int row);
+
+}  // namespace kuravel
