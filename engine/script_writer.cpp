@@ -1,3 +1,8 @@
 #include "script_writer.h"
 
-// Work in progress.
+namespace kuravel {
+
+// Interim: nothing is forwarded before messages are recognised.
+void WriteMessage(RunState&) {}
+
+}  // namespace kuravel
