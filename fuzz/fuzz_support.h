@@ -1,0 +1,48 @@
+#pragma once
+
+#include <stdlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "run_host.h"
+
+namespace kuravel::fuzz {
+
+// A folder of this process's own for the files a target writes.
+inline const std::string& workDir() {
+    static const std::string dir = [] {
+        char name[] = "/tmp/kuravel-fuzz-XXXXXX";
+        if (::mkdtemp(name) == nullptr) std::abort();
+        return std::string(name);
+    }();
+    return dir;
+}
+
+inline std::string workFile(std::string_view name) { return workDir() + "/" + std::string(name); }
+
+inline void writeBytes(const std::string& path, const void* data, std::size_t size) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+    if (!out) std::abort();
+}
+
+// Checks what a run reports: percentages from 0 to 100 that never go back.
+class CheckingHost : public RunHost {
+public:
+    void setProgress(int percent) override {
+        if (percent < 0 || percent > 100 || percent < last_) std::abort();
+        last_ = percent;
+    }
+    void showResult(std::string_view message) override {
+        if (message.empty()) std::abort();
+    }
+
+private:
+    int last_ = 0;
+};
+
+}  // namespace kuravel::fuzz
