@@ -19,7 +19,7 @@ struct ScriptFormat {
     Lines end;
 };
 
-void PrintTo(const ScriptFormat& c, std::ostream* os) {
+inline void PrintTo(const ScriptFormat& c, std::ostream* os) {
     *os << c.name;
 }
 
