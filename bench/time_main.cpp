@@ -5,7 +5,7 @@
 //
 // The command's standard output goes to FILE (default /dev/null), its
 // standard error stays the caller's. Prints one line to standard output:
-//   <wall seconds> <peak RSS in KiB> <exit status>
+//   <wall seconds> <peak RSS in KiB> <exit status> <user seconds> <system seconds>
 // where a command ended by signal n has the status 128 + n.
 
 #include <fcntl.h>
@@ -78,7 +78,11 @@ int main(int argc, char** argv) {
     const int exitStatus = WIFEXITED(status)     ? WEXITSTATUS(status)
                            : WIFSIGNALED(status) ? 128 + WTERMSIG(status)
                                                  : 255;
+    auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
     // ru_maxrss is in KiB on Linux.
-    std::printf("%.6f %ld %d\n", wall, static_cast<long>(usage.ru_maxrss), exitStatus);
+    std::printf("%.6f %ld %d %.6f %.6f\n", wall, static_cast<long>(usage.ru_maxrss), exitStatus,
+                seconds(usage.ru_utime), seconds(usage.ru_stime));
     return 0;
 }
