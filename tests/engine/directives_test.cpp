@@ -81,6 +81,10 @@ struct DirectiveCase {
     std::string mailTo2 = "";
 };
 
+void PrintTo(const DirectiveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class DirectiveCases : public DirectivesTest,
                        public ::testing::WithParamInterface<DirectiveCase> {};
 
@@ -255,6 +259,10 @@ struct OriginCase {
     Origin expected;
     std::string sourceId = "NETA";
 };
+
+void PrintTo(const OriginCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class OriginCases : public DirectivesTest, public ::testing::WithParamInterface<OriginCase> {};
 

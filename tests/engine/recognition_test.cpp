@@ -74,6 +74,10 @@ struct PromptCase {
     std::string curLine = "Body";  // where the body copy would begin
 };
 
+void PrintTo(const PromptCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PromptCases : public RecognitionTest, public ::testing::WithParamInterface<PromptCase> {};
 
 TEST_P(PromptCases, DecideWhetherTheMessageWasRead) {
@@ -156,6 +160,10 @@ struct HeaderCase {
     std::string date;
     std::string subject;
 };
+
+void PrintTo(const HeaderCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HeaderCases : public RecognitionTest, public ::testing::WithParamInterface<HeaderCase> {};
 

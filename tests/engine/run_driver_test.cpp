@@ -1,12 +1,14 @@
 #include "run_driver.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -133,6 +135,7 @@ struct ScriptCase {
     bool exists;
     std::string before;
     std::string after;
+    friend void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ScriptOpening : public RunDriverTest, public ::testing::WithParamInterface<ScriptCase> {};
@@ -169,11 +172,27 @@ TEST_F(RunDriverTest, AScriptThatCannotBeOpenedIsNotReplaced) {
 }
 
 TEST_F(RunDriverTest, AWriteOnlyScriptKeepsItsContents) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "file permissions do not bind root";
+    // It could be created anew, but not opened for appending. File
+    // permissions do not bind root, so the run goes to a child process that
+    // runs as nobody.
     writeFile(script, "EW1;x;Y\r\n");
-    ::chmod(script.c_str(), S_IWUSR);
-    EXPECT_THROW(run("a line\r\n"), IoError);
+    ::chmod(script.c_str(), S_IWUSR | S_IWGRP | S_IWOTH);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(2);
+        try {
+            run("a line\r\n");
+        } catch (const IoError&) {
+            ::_exit(0);
+        } catch (...) {
+        }
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     ::chmod(script.c_str(), S_IRUSR | S_IWUSR);
     EXPECT_EQ(readFile(script), "EW1;x;Y\r\n");
 }

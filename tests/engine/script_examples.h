@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 #include "forwarding_fixture.h"
@@ -17,6 +18,10 @@ struct ScriptFormat {
     Lines (*mail)(const std::string& recipient, const std::string& subject);
     Lines end;
 };
+
+inline void PrintTo(const ScriptFormat& c, std::ostream* os) {
+    *os << c.name;
+}
 
 inline const ScriptFormat kScriptFormats[] = {
     {kWterm,

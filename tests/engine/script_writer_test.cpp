@@ -51,6 +51,10 @@ struct VariantCase {
     std::string recipient;  // empty: the mail goes as a board posting
 };
 
+void PrintTo(const VariantCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const VariantCase kVariants[] = {
     {Variant::MailToDestination, "MailToDestination", "%%%%% MAIL TO NETB USER0500", "GATE01",
      "USER0500"},
