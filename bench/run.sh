@@ -72,7 +72,7 @@ timed() {
     figures="$("$timer" -o "$out" "$@")"
     set -- $figures
     [ "$3" -eq 0 ] || fail "$label exited with status $3"
-    echo "$1 $2" >>"$work/$label.times"
+    awk -v w="$1" -v m="$2" -v u="$4" -v y="$5" 'BEGIN { print w, m, u + y }' >>"$work/$label.times"
 }
 
 stored_digest() {  # stored_digest SIZE FIELD (2 log, 3 script, 4 forwarded)
@@ -84,7 +84,7 @@ sha() { sha256sum "$1" | cut -d' ' -f1; }
 # ---------------------------------------------------------------- runs
 export LC_ALL=C  # grep and wc compare bytes, as the run does
 cpu="$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)"
-echo "== $(nproc) cores, ${cpu:-unknown CPU}; $(grep --version | head -1); $reps runs each, medians"
+echo "== $(nproc) CPUs online, ${cpu:-unknown CPU}; $(grep --version | head -1); $reps runs each, medians"
 
 declare -A row rss_of ratio_of
 new_digests=""
@@ -95,7 +95,7 @@ for size in $sizes; do
     data="$logs/data.txt"
     stats="$logs/log-$size.stats"
     pad="$work/out-$size.pad"
-    if [ ! -s "$log" ] || [ "$bin/kuravel-bench-gen" -nt "$log" ]; then
+    if [ ! -s "$log" ] || [ ! -s "$stats" ] || [ "$bin/kuravel-bench-gen" -nt "$log" ]; then
         echo "== Generating the $size log"
         "$bin/kuravel-bench-gen" --size "$size" --log "$log" --data "$data" >"$stats"
     fi
@@ -159,13 +159,14 @@ for size in $sizes; do
     t_run="$(cut -d' ' -f1 "$work/run.times" | median)"
     t_grep="$(cut -d' ' -f1 "$work/grep.times" | median)"
     t_wc="$(cut -d' ' -f1 "$work/wc.times" | median)"
+    cpu_run="$(awk '{ print $3 }' "$work/run.times" | median)"
     rss="$(cut -d' ' -f2 "$work/run.times" | sort -g | tail -1)"
     rss_of[$size]="$rss"
     ratio_of[$size]="$(awk -v a="$t_run" -v b="$t_grep" 'BEGIN { printf "%.2f", a / b }')"
     row[$size]="$(awk -v s="$size" -v by="$bytes" -v li="$lines" -v tr="$t_run" -v tg="$t_grep" \
-        -v tw="$t_wc" -v rss="$rss" 'BEGIN {
-        printf "| %s | %.1f | %.2f | %.3f | %.0f | %.1f | %.1f | %.3f | %.3f | %.2f | %.2f |",
-            s, by / 1e6, li / 1e6, tr, by / 1e6 / tr, li / 1e6 / tr, rss / 1024, tg, tw, tr / tg, tr / tw }')"
+        -v tw="$t_wc" -v rss="$rss" -v cpu="$cpu_run" 'BEGIN {
+        printf "| %s | %.1f | %.2f | %.3f | %.3f | %.0f | %.1f | %.1f | %.3f | %.3f | %.2f | %.2f |",
+            s, by / 1e6, li / 1e6, tr, cpu, by / 1e6 / tr, li / 1e6 / tr, rss / 1024, tg, tw, tr / tg, tr / tw }')"
     if [ -n "$ui_command" ]; then
         t_ui="$(cut -d' ' -f1 "$work/ui.times" | median)"
         status_lines+="$(awk -v s="$size" -v u="$t_ui" -v r="$t_run" 'BEGIN {
@@ -175,8 +176,8 @@ done
 
 # ---------------------------------------------------------------- report
 echo ""
-echo "| log | MB | Mlines | kuravel-run s | MB/s | Mlines/s | peak RSS MiB | grep -c s | wc -l s | run/grep | run/wc |"
-echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
+echo "| log | MB | Mlines | kuravel-run s | its CPU s | MB/s | Mlines/s | peak RSS MiB | grep -c s | wc -l s | run/grep | run/wc |"
+echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
 for size in $sizes; do echo "${row[$size]}"; done
 echo ""
 printf "%s" "$status_lines"

@@ -9,10 +9,10 @@
 
 namespace kuravel::bench::sjis {
 
-inline constexpr std::string_view
-    kWhichNumber = "\x89\xbd\x94\xd4\x82\xf0\x93\xc7\x82\xdd\x82\xdc\x82\xb7\x82\xa9\x81H (0:end) "
-                   ">";  // 何番を読みますか？
-                         // (0:end) >
+inline constexpr std::string_view kWhichNumber =
+    "\x89\xbd\x94\xd4\x82\xf0\x93\xc7\x82\xdd\x82\xdc\x82\xb7\x82\xa9\x81H (0:end) "
+    ">";  // 何番を読みますか？
+          // (0:end) >
 inline constexpr std::string_view kDeleteQuestion =
     "\x8d\xed\x8f\x9c\x82\xb5\x82\xdc\x82\xb7\x82\xa9\x81H (Y/N) >";  // 削除しますか？ (Y/N) >
 inline constexpr std::string_view kConfirmPrompt =
