@@ -15,7 +15,7 @@ constexpr std::string_view kRule = "----------------------------------------";
 constexpr int kLastBoard = 30;
 constexpr int kLastMessageNo = 9999;  // the host numbers each board in four digits
 
-// Boards of the source net that the data file maps; all others are not forwarded.
+// Boards of the source net that ForwardingDataFile() maps; the others are not forwarded.
 constexpr std::array<int, 18> kMappedBoards = {1,  2,  3,  4,  5,  6,  8,  9,  10,
                                                11, 12, 14, 15, 16, 17, 18, 19, 20};
 constexpr std::array<int, 12> kUnmappedBoards = {7, 13, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30};
@@ -140,18 +140,13 @@ void LogGenerator::readMailBox() {
     emit("");
     const int count = rng_.between(1, 4);
     for (int i = 0; i < count; ++i) {
-        static constexpr PrivateFate kFates[20] = {
-            PrivateFate::MailDest,         PrivateFate::MailDest,
-            PrivateFate::MailDest,         PrivateFate::MailDest,
-            PrivateFate::MailDest,         PrivateFate::MailDest,
-            PrivateFate::MailDest,         PrivateFate::MailDest,
-            PrivateFate::MailGateway,      PrivateFate::MailGateway,
-            PrivateFate::MailGateway,      PrivateFate::MailDefault,
-            PrivateFate::MailDefault,      PrivateFate::NoMail,
-            PrivateFate::NoMail,           PrivateFate::NoMail,
-            PrivateFate::NoMail,           PrivateFate::MailNotAddressed,
-            PrivateFate::MailNotAddressed, PrivateFate::MailNotAddressed};
-        privateMessage(rng_.pick(kFates));
+        // Out of 1000 private messages.
+        const std::uint32_t roll = rng_.below(1000);
+        privateMessage(roll < 400   ? PrivateFate::MailDest
+                       : roll < 550 ? PrivateFate::MailGateway
+                       : roll < 650 ? PrivateFate::MailDefault
+                       : roll < 850 ? PrivateFate::NoMail
+                                    : PrivateFate::MailNotAddressed);
         afterMessage();
     }
     emit(cat({padded("0 unread mail", 48), sjis::kNoUnread}));
@@ -203,8 +198,7 @@ void LogGenerator::writeOwnMessage() {
     for (int i = 0; i < lines; ++i)
         emit(textLine());
     emit(".");
-    int& no = lastMessageNo_[static_cast<std::size_t>(board)];
-    no = no >= kLastMessageNo ? 1 : no + 1;
+    const int no = nextMessageNo(board);
     headerLines(cat({"Message ", number(no, 6), " is from: ", kOwnId}), board);
     emit("");
     emit(cat({sjis::kConfirmPrompt, "y"}));
@@ -245,6 +239,12 @@ void LogGenerator::hangUp() {
 
 // ----------------------------------------------------------------- messages
 
+int LogGenerator::nextMessageNo(int board) {
+    int& no = lastMessageNo_[static_cast<std::size_t>(board)];
+    no = no >= kLastMessageNo ? 1 : no + 1;
+    return no;
+}
+
 void LogGenerator::headerLines(std::string_view header, int board) {
     ++counts_.messages;
     clock_.advance(rng_.between(1, 400));
@@ -254,8 +254,7 @@ void LogGenerator::headerLines(std::string_view header, int board) {
 }
 
 void LogGenerator::publicMessage(int board, Fate fate) {
-    int& no = lastMessageNo_[static_cast<std::size_t>(board)];
-    no = no >= kLastMessageNo ? 1 : no + 1;
+    const int no = nextMessageNo(board);
     headerLines(cat({"Message ", number(no, 6), " is from: ", user()}), board);
     bool isReply = false;
     emit(cat({"Title:", subject(isReply)}));
@@ -299,8 +298,7 @@ void LogGenerator::privateMessage(PrivateFate fate) {
 }
 
 void LogGenerator::deletedMessage(int board) {
-    int& no = lastMessageNo_[static_cast<std::size_t>(board)];
-    no = no >= kLastMessageNo ? 1 : no + 1;
+    const int no = nextMessageNo(board);
     headerLines(cat({"Message ", number(no, 6), " is from: ", kOwnId}), board);
     bool isReply = false;
     emit(cat({"Title:", subject(isReply)}));
@@ -312,8 +310,7 @@ void LogGenerator::deletedMessage(int board) {
 
 // A guest's message: the header names GUEST, so it is never taken for one.
 void LogGenerator::guestMessage(int board) {
-    int& no = lastMessageNo_[static_cast<std::size_t>(board)];
-    no = no >= kLastMessageNo ? 1 : no + 1;
+    const int no = nextMessageNo(board);
     headerLines(cat({"Message ", number(no, 6), " is from: GUEST"}), board);
     bool isReply = false;
     emit(cat({"Title:", subject(isReply)}));

@@ -65,6 +65,7 @@ class LogGenerator {
     void hangUp();
 
     // Messages
+    int nextMessageNo(int board);
     void publicMessage(int board, Fate fate);
     void privateMessage(PrivateFate fate);
     void deletedMessage(int board);
