@@ -23,7 +23,7 @@ while [ $# -gt 0 ]; do
     case "$1" in
         --size) size="$2"; shift ;;
         --callgrind) tool=callgrind ;;
-        -h|--help) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h|--help) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "profile.sh: unknown option $1" >&2; exit 1 ;;
     esac
     shift
