@@ -1,0 +1,116 @@
+// kuravel-bench-gen: writes a synthetic log of at least a given size and the
+// forwarding data file that goes with it. The same size and seed give the
+// same bytes on every platform.
+
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "line_sink.h"
+#include "log_generator.h"
+
+namespace {
+
+constexpr std::uint64_t kDefaultSeed = 19960512;
+
+void usage() {
+    std::cerr << "usage: kuravel-bench-gen [--size SIZE [--seed N] --log LOG] --data DATAFILE\n"
+                 "  SIZE in bytes, or with k, M or G (10^3, 10^6, 10^9 bytes): 4M, 400M.\n"
+                 "  The log holds whole sessions and ends with the first one that reaches SIZE.\n"
+                 "  Without --size and --log only the data file is written.\n";
+}
+
+bool parseSize(std::string_view text, std::uint64_t& size) {
+    std::uint64_t factor = 1;
+    if (!text.empty()) {
+        switch (text.back()) {
+            case 'k':
+            case 'K':
+                factor = 1000;
+                break;
+            case 'm':
+            case 'M':
+                factor = 1000 * 1000;
+                break;
+            case 'g':
+            case 'G':
+                factor = 1000 * 1000 * 1000;
+                break;
+            default:
+                break;
+        }
+        if (factor != 1)
+            text.remove_suffix(1);
+    }
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos)
+        return false;
+    size = std::stoull(std::string(text)) * factor;
+    return size > 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::uint64_t size = 0;
+    std::uint64_t seed = kDefaultSeed;
+    std::string logPath, dataPath;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (i + 1 >= argc) {
+            usage();
+            return 2;
+        }
+        const std::string value = argv[++i];
+        if (arg == "--size" && parseSize(value, size)) {
+        } else if (arg == "--seed" && value.find_first_not_of("0123456789") == std::string::npos) {
+            seed = std::stoull(value);
+        } else if (arg == "--log") {
+            logPath = value;
+        } else if (arg == "--data") {
+            dataPath = value;
+        } else {
+            usage();
+            return 2;
+        }
+    }
+    if ((size == 0) != logPath.empty() || dataPath.empty()) {
+        usage();
+        return 2;
+    }
+
+    try {
+        std::ofstream data(dataPath, std::ios::binary | std::ios::trunc);
+        data << kuravel::bench::ForwardingDataFile();
+        data.close();
+        if (!data) {
+            std::cerr << dataPath << ": cannot write\n";
+            return 1;
+        }
+
+        if (logPath.empty())
+            return 0;
+
+        kuravel::bench::LineSink log(logPath);
+        kuravel::bench::LogGenerator generator(seed, log);
+        while (log.bytes() < size)
+            generator.writeSession();
+        log.close();
+
+        const auto& counts = generator.counts();
+        std::printf("bytes=%llu lines=%llu messages=%llu private=%llu forwarded=%llu mail=%llu\n",
+                    static_cast<unsigned long long>(log.bytes()),
+                    static_cast<unsigned long long>(log.lines()),
+                    static_cast<unsigned long long>(counts.messages),
+                    static_cast<unsigned long long>(counts.privateMessages),
+                    static_cast<unsigned long long>(counts.forwarded),
+                    static_cast<unsigned long long>(counts.forwardedAsMail));
+    } catch (const std::exception& e) {
+        std::cerr << "kuravel-bench-gen: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
