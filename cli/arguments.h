@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace kuravel::cli {
+
+// A command line that is not one of the two forms, or a NET that no
+// destination has. what() is UTF-8.
+class UsageError : public std::runtime_error {
+  public:
+    explicit UsageError(const std::string& message, bool showUsage = true)
+        : std::runtime_error(message), showUsage_(showUsage) {}
+
+    // False when the command line is well formed and only its content is wrong.
+    bool showUsage() const { return showUsage_; }
+
+  private:
+    bool showUsage_;
+};
+
+// What the command line asks for. Paths and names are Shift-JIS, converted
+// from the terminal's UTF-8 as text typed into the window would be.
+struct Command {
+    enum class Form { kHelp, kList, kData };
+    Form form = Form::kHelp;
+
+    std::string logFile;
+    // kuravel-run [--list FILE] LOG NET; an empty listFile means the default.
+    std::string listFile;
+    std::string netName;
+    // kuravel-run --data FILE --out FILE [--format NAME] LOG
+    std::string dataFile;
+    std::string outFile;
+    std::uint8_t format = 0;
+};
+
+// Throws UsageError.
+Command ParseArguments(std::span<const char* const> args);
+
+// The usage lines (UTF-8), for --help and after a usage error.
+std::string_view UsageText();
+
+}  // namespace kuravel::cli

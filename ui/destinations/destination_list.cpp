@@ -1,0 +1,219 @@
+#include "destination_list.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <system_error>
+
+#include "errors.h"
+#include "run_driver.h"
+#include "text_file.h"
+
+namespace kuravel {
+
+namespace {
+
+// A text field of the record: a length byte at offset, then up to capacity bytes.
+struct Field {
+    DestColumn column;
+    std::size_t offset;
+    std::size_t capacity;
+};
+
+constexpr Field kFields[] = {
+    {kNetName, 0, 32},
+    {kDataFile, 33, 64},
+    {kOutDir, 98, 64},
+    {kPadFile, 163, 12},
+};
+constexpr std::size_t kFormatOffset = 176;
+// Written for a row whose format cell holds none of the format names; the
+// load leaves the format cell of such a record empty.
+constexpr unsigned char kNoFormat = 0xFF;
+
+bool isLeadByte(unsigned char c) {
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+
+std::string systemReason(int error) {
+    return std::generic_category().message(error);
+}
+
+int openFile(std::string_view sjisPath, int flags) {
+    const std::filesystem::path path = platformPath(sjisPath);
+    int fd;
+    do {
+        fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// Reads up to size bytes; fewer only at the end of the file. -1 on failure.
+ssize_t readFull(int fd, char* dst, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::read(fd, dst + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    return static_cast<ssize_t>(done);
+}
+
+bool writeFull(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- DestinationList
+
+std::string_view DestinationList::Cell(int col, int row) const {
+    if (col < 0 || col >= kDestColumns || row < 0 || row >= storedRows())
+        return {};
+    return rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+}
+
+void DestinationList::setCell(int col, int row, std::string_view text) {
+    if (col < 0 || col >= kDestColumns || row < 0)
+        return;
+    if (row >= storedRows())
+        rows_.resize(static_cast<std::size_t>(row) + 1);
+    rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = std::string(text);
+}
+
+// ---------------------------------------------------------------- records
+
+std::string EncodeRecord(const DestinationList& list, int row) {
+    std::string record(kRecordSize, '\0');
+    for (const Field& field : kFields) {
+        const std::string_view text = list.Cell(field.column, row).substr(0, field.capacity);
+        record[field.offset] = static_cast<char>(text.size());
+        std::copy(text.begin(), text.end(), record.begin() + field.offset + 1);
+    }
+    const int code = FormatCode(list.Cell(kFormatName, row));
+    record[kFormatOffset] = static_cast<char>(code >= 0 ? code : kNoFormat);
+    return record;
+}
+
+void DecodeRecord(std::string_view record, DestinationList& list, int row) {
+    if (record.size() < kRecordSize)
+        return;
+    for (const Field& field : kFields) {
+        // A damaged length byte larger than its field reads as the whole field.
+        const std::size_t length =
+            std::min<std::size_t>(static_cast<unsigned char>(record[field.offset]), field.capacity);
+        list.setCell(field.column, row, record.substr(field.offset + 1, length));
+    }
+    const std::string_view name = FormatName(static_cast<unsigned char>(record[kFormatOffset]));
+    if (!name.empty())
+        list.setCell(kFormatName, row, name);
+}
+
+// ---------------------------------------------------------------- paths
+
+std::string pathBesideExecutable(std::string_view executablePath, std::string_view extension) {
+    // Shift-JIS: a '\' can be the second byte of a double-byte character, so
+    // the path is walked character by character. '/' and '.' never are.
+    std::size_t dot = std::string_view::npos;
+    for (std::size_t i = 0; i < executablePath.size(); ++i) {
+        const char c = executablePath[i];
+        if (c == '/' || c == '\\') {
+            dot = std::string_view::npos;
+        } else if (c == '.') {
+            dot = i;
+        } else if (isLeadByte(static_cast<unsigned char>(c))) {
+            ++i;
+        }
+    }
+    const std::size_t stem = dot != std::string_view::npos ? dot : executablePath.size();
+    return std::string(executablePath.substr(0, stem)) + std::string(extension);
+}
+
+// ---------------------------------------------------------------- DestinationListFile
+
+void DestinationListFile::load(DestinationList& list) {
+    const int fd = openFile(path_, O_RDONLY);
+    if (fd < 0) {
+        const int error = errno;
+        list.setDestCount(0);
+        loadFailed_ = error != ENOENT;
+        if (loadFailed_)
+            throw IoError(path_, systemReason(error));
+        return;  // no list file yet: no destinations
+    }
+
+    // Whole records only: a trailing part of a record is ignored.
+    int count = 0;
+    int error = 0;
+    char record[kRecordSize];
+    for (;;) {
+        const ssize_t n = readFull(fd, record, kRecordSize);
+        if (n < 0) {
+            error = errno;
+            break;
+        }
+        if (static_cast<std::size_t>(n) < kRecordSize)
+            break;
+        ++count;
+        DecodeRecord(std::string_view(record, kRecordSize), list, count);
+    }
+    ::close(fd);
+    list.setDestCount(count);
+    loadFailed_ = error != 0;
+    if (loadFailed_)
+        throw IoError(path_, systemReason(error));
+}
+
+void DestinationListFile::save(const DestinationList& list) {
+    if (loadFailed_) {
+        throw IoError(path_,
+                      "not saved: the list could not be read from this file, and saving "
+                      "would replace the destinations it holds");
+    }
+    std::string bytes;
+    for (int row = 1; row <= list.DestCount(); ++row)
+        bytes += EncodeRecord(list, row);
+
+    // The new list goes to a file of its own first, so a save that fails
+    // part way leaves the old list whole.
+    const std::string newPath = path_ + ".new";
+    const int fd = openFile(newPath, O_WRONLY | O_CREAT | O_TRUNC);
+    if (fd < 0)
+        throw IoError(path_, systemReason(errno));
+    bool written = writeFull(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+    int error = written ? 0 : errno;
+    if (::close(fd) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (written && std::rename(platformPath(newPath).c_str(), platformPath(path_).c_str()) != 0) {
+        written = false;
+        error = errno;
+    }
+    if (!written) {
+        ::unlink(platformPath(newPath).c_str());
+        throw IoError(path_, systemReason(error));
+    }
+}
+
+}  // namespace kuravel
