@@ -1,11 +1,16 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "fixed_string.h"
 #include "run_state.h"
 
 namespace kuravel {
+
+// A message header line: "Message " with "is from: " at column 15 or later,
+// or "Private Message ", and no "GUEST" anywhere in it.
+bool IsHeaderLine(std::string_view line);
 
 // Walks the log from CurLine to the next message to forward. True when one
 // was found and the log has not ended; CurLine then holds the first body

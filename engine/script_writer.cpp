@@ -1,8 +1,211 @@
 #include "script_writer.h"
 
+#include <algorithm>
+#include <charconv>
+
+#include "directives.h"
+#include "errors.h"
+#include "log_reader.h"
+#include "recognition.h"
+#include "texts.h"
+
 namespace kuravel {
 
-// Interim: nothing is forwarded before messages are recognised.
-void WriteMessage(RunState&) {}
+namespace {
+
+constexpr std::size_t kIdWidth = 8;
+constexpr std::string_view kNoMailId = "NONE";
+
+using ShortText = FixedString<8>;
+
+ShortText decimal(std::int16_t value) {
+    char digits[8];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    return ShortText(std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)));
+}
+
+bool isMail(const RunState& s) {
+    return s.MailFlag && s.MailId != kNoMailId;
+}
+
+ShortText Recipient(const RunState& s) {
+    if (s.DestId == s.MailTo)
+        return s.MailTo2;
+    if (!s.MailTo.empty()) {
+        const int count = std::clamp<int>(s.MailOptionCount, 0, kMaxMailOptions);
+        for (int i = 0; i < count; ++i) {
+            const std::string_view option = s.MailOptions[i];
+            if (option.find(s.MailTo.view()) != std::string_view::npos) {
+                int pos = 1;
+                return ShortText(NextWord(option, pos));
+            }
+        }
+    }
+    return s.MailId;
+}
+
+// Writes the opening lines of a board posting or a mail in the script
+// language of OutFormat.
+void writeCommandLines(RunState& s, std::string_view boardText) {
+    const bool mail = isMail(s);
+    const ShortText to = mail ? Recipient(s) : ShortText();
+    const std::string_view subject = s.Subject;
+    FixedString<kMaxLine> line;
+    auto write = [&](std::initializer_list<std::string_view> parts) {
+        line.clear();
+        for (std::string_view part : parts)
+            line.append(part);
+        WriteScriptLine(s, line);
+    };
+
+    switch (s.OutFormat) {
+        case kXterm:
+            if (mail)
+                write({to, ";0;"});
+            else
+                write({boardText});
+            write({subject});
+            break;
+        case kKtap:
+            if (mail) {
+                write({"*MAIL"});
+                write({"TO     :", to});
+                write({"SUBJECT:", subject});
+            } else {
+                write({"*WRITE"});
+                write({"BOARD  :", boardText});
+                write({"SUBJECT:", subject});
+                write({"*"});
+            }
+            break;
+        case kKtxktbbs:
+            write({mail ? "EM:" : "EW:"});
+            write({mail ? to.view() : boardText});
+            write({subject});
+            break;
+        default:  // kWterm
+            if (mail)
+                write({"EM", to, ";0;", subject, ";Y"});
+            else
+                write({"EW", boardText, ";", subject, ";Y"});
+            break;
+    }
+}
+
+void writeEndLines(RunState& s) {
+    switch (s.OutFormat) {
+        case kXterm:
+            WriteScriptLine(s, "//");
+            break;
+        case kKtap:
+            WriteScriptLine(s, ".");
+            break;
+        case kKtxktbbs:
+            WriteScriptLine(s, "//");
+            WriteScriptLine(s, "@");
+            break;
+        default:  // kWterm
+            WriteScriptLine(s, "//");
+            WriteScriptLine(s, "S");
+            break;
+    }
+}
+
+// A body line that a host takes as the end of the text would end the posting
+// early and hand the lines behind it to the host as commands. A blank in
+// front keeps it text.
+bool endsTextOnHost(std::string_view line) {
+    return line.size() <= 4 && (line == texts::kBodyEndSlashes || line == texts::kBodyEndDot ||
+                                line == texts::kBodyEndDots || line == texts::kBodyEndWideSlashes);
+}
+
+void writeBodyLine(RunState& s) {
+    if (!endsTextOnHost(s.CurLine)) {
+        WriteScriptLine(s, s.CurLine);
+        return;
+    }
+    FixedString<8> guarded(" ");
+    guarded.append(s.CurLine);
+    WriteScriptLine(s, guarded);
+}
+
+// Copies the body from CurLine up to the host output that ends it. Empty
+// lines are held until a text line follows, so those at the end are dropped.
+void copyBody(RunState& s) {
+    std::int64_t heldEmptyLines = 0;
+    while (s.CurLine.empty() && !s.LogFile.eof())
+        ReadLogLine(s, s.CurLine);
+    while (!s.LogFile.eof() && !IsEndOfMessage(s)) {
+        if (s.CurLine.empty()) {
+            ++heldEmptyLines;
+        } else {
+            for (; heldEmptyLines > 0; --heldEmptyLines)
+                WriteScriptLine(s, "");
+            writeBodyLine(s);
+        }
+        ReadLogLine(s, s.CurLine);
+    }
+}
+
+}  // namespace
+
+void WriteMessage(RunState& s) {
+    const ShortText boardText = decimal(MapBoard(s, s.BoardNo));
+    writeCommandLines(s, boardText);
+    for (const auto& directive : s.DirectiveLines)
+        WriteScriptLine(s, directive);
+    WriteScriptLine(s, BuildOriginLine(s));
+    WriteScriptLine(s, "");
+    copyBody(s);
+    writeEndLines(s);
+}
+
+FixedString<80> BuildOriginLine(const RunState& s) {
+    FixedString<80> line("%%%%% ");
+    line.append(PadToWidth(s.SourceId, kIdWidth));
+    line.append(PadToWidth(s.Sender, kIdWidth));
+    line.append(" > ");
+    line.append(PadToWidth(s.DestId, kIdWidth));
+    line.append(" [");
+    line.append(ZeroPad(s.BoardNo, 2));
+    line.append(" ");
+    line.append(ZeroPad(s.MsgNo, 4));
+    line.append(" ");
+    line.append(s.MsgDate);
+    line.append("]");
+    return line;
+}
+
+void WriteScriptLine(RunState& s, std::string_view line) {
+    try {
+        s.OutFile.writeLine(line);
+    } catch (const WriteError&) {
+        // What reached the disk stays; the rest of the buffer cannot get there.
+        s.LogFile.close();
+        s.OutFile.discardAndClose();
+        throw FatalError(std::string(texts::kWriteFailed), 2);
+    }
+}
+
+FixedString<80> PadToWidth(std::string_view text, std::size_t width) {
+    width = std::min(width, FixedString<80>::kCapacity);
+    FixedString<80> result(text.substr(0, std::min(text.size(), width)));
+    while (result.size() < width)
+        result.push_back(' ');
+    return result;
+}
+
+FixedString<4> ZeroPad(std::int16_t value, int width) {
+    // value + 10000, right-aligned in six places; the last `width` of them.
+    constexpr std::size_t kField = 6;
+    char field[kField];
+    std::fill(field, field + kField, ' ');
+    char digits[kField];
+    const auto result = std::to_chars(digits, digits + kField, static_cast<int>(value) + 10000);
+    const auto length = static_cast<std::size_t>(result.ptr - digits);
+    std::copy(digits, digits + length, field + kField - length);
+    const auto w = static_cast<std::size_t>(std::clamp(width, 0, 4));
+    return FixedString<4>(std::string_view(field + kField - w, w));
+}
 
 }  // namespace kuravel

@@ -1,0 +1,177 @@
+// Whole runs: a forwarding data file and a log in, the upload script out.
+
+#include <gtest/gtest.h>
+
+#include "errors.h"
+#include "forwarding_fixture.h"
+#include "run_driver.h"
+#include "script_examples.h"
+#include "texts.h"
+
+namespace kuravel {
+namespace {
+
+using test::Lines;
+
+class ForwardingRunTest : public ::testing::Test {
+  protected:
+    ForwardingRunTest() {
+        s.host = &host;
+        s.LogFileName = dir.file("session.log");
+        s.DataFileName = dir.file("dest.dat");
+        s.OutFileName = scriptPath();
+    }
+
+    void run(const Lines& dataFile, const Lines& log) {
+        test::writeFile(s.DataFileName, test::crlfText(dataFile));
+        const std::string bytes = test::crlfText(log);
+        test::writeFile(s.LogFileName, bytes);
+        s.LogSize = static_cast<std::int64_t>(bytes.size());
+        MainSequence(s);
+    }
+
+    std::string scriptPath() const { return dir.file("out.pad"); }
+    std::string script() const { return test::readFile(scriptPath()); }
+
+    std::string forwarded(int count) const {
+        return std::string(texts::kForwardedBefore) + std::to_string(count) +
+               std::string(texts::kForwardedAfter);
+    }
+
+    test::TempDir dir;
+    test::RecordingHost host;
+    RunState s;
+};
+
+// The destination of the worked script: NETA to NETB, board 5 to 12, mail to
+// NETC and NETD through GATE02, other mail to GATE01.
+const Lines kNetB = {
+    "kanto tokyo   ; names: every message counts as addressed",
+    "Kanto\tTokyo",
+    "shutoken",
+    "neta",
+    "netb",
+    "gate01",
+    "-- not used --",
+    "5 12",
+    "99",
+    "gate02 netc netd",
+};
+
+class WholeRunFormats : public ForwardingRunTest,
+                        public ::testing::WithParamInterface<test::ScriptFormat> {};
+
+TEST_P(WholeRunFormats, WorkedScript) {
+    s.OutFormat = GetParam().code;
+    const std::string mailLine = "%%%%% MAIL TO NETB USER0500";
+    run(kNetB, test::exampleLog(mailLine));
+    EXPECT_EQ(script(), test::crlfText(test::exampleScript(GetParam(), mailLine, "USER0500")));
+    EXPECT_EQ(host.results, (std::vector<std::string>{forwarded(2)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, WholeRunFormats, ::testing::ValuesIn(test::kScriptFormats),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// One message on board 3, which came from net NETC into NETA.
+const Lines kCameFromNetC = {
+    "Message   0012 is from: USER0001",
+    "date: 96/05/12 21:34:56 board:  3",
+    "title:Plans",
+    "----",
+    "",
+    "%%%%% NETC    USER01   > NETA     [03 0012 96/05/12 10:15:00]",
+    "%%%%% area tokyo",
+    "%%%%% except netd",
+    "Hello",
+    "MAIN (A,C,E,F,H,J) :",
+    "Bye",
+};
+
+TEST_F(ForwardingRunTest, MessageGoesOnToANewNetOnly) {
+    run({"japan", "kanto tokyo", "shutoken", "NETA", "NETB", "NONE", "-", "3 7", "99"},
+        kCameFromNetC);
+    EXPECT_EQ(script(), test::crlfText({
+                            "EW7;Plans;Y",
+                            "%%%%% NETC    USER01   > NETA     [03 0012 96/05/12 10:15:00]",
+                            "%%%%% AREA TOKYO",
+                            "%%%%% EXCEPT NETD",
+                            "%%%%% NETA    USER0001 > NETB     [03 0012 96/05/12 21:34:56]",
+                            "",
+                            "Hello",
+                            "//",
+                            "S",
+                        }));
+    EXPECT_EQ(host.results, (std::vector<std::string>{forwarded(1)}));
+
+    test::writeFile(scriptPath(), "");
+    host.results.clear();
+    run({"kansai", "kansai", "osaka", "NETA", "NETC", "NONE", "-", "3 9", "99"}, kCameFromNetC);
+    EXPECT_EQ(script(), "");
+    EXPECT_EQ(host.results, (std::vector<std::string>{std::string(texts::kNoMessagesForwarded)}));
+}
+
+TEST_F(ForwardingRunTest, PrivateMessageWithoutBoardMapGoesToBoardZero) {
+    // A run with a board map, then one whose data file has none: the private
+    // message must not go to the board of the earlier run's map.
+    const Lines log = {
+        "Private Message is from: USER0007",
+        "date: 96/05/13 08:02:10",
+        "title:Q",
+        "----",
+        "",
+        "%%%%% MAIL TO NETB USER0500",
+        "Text",
+        "MAIN (A,C,E,F,H,J) :",
+        "Bye",
+    };
+    run({"a", "a", "b", "NETA", "NETB", "NONE", "-", "3 7", "99"}, log);
+    test::writeFile(scriptPath(), "");
+    run({"a", "a", "b", "NETA", "NETB", "NONE"}, log);
+    EXPECT_EQ(test::splitCrlf(script()).at(0), "EW0;Q;Y");
+}
+
+TEST_F(ForwardingRunTest, BadOriginLineKeepsTheEntriesBefore) {
+    const Lines first = test::boardMessage("0001", "USER0001", "5", "First", {"Text one"});
+    const Lines bad =
+        test::boardMessage("0002", "USER0002", "5", "Second", {"%%%%% NETC > NETA", "Text two"});
+    run(kNetB, test::exampleLog("%%%%% MAIL TO NETB USER0500"));
+    const std::string before = script();
+
+    try {
+        run(kNetB, test::joined({first, bad, {"MAIN (A,C,E,F,H,J) :", "Bye"}}));
+        ADD_FAILURE() << "a malformed origin line was accepted";
+    } catch (const FatalError& e) {
+        EXPECT_EQ(e.exitCode(), 2);
+        const auto badLineNo = first.size() + bad.size() - 1;  // "%%%%% NETC > NETA"
+        EXPECT_EQ(e.message(), s.LogFileName + "(" + std::to_string(badLineNo) +
+                                   std::string(texts::kBadLineClose));
+    }
+    EXPECT_FALSE(s.LogFile.isOpen());
+    EXPECT_FALSE(s.OutFile.isOpen());
+    EXPECT_EQ(script(),
+              before + test::crlfText({
+                           "EW12;First;Y",
+                           "%%%%% NETA    USER0001 > NETB     [05 0001 96/05/12 21:34:56]",
+                           "",
+                           "Text one",
+                           "//",
+                           "S",
+                       }));
+}
+
+TEST_F(ForwardingRunTest, ScriptOnAFullDeviceEndsTheProgram) {
+    s.OutFileName = "/dev/full";
+    try {
+        run(kNetB, test::exampleLog("%%%%% MAIL TO NETB USER0500"));
+        ADD_FAILURE() << "a run on /dev/full succeeded";
+    } catch (const FatalError& e) {
+        EXPECT_EQ(e.exitCode(), 2);
+        EXPECT_EQ(e.message(), texts::kWriteFailed);
+    }
+    EXPECT_FALSE(s.LogFile.isOpen());
+    EXPECT_FALSE(s.OutFile.isOpen());
+    EXPECT_TRUE(host.results.empty());
+}
+
+}  // namespace
+}  // namespace kuravel

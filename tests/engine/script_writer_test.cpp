@@ -1,0 +1,368 @@
+#include "script_writer.h"
+
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <tuple>
+
+#include "errors.h"
+#include "forwarding_fixture.h"
+#include "script_examples.h"
+#include "texts.h"
+
+namespace kuravel {
+namespace {
+
+using test::Lines;
+
+class ScriptWriterTest : public test::ForwardingTest {
+  protected:
+    // Writes the current message with its body starting at the first of
+    // `log`, and returns the script's lines.
+    Lines writeEntry(const Lines& log) {
+        createScript();
+        startAt(log);
+        WriteMessage(s);
+        return scriptLines();
+    }
+
+    void setBoardMessage() {
+        s.BoardNo = 5;
+        s.MsgNo = 1234;
+        s.Sender = "USER0001";
+        s.MsgDate = "96/05/12 21:34:56";
+        s.Subject = "S";
+    }
+};
+
+// ---- the worked messages in every format
+
+enum class Variant { MailToDestination, MailToOptionNet, MailToOtherNet, NoMailId };
+
+struct VariantCase {
+    Variant variant;
+    const char* name;
+    std::string mailLine;
+    std::string mailId;
+    std::string recipient;  // empty: the mail goes as a board posting
+};
+
+void PrintTo(const VariantCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const VariantCase kVariants[] = {
+    {Variant::MailToDestination, "MailToDestination", "%%%%% MAIL TO NETB USER0500", "GATE01",
+     "USER0500"},
+    {Variant::MailToOptionNet, "MailToOptionNet", "%%%%% MAIL TO NETC USER0500", "GATE01",
+     "GATE02"},
+    {Variant::MailToOtherNet, "MailToOtherNet", "%%%%% MAIL TO NETX USER0500", "GATE01", "GATE01"},
+    {Variant::NoMailId, "NoMailId", "%%%%% MAIL TO NETB USER0500", "NONE", ""},
+};
+
+class WorkedExample
+    : public test::ForwardingTest,
+      public ::testing::WithParamInterface<std::tuple<test::ScriptFormat, VariantCase>> {};
+
+TEST_P(WorkedExample, ScriptBytes) {
+    const auto& [format, variant] = GetParam();
+    s.OutFormat = format.code;
+    s.MailId = variant.mailId;
+    createScript();
+    openLog(test::exampleLog(variant.mailLine));
+    forwardLog();
+    EXPECT_EQ(s.ForwardCount, 2);
+    EXPECT_EQ(scriptLines(), test::exampleScript(format, variant.mailLine, variant.recipient));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, WorkedExample,
+                         ::testing::Combine(::testing::ValuesIn(test::kScriptFormats),
+                                            ::testing::ValuesIn(kVariants)),
+                         [](const auto& p) {
+                             return std::string(std::get<0>(p.param).name) + "_" +
+                                    std::get<1>(p.param).name;
+                         });
+
+// ---- the recipient of a mail
+
+TEST_F(ScriptWriterTest, Recipient) {
+    const struct {
+        const char* name;
+        std::string destId, mailTo, mailTo2;
+        Lines options;
+        std::string recipient;
+        int optionCount = -1;  // -1: all of `options`
+    } cases[] = {
+        {"DestinationBeforeOptions", "NETB", "NETB", "USER0500", {"GATE03 NETB "}, "USER0500"},
+        {"FirstMatchingOption",
+         "NETB",
+         "NETD",
+         "U",
+         {"GATE02 NETC NETD ", "GATE03 NETD "},
+         "GATE02"},
+        {"PartOfAnId", "NETB", "NET", "U", {"GATE02 NETC NETD "}, "GATE02"},
+        {"OptionsOwnFirstWord", "NETB", "GATE", "U", {"X NETC ", "GATE04 NETE "}, "GATE04"},
+        {"RecipientCutToEight", "NETB", "NETC", "U", {"GATEWAY123 NETC "}, "GATEWAY1"},
+        {"NoOption", "NETB", "NETX", "U", {"GATE02 NETC "}, "GATE01"},
+        {"EmptyMailTo", "NETB", "", "", {"GATE02 NETC "}, "GATE01"},
+        {"EmptyMailToAndDestId", "", "", "", {"GATE02 NETC "}, ""},
+        {"OptionsBeyondTheCount",
+         "NETB",
+         "NETE",
+         "U",
+         {"GATE02 NETC ", "STALE NETE "},
+         "GATE01",
+         1},
+    };
+    for (const auto& c : cases) {
+        setBoardMessage();
+        s.DestId = c.destId;
+        s.MailFlag = true;
+        s.MailTo = c.mailTo;
+        s.MailTo2 = c.mailTo2;
+        for (std::size_t i = 0; i < c.options.size(); ++i)
+            s.MailOptions[i] = c.options[i];
+        s.MailOptionCount = static_cast<std::int16_t>(
+            c.optionCount >= 0 ? c.optionCount : static_cast<int>(c.options.size()));
+        const Lines lines = writeEntry({});
+        ASSERT_FALSE(lines.empty()) << c.name;
+        EXPECT_EQ(lines[0], "EM" + c.recipient + ";0;S;Y") << c.name;
+    }
+}
+
+// ---- the origin line and its fields
+
+TEST(OriginLine, Layout) {
+    const struct {
+        std::string sourceId, sender, destId;
+        std::int16_t board, msgNo;
+        std::string date;
+        std::string line;
+    } cases[] = {
+        {"NETA", "USER0001", "NETB", 5, 1234, "96/05/12 21:34:56",
+         "%%%%% NETA    USER0001 > NETB     [05 1234 96/05/12 21:34:56]"},
+        {"ABCDEFGH", "USER0001", "NETB", 5, 1234, "96/05/12 21:34:56",
+         "%%%%% ABCDEFGHUSER0001 > NETB     [05 1234 96/05/12 21:34:56]"},
+        {"NETA", "USER0007", "NETB", 0, 0, "96/05/13 08:02:10",
+         "%%%%% NETA    USER0007 > NETB     [00 0000 96/05/13 08:02:10]"},
+        {"NETA", "U", "NETB", 123, 32767, "96/05/12 2",
+         "%%%%% NETA    U        > NETB     [23 2767 96/05/12 2]"},
+        {"", "", "", -1, -1, "", "%%%%%                  >          [99 9999 ]"},
+    };
+    RunState s;
+    for (const auto& c : cases) {
+        s.SourceId = c.sourceId;
+        s.Sender = c.sender;
+        s.DestId = c.destId;
+        s.BoardNo = c.board;
+        s.MsgNo = c.msgNo;
+        s.MsgDate = c.date;
+        EXPECT_EQ(BuildOriginLine(s), c.line);
+    }
+    // The form that the directive evaluation checks on the next net.
+    s.SourceId = "NETA";
+    s.Sender = "USER0001";
+    s.DestId = "NETB";
+    s.MsgDate = "96/05/12 21:34:56";
+    const FixedString<80> line = BuildOriginLine(s);
+    EXPECT_EQ(line.size(), 61u);
+    EXPECT_EQ(line.view().find('>'), 23u);
+}
+
+TEST(ZeroPad, LastDigitsOfTheNumberPlusTenThousand) {
+    const struct {
+        std::int16_t value;
+        int width;
+        std::string result;
+    } cases[] = {
+        {5, 2, "05"},       {123, 2, "23"},      {1234, 4, "1234"},   {0, 4, "0000"},
+        {32767, 4, "2767"}, {32767, 2, "67"},    {-1, 4, "9999"},     {-1, 2, "99"},
+        {-9995, 4, "   5"}, {-10000, 4, "   0"}, {-10001, 4, "  -1"}, {-32768, 4, "2768"},
+        {-32768, 2, "68"},  {9999, 4, "9999"},   {10000, 4, "0000"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ZeroPad(c.value, c.width), c.result) << c.value << " " << c.width;
+}
+
+TEST(PadToWidth, CutsOrFillsWithBlanks) {
+    EXPECT_EQ(PadToWidth("NETA", 8), "NETA    ");
+    EXPECT_EQ(PadToWidth("", 8), "        ");
+    EXPECT_EQ(PadToWidth("ABCDEFGH", 8), "ABCDEFGH");
+    EXPECT_EQ(PadToWidth("ABCDEFGHIJ", 8), "ABCDEFGH");
+    EXPECT_EQ(PadToWidth("AB", 0), "");
+    EXPECT_EQ(PadToWidth("AB", 200), "AB" + std::string(78, ' '));
+}
+
+// ---- the body
+
+TEST_F(ScriptWriterTest, BodyCopy) {
+    const std::string kMenu = "MAIN (A,C,E,F,H,J) :";
+    const struct {
+        const char* name;
+        Lines log;  // from the first body line on
+        Lines body;
+        std::string stoppedAt;
+    } cases[] = {
+        {"OnlyInnerEmptyLinesKept",
+         {"", "", "a", "", "", "b", "", "", kMenu, "LAST"},
+         {"a", "", "", "b"},
+         kMenu},
+        {"LastLineOfLogNotCopied", {"a", "b", "c"}, {"a", "b"}, "c"},
+        {"NoBody", {kMenu, "LAST"}, {}, kMenu},
+        {"OnlyEmptyLines",
+         {"", "", "Message   2 is from: X", "LAST"},
+         {},
+         "Message   2 is from: X"},
+        {"LogEndsBeforeBody", {"", ""}, {}, ""},
+        {"DirectiveInTextCopied", {"a", "%%%%% LOCAL", kMenu, "LAST"}, {"a", "%%%%% LOCAL"}, kMenu},
+        {"BlankBeforeLinesThatEndAText",
+         {"//", ".", "..", std::string(texts::kBodyEndWideSlashes), "x", kMenu, "LAST"},
+         {" //", " .", " ..", " " + std::string(texts::kBodyEndWideSlashes), "x"},
+         kMenu},
+        {"OtherLinesUnchanged",
+         {" //", "///", "...", "./", "// x", "S", "@", "*", kMenu, "LAST"},
+         {" //", "///", "...", "./", "// x", "S", "@", "*"},
+         kMenu},
+    };
+    for (const auto& c : cases) {
+        setBoardMessage();
+        const Lines lines = writeEntry(c.log);
+        // EW line, origin line and separator before; "//" and "S" after.
+        ASSERT_GE(lines.size(), 5u) << c.name;
+        EXPECT_EQ(lines[2], "") << c.name;
+        EXPECT_EQ(Lines(lines.begin() + 3, lines.end() - 2), c.body) << c.name;
+        EXPECT_EQ(Lines(lines.end() - 2, lines.end()), (Lines{"//", "S"})) << c.name;
+        EXPECT_EQ(s.CurLine, c.stoppedAt) << c.name;
+    }
+}
+
+TEST_F(ScriptWriterTest, LongDirectiveBlockWrittenWhole) {
+    Lines body;
+    for (int i = 1; i <= 150; ++i)
+        body.push_back("%%%%% AREA PLACE" + std::to_string(i));
+    body.push_back("Text");
+    createScript();
+    openLog(test::joined({test::boardMessage("0001", "USER0001", "5", "S", body),
+                          {"MAIN (A,C,E,F,H,J) :", "LAST"}}));
+    forwardLog();
+    const Lines lines = scriptLines();
+    ASSERT_EQ(lines.size(), 1u + 150u + 5u);
+    EXPECT_EQ(Lines(lines.begin() + 1, lines.begin() + 151),
+              Lines(body.begin(), body.begin() + 150));
+    EXPECT_EQ(lines[151], "%%%%% NETA    USER0001 > NETB     [05 0001 96/05/12 21:34:56]");
+    EXPECT_EQ(lines[153], "Text");
+}
+
+// ---- a script that cannot be written
+
+// A body large enough that the script's buffer is written out while it is
+// copied.
+Lines largeBody(const std::string& tag, int lines) {
+    Lines body;
+    for (int i = 0; i < lines; ++i)
+        body.push_back(tag + " line " + std::to_string(i) + " " + std::string(180, 'x'));
+    return body;
+}
+
+void expectWriteFailure(const RunState& s, const FatalError& e) {
+    EXPECT_EQ(e.exitCode(), 2);
+    EXPECT_EQ(e.message(), texts::kWriteFailed);
+    EXPECT_FALSE(s.LogFile.isOpen());
+    EXPECT_FALSE(s.OutFile.isOpen());
+}
+
+TEST_F(ScriptWriterTest, FullDeviceEndsTheProgram) {
+    setBoardMessage();
+    s.OutFile.create("/dev/full");
+    startAt(test::joined({largeBody("m", 400), {"MAIN (A,C,E,F,H,J) :", "LAST"}}));
+    try {
+        WriteMessage(s);
+        ADD_FAILURE() << "a write to /dev/full succeeded";
+    } catch (const FatalError& e) {
+        expectWriteFailure(s, e);
+    }
+}
+
+// Mounts a tmpfs of 64 KiB for the test's lifetime.
+class SmallDisk {
+  public:
+    explicit SmallDisk(std::filesystem::path where) : path_(std::move(where)) {
+        std::filesystem::create_directories(path_);
+        if (::mount("tmpfs", path_.c_str(), "tmpfs", 0, "size=64k") == 0)
+            mounted_ = true;
+        else
+            error_ = std::strerror(errno);
+    }
+    ~SmallDisk() {
+        if (mounted_)
+            ::umount2(path_.c_str(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+    const std::string& error() const { return error_; }
+    std::string file(const char* name) const { return (path_ / name).string(); }
+
+  private:
+    std::filesystem::path path_;
+    bool mounted_ = false;
+    std::string error_;
+};
+
+TEST_F(ScriptWriterTest, DiskFillingUpKeepsTheEntriesBeforeIt) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a small tmpfs needs root";
+    SmallDisk disk(dir.path() / "disk");
+    if (!disk.mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs: " << disk.error();
+    // Leave the script less room than the writer's buffer holds, so the disk
+    // fills up in the middle of a write.
+    test::writeFile(disk.file("filler"), std::string(20000, 'f'));
+
+    Lines log;
+    for (int m = 1; m <= 40; ++m) {
+        const std::string no = std::to_string(1000 + m);
+        log = test::joined(
+            {log, test::boardMessage(no, "USER0001", "5", "S" + no, largeBody("m" + no, 12))});
+    }
+    log = test::joined({log, {"MAIN (A,C,E,F,H,J) :", "LAST"}});
+
+    createScript();
+    openLog(log);
+    forwardLog();
+    s.OutFile.close();
+    const std::string whole = test::readFile(scriptPath());
+    ASSERT_GT(whole.size(), 64u << 10);
+
+    s.ForwardCount = 0;
+    s.OutFile.create(disk.file("out.pad"));
+    openLog(log);
+    try {
+        forwardLog();
+        ADD_FAILURE() << "the script fitted on the small disk";
+    } catch (const FatalError& e) {
+        expectWriteFailure(s, e);
+    }
+    const std::string kept = test::readFile(disk.file("out.pad"));
+    ASSERT_GT(kept.size(), 0u);
+    ASSERT_LT(kept.size(), whole.size());
+    EXPECT_EQ(kept, whole.substr(0, kept.size()));
+
+    // The disk filled up inside an entry; every entry before it is whole.
+    std::size_t entryStart = 0, completeEntries = 0;
+    while (true) {
+        const std::size_t next = whole.find("\r\nS\r\n", entryStart);
+        if (next == std::string::npos || next + 5 > kept.size())
+            break;
+        entryStart = next + 5;
+        ++completeEntries;
+    }
+    EXPECT_GE(completeEntries, 1u);
+    EXPECT_LT(entryStart, kept.size());
+    EXPECT_GT(s.ForwardCount, static_cast<std::int64_t>(completeEntries));
+}
+
+}  // namespace
+}  // namespace kuravel
