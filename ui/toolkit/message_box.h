@@ -2,12 +2,43 @@
 
 #include <string_view>
 
+#include <QDialog>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
+class QPushButton;
 class QWidget;
 
 // The toolkit's message boxes. Each is modal and returns when it is answered.
 namespace kuravel::ui {
+
+// A message with an icon and a row of buttons, sized to its text before it is
+// first shown.
+class TMessageBox : public QDialog {
+    Q_OBJECT
+
+  public:
+    enum class Icon { None, Warning, Error };
+
+    // escapeButton is also what closing the box by its frame answers.
+    TMessageBox(QWidget* parent, const QString& title, Icon icon, const QString& text,
+                const QStringList& buttons, int defaultButton, int escapeButton);
+
+    QString text() const { return text_; }
+    Icon icon() const { return icon_; }
+    const QList<QPushButton*>& buttons() const { return buttons_; }
+
+    // Shows the box modally; the index of the button that answered it.
+    int ask();
+
+  private:
+    QString text_;
+    Icon icon_;
+    QList<QPushButton*> buttons_;
+    int answer_;
+    int escapeButton_;
+};
 
 // The application's title, which the plain message boxes carry.
 QString applicationTitle();
