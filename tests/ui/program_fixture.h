@@ -27,6 +27,8 @@ class ProgramFolder {
     ProgramFolder();
 
     QString path(const QString& name) const { return dir_.filePath(name); }
+    // The folder itself, ending in '/' as the folder chooser gives a folder.
+    QString folderPath() const { return dir_.path() + QLatin1Char('/'); }
     std::string sjisPath(const QString& name) const { return path(name).toStdString(); }
     std::string executable() const { return sjisPath(QStringLiteral("kuravel")); }
     QString listFile() const { return path(QStringLiteral("kuravel.DAT")); }

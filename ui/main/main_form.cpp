@@ -22,6 +22,7 @@
 #include "../toolkit/help_window.h"
 #include "../toolkit/item_height.h"
 #include "../toolkit/message_box.h"
+#include "../toolkit/modeless.h"
 #include "../toolkit/open_dialog.h"
 #include "../toolkit/string_grid.h"
 #include "../ui_texts.h"
@@ -273,12 +274,9 @@ void TMainForm::BitBtn1Click() {
             result->Label4->setText(shown(script));
         }
     }
-    result->show();
-    result->raise();
-    result->activateWindow();
-    // Paint the window before the run holds the thread; from here on only
-    // the gauge paints.
-    result->repaint();
+    // On the screen before the run holds the thread; from here on only the
+    // gauge paints.
+    showModeless(result);
 
     result->BitBtn1Click();
 }
