@@ -39,12 +39,15 @@ void clickCell(ui::TStringGrid* grid, ui::GridCell cell) {
     QTest::mouseClick(widget, Qt::LeftButton, {}, pos);
 }
 
-void doubleClickCell(ui::TStringGrid* grid, ui::GridCell cell) {
-    // As the window system delivers it: press, release, double-click, release.
-    const auto [widget, pos] = target(grid, cell);
+void doubleClick(QWidget* widget, QPoint pos) {
     QTest::mouseClick(widget, Qt::LeftButton, {}, pos);
     QTest::mouseDClick(widget, Qt::LeftButton, {}, pos);
     QTest::mouseRelease(widget, Qt::LeftButton, {}, pos);
+}
+
+void doubleClickCell(ui::TStringGrid* grid, ui::GridCell cell) {
+    const auto [widget, pos] = target(grid, cell);
+    doubleClick(widget, pos);
 }
 
 void prepareTestEnvironment() {

@@ -33,6 +33,10 @@ QStringList comboItems(const ui::TComboBox* box);
 void clickCell(ui::TStringGrid* grid, ui::GridCell cell);
 void doubleClickCell(ui::TStringGrid* grid, ui::GridCell cell);
 
+// A double-click as the window system delivers it: press, release,
+// double-click, release.
+void doubleClick(QWidget* widget, QPoint pos);
+
 // Shows the main window and waits until it can take input.
 bool showMainWindow(ui::TMainForm* form);
 

@@ -20,6 +20,8 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), browser_(
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(browser_);
     browser_->setOpenExternalLinks(true);
+    // Sized before the window exists, so showing it changes no size.
+    layout->activate();
     resize(640, 560);
 }
 
@@ -37,7 +39,6 @@ void HelpWindow::openContents(std::string_view sjisPath) {
     browser_->setSource(url, QTextDocument::HtmlResource);
     setWindowTitle(browser_->documentTitle());
     show();
-    raise();
     activateWindow();
 }
 

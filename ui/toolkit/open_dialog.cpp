@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLayout>
 
 namespace kuravel::ui {
 
@@ -13,6 +14,10 @@ TOpenDialog::TOpenDialog(QWidget* parent, QStringList filters)
     dialog_->setFileMode(QFileDialog::ExistingFile);
     dialog_->setAcceptMode(QFileDialog::AcceptOpen);
     dialog_->setNameFilters(filters_);
+    // Sized before the window exists, so showing it changes no size.
+    if (dialog_->layout())
+        dialog_->layout()->activate();
+    dialog_->resize(dialog_->sizeHint());
 }
 
 bool TOpenDialog::Execute() {
