@@ -31,6 +31,7 @@ QString shown(std::string_view bytes) {
 }
 
 constexpr int kDataFileFilter = 3;
+constexpr int kRadioWidth = 102;
 
 // The format code each radio button stands for, RadioButton1 to RadioButton4.
 constexpr std::array<int, 4> kRadioFormats = {kKtap, kKtxktbbs, kWterm, kXterm};
@@ -84,7 +85,9 @@ TSetForm::TSetForm(const Forms& forms, QWidget* parent)
     RadioGroup1->setFocusPolicy(Qt::NoFocus);
     auto radio = [this](std::string_view text, int left, int top) {
         auto* r = new QRadioButton(shown(text), this);
-        r->setGeometry(left, top, 90, 24);
+        // Wide enough for "KTXKtbbs" in the Japanese font; the next column
+        // starts 104 pixels on.
+        r->setGeometry(left, top, kRadioWidth, 24);
         return r;
     };
     RadioButton1 = radio(texts::kRadioKtap, 273, 44);
