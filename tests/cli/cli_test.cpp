@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,7 @@ struct UsageCase {
     const char* name;
     std::vector<std::string> args;
     const char* says;
+    friend void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class UsageErrors : public KuravelRun, public ::testing::WithParamInterface<UsageCase> {};

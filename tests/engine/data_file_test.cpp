@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,7 @@ struct ErrorCase {
     const char* name;
     std::vector<std::string> lines;
     int badLineNo;  // 0: too many mail options
+    friend void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DataFileErrors : public DataFileTest, public ::testing::WithParamInterface<ErrorCase> {};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,7 @@ struct BlockCase {
     std::vector<std::string> lines;
     std::string result;
     std::int64_t lineNo;  // after one call
+    friend void PrintTo(const BlockCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SeparatorBlocks : public LogReaderTest, public ::testing::WithParamInterface<BlockCase> {};
@@ -168,6 +170,7 @@ struct WordCase {
     std::string text;
     int start;
     std::vector<WordStep> steps;
+    friend void PrintTo(const WordCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class NextWordCases : public ::testing::TestWithParam<WordCase> {};

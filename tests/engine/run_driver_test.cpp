@@ -8,6 +8,7 @@
 
 #include <array>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,7 @@ struct ScriptCase {
     bool exists;
     std::string before;
     std::string after;
+    friend void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ScriptOpening : public RunDriverTest, public ::testing::WithParamInterface<ScriptCase> {};
