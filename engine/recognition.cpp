@@ -188,7 +188,7 @@ bool IsEndOfMessage(const RunState& s) {
     using namespace texts;
     const std::string_view line = s.CurLine;
     // Most body lines are decided by their first byte; only the menu footer
-    // is found in the middle of a line.
+    // may stand behind anything.
     if (line.size() >= kMainMenuIndex + kEndMainMenu.size() &&
         line.substr(kMainMenuIndex, kEndMainMenu.size()) == kEndMainMenu &&
         line.find(kEndMainMenu) == kMainMenuIndex)
