@@ -1,6 +1,7 @@
 // Start as a user presses it: the status window, the forwarding run with its
 // gauge and result, and the ways the program ends with its exit codes.
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -180,6 +181,30 @@ class RunTest : public QObject {
         QCOMPARE(status()->Label4->text(), QString("earlier.PAD"));
         QCOMPARE(status()->Label2->text(), folder->path("NETA.LOG"));
         QVERIFY(seen.statusVisible);
+    }
+
+    void aLogThatCannotBeOpenedIsReportedAndTheProgramGoesOn() {
+        layOutFolder(logWithBody("Hello all."));
+        QFile::remove(folder->path("NETA.LOG"));
+        QString report;
+        ui::TMessageBox::Icon icon = ui::TMessageBox::Icon::None;
+        ModalAnswers answers;
+        answers.then<ui::TMessageBox>([&](ui::TMessageBox* box) {
+            report = box->text();
+            icon = box->icon();
+            clickButton(box, "OK");
+        });
+        QTimer::singleShot(0, this, [&] {
+            chooseRun();
+            main()->BitBtn1->click();
+            main()->close();
+        });
+        QTimer::singleShot(10000, this, [] { QCoreApplication::exit(99); });
+        QCOMPARE(program->exec(), 0);
+        verifyAnswered(answers);
+        QVERIFY2(report.startsWith(folder->path("NETA.LOG") + ": "), qPrintable(report));
+        QVERIFY(icon == ui::TMessageBox::Icon::Error);
+        QVERIFY(!QFile::exists(folder->path("OUT.PAD")));
     }
 
     void theProgramEndsWithItsExitCode_data() {
