@@ -7,16 +7,16 @@
 # stored for the log's size in bench/digests.txt, so an optimisation that
 # changes the output fails here.
 #
-#   bench/run.sh [--record] [--reps N] [--sizes "4M 40M 400M"] [--ui-command CMD]
+#   bench/run.sh [--record] [--reps N] [--sizes "4M 40M 400M"] [--ui]
 #
 #   --record         store this run's digests in bench/digests.txt instead of
 #                    comparing (the first run, or after a deliberate change of
 #                    the generator or of the script's contents)
 #   --reps N         runs of each command on each log (default 5)
 #   --sizes LIST     log sizes, as kuravel-bench-gen takes them (M = 10^6 bytes)
-#   --ui-command CMD also time the window program's run: CMD is run through
-#                    the shell with @LOG@, @DATA@ and @OUT@ replaced by the
-#                    paths; its script must match the same digest
+#   --ui             also time the window program's run (kuravel-bench-ui,
+#                    offscreen): from Start to its result message, which must
+#                    come with the same script
 #
 # Exit status: 0 when every run succeeded and every digest matched, 1 otherwise.
 # Missed speed or memory targets are reported, not failed.
@@ -29,13 +29,13 @@ digests="$root/bench/digests.txt"
 record=0
 reps=5
 sizes="4M 40M 400M"
-ui_command=""
+ui=0
 while [ $# -gt 0 ]; do
     case "$1" in
         --record) record=1 ;;
         --reps) reps="$2"; shift ;;
         --sizes) sizes="$2"; shift ;;
-        --ui-command) ui_command="$2"; shift ;;
+        --ui) ui=1 ;;
         -h|--help) sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "run.sh: unknown option $1" >&2; exit 1 ;;
     esac
@@ -50,9 +50,11 @@ fail() {
 
 # ---------------------------------------------------------------- build
 echo "== Building in Release in build-bench/"
+targets=(kuravel-run kuravel-bench-gen kuravel-bench-time)
+[ "$ui" -eq 1 ] && targets+=(kuravel-bench-ui)
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DKURAVEL_BUILD_BENCH=ON -DKURAVEL_BUILD_TESTS=OFF -DKURAVEL_BUILD_UI=OFF >/dev/null
-cmake --build "$build" --target kuravel-run kuravel-bench-gen kuravel-bench-time >/dev/null ||
+    -DKURAVEL_BUILD_BENCH=ON -DKURAVEL_BUILD_TESTS=OFF -DKURAVEL_BUILD_UI="$([ "$ui" -eq 1 ] && echo ON || echo OFF)" >/dev/null
+cmake --build "$build" --target "${targets[@]}" >/dev/null ||
     fail "build failed (is the command kuravel-run in cli/ yet?)"
 
 bin="$build/bin"
@@ -122,12 +124,11 @@ for size in $sizes; do
         elif [ "$run_sha" != "$first_sha" ]; then
             fail "$size: kuravel-run wrote different scripts in two runs"
         fi
-        if [ -n "$ui_command" ]; then
+        if [ "$ui" -eq 1 ]; then
+            # It reports the seconds of the run itself, without the windows' start-up.
             rm -f "$pad.ui"
-            cmd="${ui_command//@LOG@/$log}"
-            cmd="${cmd//@DATA@/$data}"
-            cmd="${cmd//@OUT@/$pad.ui}"
-            timed ui "$work/ui.out" bash -c "$cmd"
+            "$bin/kuravel-bench-ui" "$log" "$data" "$pad.ui" >>"$work/ui.times" 2>"$work/ui.err" ||
+                fail "$size: the window program's run failed: $(cat "$work/ui.err")"
             [ "$(sha "$pad.ui")" = "$first_sha" ] || fail "$size: the window program wrote another script"
         fi
     done
@@ -167,7 +168,7 @@ for size in $sizes; do
         -v tw="$t_wc" -v rss="$rss" -v cpu="$cpu_run" 'BEGIN {
         printf "| %s | %.1f | %.2f | %.3f | %.3f | %.0f | %.1f | %.1f | %.3f | %.3f | %.2f | %.2f |",
             s, by / 1e6, li / 1e6, tr, cpu, by / 1e6 / tr, li / 1e6 / tr, rss / 1024, tg, tw, tr / tg, tr / tw }')"
-    if [ -n "$ui_command" ]; then
+    if [ "$ui" -eq 1 ]; then
         t_ui="$(cut -d' ' -f1 "$work/ui.times" | median)"
         status_lines+="$(awk -v s="$size" -v u="$t_ui" -v r="$t_run" 'BEGIN {
             printf "window program %s: %.3f s, %.2f x kuravel-run (target <= 1.2): %s", s, u, u / r, (u / r <= 1.2) ? "met" : "MISSED" }')"$'\n'
