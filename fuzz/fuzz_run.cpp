@@ -31,7 +31,7 @@ constexpr std::string_view kDataFile =
     "GATE02 NETC NETD\r\n";
 
 class OneRow : public DestinationSource {
-public:
+  public:
     OneRow(std::string dataFile, std::string padFile, std::string_view format)
         : cells_{"NETB", std::move(dataFile), fuzz::workDir() + "/", std::move(padFile),
                  std::string(format)} {}
@@ -40,7 +40,7 @@ public:
         return row == 1 && col >= 0 && col < 5 ? std::string_view(cells_[col]) : std::string_view();
     }
 
-private:
+  private:
     std::string cells_[5];
 };
 
@@ -67,10 +67,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             SetUpRun(s, OneRow(dataFile, pad, format), "NETB");
         } catch (const FatalError& e) {
             // A malformed origin line in the log is the one foreseen end.
-            if (e.exitCode() != 2) std::abort();
+            if (e.exitCode() != 2)
+                std::abort();
         }
-        if (s.LogFile.isOpen() || s.OutFile.isOpen()) std::abort();
-        if (s.ForwardCount < 0) std::abort();
+        if (s.LogFile.isOpen() || s.OutFile.isOpen())
+            std::abort();
+        if (s.ForwardCount < 0)
+            std::abort();
     }
     return 0;
 }
