@@ -1,0 +1,282 @@
+// Start as a user presses it: the status window, the forwarding run with its
+// gauge and result, and the ways the program ends with its exit codes.
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "main/main_form.h"
+#include "modal_answers.h"
+#include "program_fixture.h"
+#include "result/result_form.h"
+#include "toolkit/application.h"
+#include "toolkit/combo_box.h"
+#include "toolkit/edit_box.h"
+#include "toolkit/gauge.h"
+#include "toolkit/message_box.h"
+#include "ui_test_support.h"
+
+using namespace kuravel;
+using namespace kuravel::test;
+
+namespace {
+
+std::string crlf(std::initializer_list<const char*> lines) {
+    std::string text;
+    for (const char* line : lines)
+        text += std::string(line) + "\r\n";
+    return text;
+}
+
+// Names every message as addressed to NETB; board 5 goes to board 12.
+const std::string kNetbData =
+    crlf({"KANTO", "KANTO", "TOKYO", "NETA", "NETB", "NONE", "-", "5 12", "99"});
+
+std::string logWithBody(const char* firstBodyLine) {
+    return crlf({"MAIN (A,C,E,F,H,J) :r", "Message   1234 is from: USER0001",
+                 "date: 96/05/12 21:34:56 board:  5", "title:Meeting notes", "----", "",
+                 "[RET]:read  N:next >", "", firstBodyLine, "", "See you.", "",
+                 "MAIN (A,C,E,F,H,J) :g", "Bye"});
+}
+
+// Records every value the gauge paints.
+class PaintedValues : public QObject {
+  public:
+    explicit PaintedValues(ui::TGauge* gauge) : gauge_(gauge) { gauge->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            values << gauge_->Progress();
+        return false;
+    }
+    QList<int> values;
+
+  private:
+    ui::TGauge* gauge_;
+};
+
+// What the result message box found on the screen.
+struct ResultSeen {
+    QString text;
+    int gauge = -1;
+    bool statusVisible = false;
+};
+
+}  // namespace
+
+class RunTest : public QObject {
+    Q_OBJECT
+
+  private:
+    ui::TMainForm* main() const { return program->forms().MainForm; }
+    ui::TResultForm* status() const { return program->forms().ResultForm; }
+
+    // The destination NETB of the list file, its data file, script and log.
+    void layOutFolder(const std::string& log) {
+        writeBytes(folder->path("NETB.KVD"), kNetbData);
+        writeBytes(folder->path("NETA.LOG"), log);
+        folder->writeList(listRecord("NETB", folder->sjisPath("NETB.KVD"),
+                                     folder->folderPath().toStdString(), "OUT.PAD", 0));
+        program = folder->start();
+    }
+    // Fills the log file box and the destination as typed.
+    void chooseRun(const QString& net = "NETB") {
+        main()->Edit1->setText(folder->path("NETA.LOG"));
+        main()->ComboBox1->setEditText(net);
+    }
+    ModalAnswers& answerResult(ModalAnswers& answers, ResultSeen& seen) {
+        return answers.then<ui::TMessageBox>([this, &seen](ui::TMessageBox* box) {
+            seen = {box->text(), status()->Gauge1->Progress(), status()->isVisible()};
+            clickButton(box, "OK");
+        });
+    }
+    void verifyAnswered(const ModalAnswers& answers) {
+        QVERIFY2(answers.errors().isEmpty(), qPrintable(answers.errors().join(QLatin1Char('\n'))));
+        QVERIFY(answers.allAnswered());
+    }
+
+    std::unique_ptr<ProgramFolder> folder;
+    std::unique_ptr<ui::Program> program;
+
+  private slots:
+    void initTestCase() { ui::initToolkit(*qApp); }
+    void init() { folder = std::make_unique<ProgramFolder>(); }
+    void cleanup() {
+        program.reset();
+        folder.reset();
+    }
+
+    void startShowsTheStatusWindowAndRunsTheForwarding() {
+        layOutFolder(logWithBody("Hello all."));
+        QVERIFY(showMainWindow(main()));
+        QVERIFY(!status()->isVisible());
+        chooseRun();
+        PaintedValues painted(status()->Gauge1);
+
+        ResultSeen seen;
+        ModalAnswers answers;
+        answerResult(answers, seen);
+        main()->BitBtn1->click();
+        verifyAnswered(answers);
+
+        QCOMPARE(seen.text, shownText("回送メッセージが 1 個ありました。"));
+        QCOMPARE(seen.gauge, 100);
+        QVERIFY(seen.statusVisible);
+        QCOMPARE(status()->Label2->text(), folder->path("NETA.LOG"));
+        QCOMPARE(status()->Label4->text(), folder->path("OUT.PAD"));
+        QCOMPARE(program->state().LogFileName, folder->sjisPath("NETA.LOG"));
+        // The gauge painted while the run held the thread, climbing to 100.
+        QVERIFY2(painted.values.size() >= 3, qPrintable(QString::number(painted.values.size())));
+        QCOMPARE(painted.values.last(), 100);
+        QVERIFY(std::is_sorted(painted.values.begin(), painted.values.end()));
+        QVERIFY(painted.values.first() < 100);
+
+        const std::string script = readBytes(folder->path("OUT.PAD"));
+        QVERIFY2(script.starts_with("EW12;Meeting notes;Y\r\n"
+                                    "%%%%% NETA    USER0001 > NETB     [05 1234 96/05/12 "
+                                    "21:34:56]\r\n"),
+                 script.c_str());
+        QVERIFY(script.find("Hello all.\r\n") != std::string::npos);
+    }
+
+    void aSecondStartShowsTheClosedStatusWindowAgainFromZero() {
+        layOutFolder(logWithBody("Hello all."));
+        QVERIFY(showMainWindow(main()));
+        chooseRun();
+        ResultSeen first, second;
+        ModalAnswers answers;
+        answerResult(answers, first);
+        main()->BitBtn1->click();
+        status()->close();
+        QVERIFY(!status()->isVisible());
+
+        PaintedValues painted(status()->Gauge1);
+        answerResult(answers, second);
+        main()->BitBtn1->click();
+        verifyAnswered(answers);
+
+        QCOMPARE(second.text, first.text);
+        QVERIFY(second.statusVisible);
+        QCOMPARE(second.gauge, 100);
+        QVERIFY(!painted.values.isEmpty());
+        QVERIFY(painted.values.first() < 100);
+        // Both runs appended their message to the script.
+        const std::string script = readBytes(folder->path("OUT.PAD"));
+        QCOMPARE(std::count(script.begin(), script.end(), '\n') % 2, 0);
+        QVERIFY(script.find("EW12;Meeting notes;Y") != script.rfind("EW12;Meeting notes;Y"));
+    }
+
+    void startWithAnUnknownNetNameKeepsThePreviousScriptPath() {
+        layOutFolder(logWithBody("Hello all."));
+        QVERIFY(showMainWindow(main()));
+        status()->Label4->setText("earlier.PAD");
+        chooseRun("NOSUCH");
+        ResultSeen seen;
+        ModalAnswers answers;
+        answerResult(answers, seen);
+        main()->BitBtn1->click();
+        verifyAnswered(answers);
+        // No destination found: the run had no script to write, and said so.
+        QCOMPARE(status()->Label4->text(), QString("earlier.PAD"));
+        QCOMPARE(status()->Label2->text(), folder->path("NETA.LOG"));
+        QVERIFY(seen.statusVisible);
+    }
+
+    void aLogThatCannotBeOpenedIsReportedAndTheProgramGoesOn() {
+        layOutFolder(logWithBody("Hello all."));
+        QFile::remove(folder->path("NETA.LOG"));
+        QString report;
+        ui::TMessageBox::Icon icon = ui::TMessageBox::Icon::None;
+        ModalAnswers answers;
+        answers.then<ui::TMessageBox>([&](ui::TMessageBox* box) {
+            report = box->text();
+            icon = box->icon();
+            clickButton(box, "OK");
+        });
+        QTimer::singleShot(0, this, [&] {
+            chooseRun();
+            main()->BitBtn1->click();
+            main()->close();
+        });
+        QTimer::singleShot(10000, this, [] { QCoreApplication::exit(99); });
+        QCOMPARE(program->exec(), 0);
+        verifyAnswered(answers);
+        QVERIFY2(report.startsWith(folder->path("NETA.LOG") + ": "), qPrintable(report));
+        QVERIFY(icon == ui::TMessageBox::Icon::Error);
+        QVERIFY(!QFile::exists(folder->path("OUT.PAD")));
+    }
+
+    void theProgramEndsWithItsExitCode_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("dataFile");  // what the destination's data file is
+        QTest::addColumn<QByteArray>("firstBodyLine");
+        QTest::addColumn<QString>("message");  // the message shown before the end
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("quit button") << "quit"
+                                     << "NETB.KVD" << QByteArray("Hello") << QString() << 0;
+        QTest::newRow("close box") << "close"
+                                   << "NETB.KVD" << QByteArray("Hello") << QString() << 0;
+        QTest::newRow("close box after a run, status window open")
+            << "run then close"
+            << "NETB.KVD" << QByteArray("Hello") << shownText("回送メッセージが 1 個ありました。")
+            << 0;
+        QTest::newRow("missing data file") << "start"
+                                           << "MISSING.KVD" << QByteArray("Hello")
+                                           << "%1MISSING.KVD" + shownText(" が見つかりません") << 1;
+        QTest::newRow("malformed origin line")
+            << "start"
+            << "NETB.KVD" << QByteArray("%%%%%%%%%%")
+            << "%1NETA.LOG(9" + shownText(") に誤りがあります") << 2;
+    }
+    void theProgramEndsWithItsExitCode() {
+        QFETCH(QString, how);
+        QFETCH(QString, dataFile);
+        QFETCH(QByteArray, firstBodyLine);
+        QFETCH(QString, message);
+        QFETCH(int, exitCode);
+        writeBytes(folder->path("NETB.KVD"), kNetbData);
+        writeBytes(folder->path("NETA.LOG"), logWithBody(firstBodyLine.constData()));
+        folder->writeList(listRecord("NETB", folder->sjisPath(dataFile),
+                                     folder->folderPath().toStdString(), "OUT.PAD", 0));
+        program = folder->start();
+
+        QString shown;
+        ModalAnswers answers;
+        if (!message.isEmpty()) {
+            answers.then<ui::TMessageBox>([&](ui::TMessageBox* box) {
+                shown = box->text();
+                clickButton(box, "OK");
+            });
+        }
+        bool statusOpenAtClose = false;
+        QTimer::singleShot(0, this, [&] {
+            if (how == "quit") {
+                main()->BitBtn2->click();
+                return;
+            }
+            if (how == "close") {
+                main()->close();
+                return;
+            }
+            chooseRun();
+            main()->BitBtn1->click();
+            if (how == "run then close") {
+                statusOpenAtClose = status()->isVisible();
+                main()->close();
+            }
+        });
+        // A guard: a program that does not end fails here instead of hanging.
+        QTimer::singleShot(10000, this, [] { QCoreApplication::exit(99); });
+        const int code = program->exec();
+
+        QCOMPARE(code, exitCode);
+        verifyAnswered(answers);
+        QCOMPARE(shown, message.replace("%1", folder->folderPath()));
+        if (how == "run then close")
+            QVERIFY(statusOpenAtClose);
+    }
+};
+
+KURAVEL_UI_TEST_MAIN(RunTest)
+#include "run_test.moc"

@@ -1,0 +1,141 @@
+// Renders every window to a PNG file under the build folder, so a person can
+// look at them, and checks that the windows' font holds Japanese glyphs.
+#include <QApplication>
+#include <QDir>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "about/about_box.h"
+#include "dirsel/dir_form.h"
+#include "main/main_form.h"
+#include "modal_answers.h"
+#include "program_fixture.h"
+#include "result/result_form.h"
+#include "setup/set_form.h"
+#include "toolkit/application.h"
+#include "toolkit/combo_box.h"
+#include "toolkit/edit_box.h"
+#include "toolkit/fonts.h"
+#include "toolkit/gauge.h"
+#include "toolkit/help_window.h"
+#include "toolkit/message_box.h"
+#include "ui_test_support.h"
+
+using namespace kuravel;
+using namespace kuravel::test;
+
+namespace {
+
+// Saves the window's picture; true when a non-empty PNG was written.
+bool render(QWidget* window, const QString& name) {
+    QDir().mkpath(KURAVEL_SCREENSHOT_DIR);
+    const QPixmap picture = window->grab();
+    return !picture.isNull() && picture.save(QDir(KURAVEL_SCREENSHOT_DIR).filePath(name + ".png"));
+}
+
+}  // namespace
+
+class ScreenshotsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { ui::initToolkit(*qApp); }
+
+    void theWindowsFontsHoldJapaneseGlyphs_data() {
+        QTest::addColumn<QFont>("font");
+        QTest::addColumn<QString>("family");
+        QTest::newRow("System") << ui::systemFont(17) << "Noto Sans CJK JP";
+        QTest::newRow("gothic") << ui::gothicFont(17) << "Noto Sans Mono CJK JP";
+    }
+    void theWindowsFontsHoldJapaneseGlyphs() {
+        QFETCH(QFont, font);
+        QFETCH(QString, family);
+        QCOMPARE(QFontInfo(font).family(), family);
+        QCOMPARE(QFontInfo(font).pixelSize(), 17);
+        const QFontMetrics metrics(font);
+        for (const char32_t c : {U'回', U'送', U'ｷ', U'ﾃ', U'ﾞ', U'。'})
+            QVERIFY2(metrics.inFontUcs4(c), qPrintable(QString::number(c, 16)));
+    }
+
+    void everyWindowIsRendered() {
+        ProgramFolder folder;
+        const std::string pad = folder.folderPath().toStdString();
+        writeBytes(folder.path("NETB.KVD"),
+                   "KANTO\r\nKANTO\r\nTOKYO\r\nNETA\r\nNETB\r\nNONE\r\n-\r\n5 12\r\n99\r\n");
+        writeBytes(folder.path("NETA.LOG"), "MAIN (A,C,E,F,H,J) :r\r\nBye\r\n");
+        folder.writeList(
+            listRecord(sjis("東京ネット"), folder.sjisPath("NETB.KVD"), pad, "TOKYO.PAD", 2) +
+            listRecord("NETB", folder.sjisPath("NETB.KVD"), pad, "NETB.PAD", 0) +
+            listRecord(sjis("大阪"), "OSAKA.KVD", pad, "OSAKA.PAD", 3));
+        QVERIFY(QFile::copy(KURAVEL_HELP_FILE, folder.path("kuravel.HLP")));
+        auto program = folder.start();
+        const ui::Forms& forms = program->forms();
+        QVERIFY(showMainWindow(forms.MainForm));
+
+        QStringList failed;
+        auto check = [&](QWidget* w, const char* name) {
+            if (!render(w, name))
+                failed << name;
+        };
+        ModalAnswers answers;
+        answers
+            .then<ui::TSetForm>([&](ui::TSetForm* f) {
+                check(f, "setup");
+                f->BitBtn2->click();
+            })
+            .then<ui::TMessageBox>([&](ui::TMessageBox* box) {
+                check(box, "warning");
+                clickButton(box, shownText("ｷｬﾝｾﾙ"));
+            })
+            .then<ui::TMessageBox>([&](ui::TMessageBox* box) {
+                check(box, "result");
+                clickButton(box, "OK");
+            })
+            .then<ui::TAboutBox>([&](ui::TAboutBox* box) {
+                check(box, "about");
+                box->OKButton->click();
+            })
+            .then<ui::TDirForm>([&](ui::TDirForm* d) {
+                check(d, "dirsel");
+                d->BitBtn2->click();
+            })
+            .then<ui::TMessageBox>([&](ui::TMessageBox* box) {
+                check(box, "refusal");
+                clickButton(box, "OK");
+            });
+
+        clickCell(forms.MainForm->StringGrid1, {1, 1});
+        forms.MainForm->Button3->click();  // setup, cancelled
+        forms.MainForm->Button4->click();  // warning, cancelled
+        forms.MainForm->Edit1->setText(folder.path("NETA.LOG"));
+        forms.MainForm->ComboBox1->setEditText("NETB");
+        forms.MainForm->BitBtn1->click();  // the run and its result
+        check(forms.MainForm, "main");
+        check(forms.ResultForm, "status");
+        forms.MainForm->BitBtn3->click();  // about
+        forms.SetForm->Button1->click();   // folder chooser, from the dialog
+        forms.MainForm->ComboBox1->setEditText(shownText("ソウル서울"));
+        forms.MainForm->BitBtn1->click();  // refused
+        forms.MainForm->BitBtn4->click();
+        check(forms.MainForm->helpWindow(), "help");
+
+        QVERIFY2(answers.errors().isEmpty(), qPrintable(answers.errors().join('\n')));
+        QVERIFY(answers.allAnswered());
+        QVERIFY2(failed.isEmpty(), qPrintable(failed.join(' ')));
+        QCOMPARE(forms.ResultForm->Gauge1->Progress(), 100);
+    }
+
+    void theProgramIconIsRendered() {
+        const QPixmap icon(QStringLiteral(":/kuravel/mainicon.xpm"));
+        QCOMPARE(icon.size(), QSize(32, 32));
+        QVERIFY(icon.scaled(128, 128).save(QDir(KURAVEL_SCREENSHOT_DIR).filePath("icon.png")));
+        const QPixmap picture(QStringLiteral(":/kuravel/about.xpm"));
+        QCOMPARE(picture.size(), QSize(64, 64));
+    }
+};
+
+KURAVEL_UI_TEST_MAIN(ScreenshotsTest)
+#include "screenshots_test.moc"

@@ -1,0 +1,69 @@
+#include "ui_test_support.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include <QAbstractItemModel>
+#include <QTest>
+
+#include "main/main_form.h"
+#include "toolkit/combo_box.h"
+
+namespace kuravel::test {
+
+QStringList comboItems(const ui::TComboBox* box) {
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    return items;
+}
+
+namespace {
+
+// The widget under a grid point and the point in its coordinates.
+std::pair<QWidget*, QPoint> target(ui::TStringGrid* grid, ui::GridCell cell) {
+    if (cell.col >= 0)
+        grid->scrollTo(grid->model()->index(std::max(cell.row - 1, 0), cell.col));
+    const QPoint pos = grid->cellCentre(cell);
+    QWidget* under = grid->childAt(pos);
+    if (!under)
+        under = grid;
+    return {under, under->mapFrom(grid, pos)};
+}
+
+}  // namespace
+
+void clickCell(ui::TStringGrid* grid, ui::GridCell cell) {
+    const auto [widget, pos] = target(grid, cell);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, pos);
+}
+
+void doubleClick(QWidget* widget, QPoint pos) {
+    QTest::mouseClick(widget, Qt::LeftButton, {}, pos);
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, pos);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, pos);
+}
+
+void doubleClickCell(ui::TStringGrid* grid, ui::GridCell cell) {
+    const auto [widget, pos] = target(grid, cell);
+    doubleClick(widget, pos);
+}
+
+void prepareTestEnvironment() {
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const char* folder = "/tmp/kuravel-ui-test-runtime";
+        ::mkdir(folder, 0700);
+        ::chmod(folder, 0700);
+        qputenv("XDG_RUNTIME_DIR", folder);
+    }
+}
+
+bool showMainWindow(ui::TMainForm* form) {
+    form->show();
+    return QTest::qWaitForWindowExposed(form);
+}
+
+}  // namespace kuravel::test

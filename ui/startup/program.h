@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "forms.h"
+#include "run_state.h"
+
+namespace kuravel::ui {
+
+// The program as a whole: the run state and the five windows, created in the
+// order main window, destination dialog, folder chooser, status window, About
+// box. The main window's creation loads the destination list beside the
+// executable.
+class Program {
+  public:
+    explicit Program(std::string sjisExecutablePath);
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // Shows the main window and runs the event loop until the main window is
+    // closed (0) or a run ends the program (its exit code).
+    int exec();
+
+    const Forms& forms() const { return forms_; }
+    RunState& state() { return state_; }
+
+  private:
+    RunState state_;
+    Forms forms_;
+    std::unique_ptr<TMainForm> mainForm_;
+};
+
+}  // namespace kuravel::ui

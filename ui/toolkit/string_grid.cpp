@@ -1,0 +1,70 @@
+#include "string_grid.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+
+namespace kuravel::ui {
+
+TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent) {
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+
+    verticalHeader()->hide();  // no fixed column
+    QHeaderView* heading = horizontalHeader();
+    heading->setSectionsClickable(false);
+    heading->setHighlightSections(false);
+    heading->setSectionResizeMode(QHeaderView::Fixed);
+    heading->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    heading->setStretchLastSection(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+
+    viewport()->installEventFilter(this);
+    heading->viewport()->installEventFilter(this);
+}
+
+void TStringGrid::setDefaultRowHeight(int height) {
+    verticalHeader()->setMinimumSectionSize(height);
+    verticalHeader()->setDefaultSectionSize(height);
+    horizontalHeader()->setFixedHeight(height);
+}
+
+GridCell TStringGrid::cellAt(QPoint pos) const {
+    const QHeaderView* heading = horizontalHeader();
+    if (heading->isVisible() && heading->geometry().contains(pos)) {
+        const QPoint at = heading->viewport()->mapFrom(this, pos);
+        return {heading->logicalIndexAt(at.x()), 0};
+    }
+    const QPoint at = viewport()->mapFrom(this, pos);
+    const int row = rowAt(at.y());
+    return {columnAt(at.x()), row < 0 ? -1 : row + 1};
+}
+
+QPoint TStringGrid::cellCentre(GridCell cell) const {
+    const QHeaderView* heading = horizontalHeader();
+    const int x = heading->sectionViewportPosition(cell.col) + columnWidth(cell.col) / 2;
+    if (cell.row == 0)
+        return heading->viewport()->mapTo(this, QPoint(x, heading->height() / 2));
+    const int y = rowViewportPosition(cell.row - 1) + rowHeight(cell.row - 1) / 2;
+    return viewport()->mapTo(this, QPoint(x, y));
+}
+
+bool TStringGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease ||
+        event->type() == QEvent::MouseButtonDblClick) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        auto* source = static_cast<QWidget*>(watched);
+        const QPoint pos = source->mapTo(this, mouse->position().toPoint());
+        if (event->type() == QEvent::MouseButtonRelease)
+            emit mouseUp(mouse->button(), pos);
+        else
+            emit dblClick();
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+}  // namespace kuravel::ui

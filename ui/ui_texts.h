@@ -1,0 +1,135 @@
+#pragma once
+
+#include <string_view>
+
+// The texts the windows show, as the Shift-JIS bytes the program holds them in;
+// codec::fromCp932 turns them into what Qt shows. The readable text stands
+// beside each constant; a test checks the bytes against its CP932 encoding.
+
+namespace kuravel::ui::texts {
+
+// ---- Main window
+inline constexpr std::string_view kMainCaption = "Kuravel for Windows";  // "Kuravel for Windows"
+inline constexpr std::string_view kRunSettings = "\x89\xf1\x91\x97\x90\xdd\x92\xe8";  // "回送設定"
+inline constexpr std::string_view kLogFile =
+    "\x83\x8d\x83O\x83t\x83\x40\x83"
+    "C\x83\x8b";                                              // "ログファイル"
+inline constexpr std::string_view kBrowse = "\x8eQ\x8f\xc6";  // "参照"
+inline constexpr std::string_view kDestination = "\x89\xf1\x91\x97\x90\xe6";  // "回送先"
+inline constexpr std::string_view kStart = "\x8aJ\x8en";                      // "開始"
+inline constexpr std::string_view kQuit = "\x8fI\x97\xb9";                    // "終了"
+inline constexpr std::string_view kAbout = "About";                           // "About"
+inline constexpr std::string_view kHelp = "Help";                             // "Help"
+inline constexpr std::string_view kDestinationSettings =
+    "\x91\x8a\x8e\xe8\x90\xe6\x90\xdd\x92\xe8";  // "相手先設定"
+inline constexpr std::string_view kDestinationList =
+    "\x89\xf1\x91\x97\x90\xe6\x83\x8a\x83X\x83g";                            // "回送先リスト"
+inline constexpr std::string_view kNew = "\x90V\x8bK";                       // "新規"
+inline constexpr std::string_view kEdit = "\x95\xd2\x8fW";                   // "編集"
+inline constexpr std::string_view kDelete = "\x8d\xed\x8f\x9c";              // "削除"
+inline constexpr std::string_view kCountOpen = "\x89\xf1\x91\x97\x90\xe6(";  // "回送先("
+inline constexpr std::string_view kRegisteredCountOpen =
+    "\x89\xf1\x91\x97\x90\xe6(\x93o\x98\x5e\x90\x94 ";  // "回送先(登録数 "
+inline constexpr std::string_view kCountClose = ")";    // ")"
+inline constexpr std::string_view kDeleteQuestionAfter =
+    " \x82\xf0\x8d\xed\x8f\x9c\x82\xb5\x82\xdc\x82\xb7\x81"
+    "B";                                                            // " を削除します。"
+inline constexpr std::string_view kWarningTitle = "\x8cx\x8d\x90";  // "警告"
+inline constexpr std::string_view kHelpFile =
+    "\x83w\x83\x8b\x83v\x83t\x83\x40\x83"
+    "C\x83\x8b ";  // "ヘルプファイル "
+
+// ---- Headings of the destination grid
+inline constexpr std::string_view kHeadingNetName =
+    "\x83l\x83"
+    "b\x83g\x96\xbc";  // "ネット名"
+inline constexpr std::string_view kHeadingDataFile =
+    "\x83"
+    "f\x81[\x83\x5e\x83t\x83\x40\x83"
+    "C\x83\x8b";  // "データファイル"
+inline constexpr std::string_view kHeadingOutDir =
+    "\x8fo\x97\xcd\x83"
+    "f\x83"
+    "B\x83\x8c\x83N\x83g\x83\x8a";  // "出力ディレクトリ"
+inline constexpr std::string_view kHeadingPadFile =
+    "PAD\x83t\x83\x40\x83"
+    "C\x83\x8b\x96\xbc";                                                   // "PADファイル名"
+inline constexpr std::string_view kHeadingFormat = "PAD\x8c\x60\x8e\xae";  // "PAD形式"
+
+// ---- File-open dialog: description and pattern of each filter pair
+inline constexpr std::string_view kFilterLogDescription =
+    "\xdb\xb8\xde\xcc\xa7\xb2\xd9(*.LOG)";                      // "ﾛｸﾞﾌｧｲﾙ(*.LOG)"
+inline constexpr std::string_view kFilterLogPattern = "*.LOG";  // "*.LOG"
+inline constexpr std::string_view kFilterTextDescription =
+    "\xc3\xb7\xbd\xc4\xcc\xa7\xb2\xd9(*.TXT)";  // "ﾃｷｽﾄﾌｧｲﾙ(*.TXT)"
+inline constexpr std::string_view kFilterTextPattern = "*.TXT";  // "*.TXT"
+inline constexpr std::string_view kFilterDataDescription =
+    "\xc3\xde\xb0\xc0\xcc\xa7\xb2\xd9(*.KVD)";  // "ﾃﾞｰﾀﾌｧｲﾙ(*.KVD)"
+inline constexpr std::string_view kFilterDataPattern = "*.KVD";  // "*.KVD"
+inline constexpr std::string_view kFilterAllDescription =
+    "\x91S\xcc\xa7\xb2\xd9(*.*)";                             // "全ﾌｧｲﾙ(*.*)"
+inline constexpr std::string_view kFilterAllPattern = "*.*";  // "*.*"
+
+// ---- Buttons of the toolkit's OK and Cancel kinds
+inline constexpr std::string_view kOk = "OK";                        // "OK"
+inline constexpr std::string_view kCancel = "\xb7\xac\xdd\xbe\xd9";  // "ｷｬﾝｾﾙ"
+inline constexpr std::string_view kCancelLatin = "Cancel";           // "Cancel"
+
+// ---- Destination dialog
+inline constexpr std::string_view kNetName =
+    "\x83l\x83"
+    "b\x83g\x96\xbc";  // "ネット名"
+inline constexpr std::string_view kDataFile =
+    "\x83"
+    "f\x81[\x83\x5e\x83t\x83\x40\x83"
+    "C\x83\x8b";  // "データファイル"
+inline constexpr std::string_view kDirectory =
+    "\x83"
+    "f\x83"
+    "B\x83\x8c\x83N\x83g\x83\x8a";  // "ディレクトリ"
+inline constexpr std::string_view kFileName =
+    "\x83t\x83\x40\x83"
+    "C\x83\x8b\x96\xbc";  // "ファイル名"
+inline constexpr std::string_view kOutputFormat = "\x8fo\x97\xcd\x8c\x60\x8e\xae";  // "出力形式"
+inline constexpr std::string_view kRadioKtap = "KTap";                              // "KTap"
+inline constexpr std::string_view kRadioKtxktbbs = "KTXKtbbs";                      // "KTXKtbbs"
+inline constexpr std::string_view kRadioWterm = "WTERM";                            // "WTERM"
+inline constexpr std::string_view kRadioXterm = "XTERM";                            // "XTERM"
+
+// ---- Folder chooser
+inline constexpr std::string_view kDirCaption = "PAD\xc3\xde\xa8\xda\xb8\xc4\xd8";  // "PADﾃﾞｨﾚｸﾄﾘ"
+inline constexpr std::string_view kFolder = "\x83t\x83H\x83\x8b\x83_";  // "フォルダ"
+inline constexpr std::string_view kDrive =
+    "\x83h\x83\x89\x83"
+    "C\x83u";  // "ドライブ"
+
+// ---- Status window
+inline constexpr std::string_view kResultCaption =
+    "Kuravel for Windows \x8f\xf3\x8b\xb5\x95\x5c\x8e\xa6";  // "Kuravel for Windows 状況表示"
+inline constexpr std::string_view kLogFileName =
+    "\x83\x8d\x83O\x83t\x83\x40\x83"
+    "C\x83\x8b\x96\xbc";  // "ログファイル名"
+inline constexpr std::string_view kOutFileName =
+    "\x8fo\x97\xcd\x83t\x83\x40\x83"
+    "C\x83\x8b\x96\xbc";                                                // "出力ファイル名"
+inline constexpr std::string_view kClose = "\x95\xc2\x82\xb6\x82\xe9";  // "閉じる"
+
+// ---- About box
+inline constexpr std::string_view kAboutCaption =
+    "\x83o\x81[\x83W\x83\x87\x83\x93\x8f\xee\x95\xf1";                   // "バージョン情報"
+inline constexpr std::string_view kProductName = "Kuravel for Windows";  // "Kuravel for Windows"
+inline constexpr std::string_view kVersion = "Version 0.09";             // "Version 0.09"
+inline constexpr std::string_view kCopyright =
+    "Copyright (C) 1996 Kuravel developers";  // "Copyright (C) 1996 Kuravel developers"
+
+// ---- Refusal of text that Shift-JIS cannot hold: opening, field name, closing
+inline constexpr std::string_view kNotShiftJisOpen = "\x81u";  // "「"
+inline constexpr std::string_view kNotShiftJisClose =
+    "\x81v\x82\xc9 Shift-JIS "
+    "\x82\xc5\x95\x5c\x82\xb9\x82\xc8\x82\xa2\x95\xb6\x8e\x9a\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82"
+    "\xb7\x81"
+    "B";  // "」に Shift-JIS で表せない文字があります。"
+inline constexpr std::string_view kProgramLocation =
+    "\x83v\x83\x8d\x83O\x83\x89\x83\x80\x82\xcc\x8f\xea\x8f\x8a";  // "プログラムの場所"
+
+}  // namespace kuravel::ui::texts
