@@ -2,11 +2,14 @@
 
 #include <stdlib.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "run_host.h"
 
@@ -42,21 +45,35 @@ inline void writeBytes(const std::string& path, const void* data, std::size_t si
         std::abort();
 }
 
+inline std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline std::int64_t countOf(std::string_view text, std::string_view part) {
+    std::int64_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string_view::npos;
+         at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
 // Checks what a run reports: percentages from 0 to 100 that never go back.
 class CheckingHost : public RunHost {
   public:
     void setProgress(int percent) override {
-        if (percent < 0 || percent > 100 || percent < last_)
+        if (percent < 0 || percent > 100 || percent < progress_)
             std::abort();
-        last_ = percent;
+        progress_ = percent;
     }
-    void showResult(std::string_view message) override {
-        if (message.empty())
-            std::abort();
-    }
+    void showResult(std::string_view message) override { results_.emplace_back(message); }
+
+    int progress() const { return progress_; }
+    const std::vector<std::string>& results() const { return results_; }
 
   private:
-    int last_ = 0;
+    int progress_ = 0;
+    std::vector<std::string> results_;
 };
 
 }  // namespace kuravel::fuzz
