@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
 std::string boardMessages(int count) {
     std::string log;
     for (int i = 1; i <= count; ++i) {
-        char header[40];
+        char header[64];
         std::snprintf(header, sizeof header, "Message   %04d is from: USER0001\r\n", i);
         log += header;
         log += "date: 96/05/12 21:34:56 board:  3\r\ntitle:Entry\r\n----\r\n\r\n";
