@@ -95,8 +95,10 @@ void TextReader::open(std::string_view sjisPath) {
         ::close(fd);
         throwIo(sjisPath, EISDIR);
     }
+    // Not zeroed: read() fills the block, and a short file touches only the
+    // pages it needs.
     if (!block_)
-        block_ = std::make_unique<char[]>(kReadBlock);
+        block_ = std::make_unique_for_overwrite<char[]>(kReadBlock);
     fd_ = fd;
     name_.assign(sjisPath);
     pos_ = end_ = block_.get();
@@ -210,7 +212,7 @@ bool TextWriter::openAppend(std::string_view sjisPath) {
         fail(errno);
 
     if (!buffer_)
-        buffer_ = std::make_unique<char[]>(kWriteBuffer);
+        buffer_ = std::make_unique_for_overwrite<char[]>(kWriteBuffer);
     fd_ = fd;
     name_.assign(sjisPath);
     used_ = 0;
@@ -223,7 +225,7 @@ void TextWriter::create(std::string_view sjisPath) {
     if (fd < 0)
         throwIo(sjisPath, errno);
     if (!buffer_)
-        buffer_ = std::make_unique<char[]>(kWriteBuffer);
+        buffer_ = std::make_unique_for_overwrite<char[]>(kWriteBuffer);
     fd_ = fd;
     name_.assign(sjisPath);
     used_ = 0;

@@ -21,11 +21,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         LoadDataFile(s);
     } catch (const FatalError& e) {
-        if (e.exitCode() != 1 || e.message().empty()) std::abort();
+        if (e.exitCode() != 1 || e.message().empty())
+            std::abort();
     }
-    if (s.LogFile.isOpen()) std::abort();
-    if (s.BoardMapCount < 0 || s.BoardMapCount >= kBoardMapSize) std::abort();
-    if (s.MailOptionCount < 0 || s.MailOptionCount > kMaxMailOptions) std::abort();
-    if (s.BoardMap[0].SourceBoard != 0 || s.BoardMap[0].DestBoard != 0) std::abort();
+    if (s.LogFile.isOpen())
+        std::abort();
+    if (s.BoardMapCount < 0 || s.BoardMapCount >= kBoardMapSize)
+        std::abort();
+    if (s.MailOptionCount < 0 || s.MailOptionCount > kMaxMailOptions)
+        std::abort();
+    if (s.BoardMap[0].SourceBoard != 0 || s.BoardMap[0].DestBoard != 0)
+        std::abort();
     return 0;
 }

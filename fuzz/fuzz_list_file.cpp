@@ -16,15 +16,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DestinationList first;
     DestinationListFile file(path);
     file.load(first);
-    if (first.DestCount() != static_cast<int>(size / kRecordSize)) std::abort();
+    if (first.DestCount() != static_cast<int>(size / kRecordSize))
+        std::abort();
     file.save(first);
 
     DestinationList second;
     DestinationListFile(path).load(second);
-    if (second.DestCount() != first.DestCount()) std::abort();
+    if (second.DestCount() != first.DestCount())
+        std::abort();
     for (int row = 1; row <= first.DestCount(); ++row) {
         for (int col = 0; col < kDestColumns; ++col) {
-            if (first.Cell(col, row) != second.Cell(col, row)) std::abort();
+            if (first.Cell(col, row) != second.Cell(col, row))
+                std::abort();
         }
     }
     return 0;

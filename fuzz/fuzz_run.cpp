@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "errors.h"
 #include "fuzz_support.h"
@@ -31,7 +33,7 @@ constexpr std::string_view kDataFile =
     "GATE02 NETC NETD\r\n";
 
 class OneRow : public DestinationSource {
-public:
+  public:
     OneRow(std::string dataFile, std::string padFile, std::string_view format)
         : cells_{"NETB", std::move(dataFile), fuzz::workDir() + "/", std::move(padFile),
                  std::string(format)} {}
@@ -40,7 +42,7 @@ public:
         return row == 1 && col >= 0 && col < 5 ? std::string_view(cells_[col]) : std::string_view();
     }
 
-private:
+  private:
     std::string cells_[5];
 };
 
@@ -63,14 +65,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         RunState s;
         s.host = &host;
         s.LogFileName = log;
+        bool ended = true;
         try {
             SetUpRun(s, OneRow(dataFile, pad, format), "NETB");
         } catch (const FatalError& e) {
             // A malformed origin line in the log is the one foreseen end.
-            if (e.exitCode() != 2) std::abort();
+            if (e.exitCode() != 2)
+                std::abort();
+            ended = false;
         }
-        if (s.LogFile.isOpen() || s.OutFile.isOpen()) std::abort();
-        if (s.ForwardCount < 0) std::abort();
+        if (s.LogFile.isOpen() || s.OutFile.isOpen())
+            std::abort();
+        if (!ended)
+            continue;
+        // A run that ended shows its count once, with the gauge at 100, and
+        // every message it counted has its whole entry. In WTERM only an
+        // entry's end lines are "//" followed by "S": a body line "//" is
+        // written as " //".
+        if (host.results() != std::vector<std::string>{ResultMessage(s.ForwardCount)} ||
+            host.progress() != 100)
+            std::abort();
+        if (format == "WTERM" && fuzz::countOf(fuzz::readBytes(fuzz::workFile(pad)),
+                                               "\r\n//\r\nS\r\n") != s.ForwardCount)
+            std::abort();
     }
     return 0;
 }

@@ -12,6 +12,8 @@ CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo 
     -DKURAVEL_BUILD_FUZZERS=ON -DKURAVEL_BUILD_UI=OFF -DKURAVEL_BUILD_TESTS=OFF
 cmake --build build-fuzz --target "${targets[@]}"
 
+# The targets write their input to a file for every run: on a tmpfs when there is one.
+[ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
 export ASAN_OPTIONS="detect_leaks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 for target in "${targets[@]}"; do

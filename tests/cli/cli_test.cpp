@@ -7,12 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "destination_list.h"
+#include "fault_folder.h"
 #include "test_support.h"
 
 extern char** environ;
@@ -142,6 +144,89 @@ TEST_F(KuravelRun, OtherInputOutputErrorsExitWith3) {
     result = run({"--data", dataFile, "--out", script, logFile});
     EXPECT_EQ(result.exitCode, 3);
     EXPECT_EQ(result.err, script + ": Is a directory\n");
+}
+
+// Logs that exist but cannot be read: the run stops with the system's
+// reason and the script keeps every byte.
+struct UnreadableLogCase {
+    const char* name;
+    std::string (*make)(const test::TempDir& dir);  // the log's path, empty when there is none
+    const char* reason;
+    friend void PrintTo(const UnreadableLogCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class UnreadableLog : public KuravelRun, public ::testing::WithParamInterface<UnreadableLogCase> {};
+
+TEST_P(UnreadableLog, ExitsWith3AndLeavesTheScriptAsItWas) {
+    const std::string log = GetParam().make(dir);
+    if (log.empty())
+        GTEST_SKIP() << "no such log can be made here";
+    const std::string before = "EW1;x;Y\r\n//\r\nS\r\n";
+    writeFile(script, before);
+    const Outcome result = run({"--data", dataFile, "--out", script, log});
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_EQ(result.err, log + ": " + GetParam().reason + "\n");
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(readFile(script), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KuravelRun, UnreadableLog,
+    ::testing::Values(UnreadableLogCase{"folder",
+                                        [](const test::TempDir& dir) {
+                                            std::filesystem::create_directory(dir.file("LOG"));
+                                            return dir.file("LOG");
+                                        },
+                                        "Is a directory"},
+                      // Opens and measures, but the first read fails: the
+                      // process's memory at address 0.
+                      UnreadableLogCase{"read_error",
+                                        [](const test::TempDir&) {
+                                            const std::string mem = "/proc/self/mem";
+                                            return std::filesystem::exists(mem) ? mem : "";
+                                        },
+                                        "Input/output error"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// Board messages on board 3.
+std::string boardMessages(int count) {
+    std::string log;
+    for (int i = 1; i <= count; ++i) {
+        char header[64];
+        std::snprintf(header, sizeof header, "Message   %04d is from: USER0001\r\n", i);
+        log += header;
+        log += "date: 96/05/12 21:34:56 board:  3\r\ntitle:Entry\r\n----\r\n\r\n";
+        log += "[RET]:read  N:next >\r\n\r\nFirst line of the text\r\nSecond line\r\n";
+    }
+    return log + "MAIN (A,C,E,F,H,J) :\r\nBye\r\n";
+}
+
+TEST_F(KuravelRun, AFullDiskExitsWith2AndKeepsEverythingWrittenBefore) {
+    test::FaultFolder disk(dir.path() / "disk", 32 << 10);
+    if (!disk.isSmallDisk())
+        GTEST_SKIP() << "a small disk is a tmpfs, which only root can mount " << disk.unusable();
+    const std::string small = disk.file("out.PAD");
+    writeFile(dataFile,
+              "KANTO\r\nKANTO\r\nSHUTOKEN\r\nNETA\r\nNETB\r\nNONE\r\n-\r\n3 12\r\n99\r\n");
+
+    // The entries of an earlier run, then what this run appends where there is room.
+    writeFile(logFile, boardMessages(10));
+    ASSERT_EQ(run({"--data", dataFile, "--out", small, logFile}).exitCode, 0);
+    const std::string earlier = readFile(small);
+    writeFile(script, earlier);
+    writeFile(logFile, boardMessages(1000));
+    ASSERT_EQ(run({"--data", dataFile, "--out", script, logFile}).exitCode, 0);
+    const std::string roomy = readFile(script);
+    ASSERT_GT(roomy.size(), 64u << 10);
+
+    const Outcome result = run({"--data", dataFile, "--out", small, logFile});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.err, "出力エラー！（ディスクがいっぱいかもしれません）\n");
+    EXPECT_EQ(result.out, "");
+    const std::string kept = readFile(small);
+    EXPECT_GT(kept.size(), earlier.size());
+    EXPECT_LT(kept.size(), roomy.size());
+    EXPECT_EQ(kept, roomy.substr(0, kept.size()));
 }
 
 TEST_F(KuravelRun, JapanesePathsAreConvertedToShiftJis) {

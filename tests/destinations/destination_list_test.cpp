@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "errors.h"
+#include "fault_folder.h"
 #include "test_support.h"
 
 namespace kuravel {
@@ -108,11 +109,13 @@ TEST_F(ListFileTest, SavesAndLoadsEveryRow) {
     std::vector<Row> rows;
     for (int i = 0; i < 20; ++i) {
         const std::string n = std::to_string(i);
+        // Every fifth row holds bytes that are no Shift-JIS; they are kept as they are.
+        const std::string odd = i % 5 == 4 ? "\xff\x80\xa0\x81" : "";
         rows.push_back(
             {"\x83l\x83"
              "b\x83g" +
-                 n,  // ネット
-             "C:\\KV\\" + n + ".KVD", "C:\\PAD\\", n + ".PAD", formats[i % 4]});
+                 n + odd,  // ネット
+             "C:\\KV\\" + odd + n + ".KVD", "C:\\PAD\\" + odd, n + ".PAD" + odd, formats[i % 4]});
     }
     file.save(makeList(rows));
     const std::string bytes = readFile(path);
@@ -168,6 +171,33 @@ TEST_F(ListFileTest, AFailedSaveLeavesTheOldFileWhole) {
     std::filesystem::create_directory(path + ".new");  // the new file cannot be made
     EXPECT_THROW(file.save(makeList({{"NEW", "", "", "", ""}})), IoError);
     EXPECT_EQ(readFile(path), old);
+}
+
+TEST_F(ListFileTest, ASaveIntoAReadOnlyFolderLeavesTheOldFileWhole) {
+    test::FaultFolder folder(dir.path() / "program");
+    if (!folder.unusable().empty())
+        GTEST_SKIP() << "cannot make a read-only folder: " << folder.unusable();
+    const std::string listPath = folder.file("kuravel.DAT");
+    const std::string old = record("OLD", "old.KVD", "", "old.PAD", 0) + record("B", "", "", "", 1);
+    writeFile(listPath, old);
+    folder.makeReadOnly();
+
+    DestinationListFile listFile(listPath);
+    DestinationList list;
+    listFile.load(list);
+    list.setCell(kNetName, 3, "NEW");
+    list.setDestCount(3);
+    try {
+        listFile.save(list);
+        ADD_FAILURE() << "the save went through";
+    } catch (const IoError& e) {
+        EXPECT_EQ(e.path(), listPath);
+        EXPECT_FALSE(e.reason().empty());
+    }
+    EXPECT_EQ(readFile(listPath), old);
+    EXPECT_EQ(std::vector<std::filesystem::path>(
+                  std::filesystem::directory_iterator(dir.path() / "program"), {}),
+              std::vector<std::filesystem::path>{listPath});
 }
 
 // ---------------------------------------------------------------- paths

@@ -110,6 +110,26 @@ TEST_F(ForwardingRunTest, MessageGoesOnToANewNetOnly) {
     EXPECT_EQ(host.results, (std::vector<std::string>{std::string(texts::kNoMessagesForwarded)}));
 }
 
+TEST_F(ForwardingRunTest, BytesThatAreNoShiftJisPassThroughUnchanged) {
+    // Lone lead bytes, lead bytes before a blank, and bytes that begin no
+    // character, in the sender, the subject, a directive line and the body.
+    const std::string sender = "US\xfd\xfe\xff\x80\xa0\x81";
+    const std::string subject = "\x81\xff\x80\xa0 \xfd\x82";
+    const std::string directive = "%%%%% AREA TOKYO \xff\x80\x81";
+    const Lines body = {"\x81", "\xfd\xfe\xff text \x80\xa0", "\x82 x", "\xa0\x81\x81"};
+    run({"japan", "kanto tokyo", "shutoken", "NETA", "NETB", "NONE", "-", "3 7", "99"},
+        test::joined({{"Message   0012 is from: " + sender, "date: 96/05/12 21:34:56 board:  3",
+                       "title:" + subject, "----", "", directive},
+                      body,
+                      {"MAIN (A,C,E,F,H,J) :", "Bye"}}));
+    EXPECT_EQ(script(),
+              test::crlfText(test::joined(
+                  {{"EW7;" + subject + ";Y", directive,
+                    "%%%%% NETA    " + sender + " > NETB     [03 0012 96/05/12 21:34:56]", ""},
+                   body,
+                   {"//", "S"}})));
+}
+
 TEST_F(ForwardingRunTest, PrivateMessageWithoutBoardMapGoesToBoardZero) {
     // A run with a board map, then one whose data file has none: the private
     // message must not go to the board of the earlier run's map.

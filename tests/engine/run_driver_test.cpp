@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "errors.h"
+#include "fault_folder.h"
 #include "test_support.h"
 #include "texts.h"
 
@@ -196,6 +197,47 @@ TEST_F(RunDriverTest, AWriteOnlyScriptKeepsItsContents) {
     ::chmod(script.c_str(), S_IRUSR | S_IWUSR);
     EXPECT_EQ(readFile(script), "EW1;x;Y\r\n");
 }
+
+// A script in a folder where nothing can be written: a missing one is not
+// made, an existing one keeps every byte, and the run ends before it starts.
+class ScriptInAReadOnlyFolder : public RunDriverTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ScriptInAReadOnlyFolder, IsReportedAndLeftAsItWas) {
+    const bool exists = GetParam();
+    test::FaultFolder folder(dir.path() / "pad");
+    if (!folder.unusable().empty())
+        GTEST_SKIP() << "cannot make a read-only folder: " << folder.unusable();
+    const std::string path = folder.file("out.PAD");
+    const std::string before = "EW1;x;Y\r\n//\r\nS\r\n\x1a";
+    if (exists)
+        writeFile(path, before);
+    folder.makeReadOnly();
+
+    writeFile(logFile, "a line\r\n");
+    s.LogFileName = logFile;
+    s.DataFileName = dataFile;
+    s.OutFileName = path;
+    s.ForwardCount = 5;
+    try {
+        MainSequence(s);
+        ADD_FAILURE() << "the run went on";
+    } catch (const IoError& e) {
+        EXPECT_EQ(e.path(), path);
+        EXPECT_FALSE(e.reason().empty());
+    }
+    EXPECT_EQ(std::filesystem::exists(path), exists);
+    if (exists) {
+        EXPECT_EQ(readFile(path), before);
+    }
+    EXPECT_EQ(s.ForwardCount, 5);
+    EXPECT_FALSE(s.OutFile.isOpen());
+    EXPECT_TRUE(host.results.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(MainSequence, ScriptInAReadOnlyFolder, ::testing::Bool(),
+                         [](const auto& p) {
+                             return std::string(p.param ? "existing" : "missing");
+                         });
 
 // ---------------------------------------------------------------- the log
 

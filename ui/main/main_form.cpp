@@ -61,7 +61,10 @@ TMainForm::TMainForm(RunState& state, const Forms& forms, std::string sjisExecut
     runHandler(this, [this] { FormCreate(); });
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() {
+    // No widget: its QFileDialog goes with the window's children, the rest here.
+    delete OpenDialog1;
+}
 
 void TMainForm::createControls() {
     setWindowTitle(shown(texts::kMainCaption));

@@ -1,0 +1,134 @@
+// A run over a log larger than 2 GiB that forwards more than 32767 messages:
+// sizes, counts and the gauge must not wrap around in 32 or 16 bits.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "forwarding_fixture.h"
+#include "run_driver.h"
+#include "texts.h"
+
+namespace kuravel {
+namespace {
+
+constexpr int kMessages = 40000;
+constexpr std::size_t kBlockSize = 56 << 10;
+constexpr std::int64_t kLogSize = std::int64_t{kMessages} * kBlockSize;  // 2.1 GiB
+static_assert(kLogSize > (std::int64_t{1} << 31));
+
+// One message that is forwarded, then host output that is passed over, in
+// lines like a capture's; kBlockSize bytes in all.
+std::string Block() {
+    std::string block = test::crlfText(
+        test::joined({test::boardMessage("0012", "USER0001", "5", "Notes", {"Body line"}),
+                      {"MAIN (A,C,E,F,H,J) :"}}));
+    // Long lines, so that the line ends, which the gauge does not count, keep
+    // it above 99 at the last line.
+    const std::string output = std::string(250, 'x') + "\r\n";
+    while (block.size() + output.size() + 2 <= kBlockSize)
+        block += output;
+    block += std::string(kBlockSize - block.size() - 2, 'z') + "\r\n";
+    return block;
+}
+
+// The log of `blocks` copies of the block, written in large pieces.
+void WriteLog(const std::string& path, int blocks) {
+    const std::string block = Block();
+    std::string piece;
+    for (int i = 0; i < 128; ++i)
+        piece += block;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    for (int done = 0; done < blocks;) {
+        const int n = std::min(128, blocks - done);
+        out.write(piece.data(), static_cast<std::streamsize>(n * block.size()));
+        done += n;
+    }
+    ASSERT_TRUE(out.flush()) << "could not write " << path;
+}
+
+class OneDestination : public DestinationSource {
+  public:
+    OneDestination(std::string dataFile, std::string script)
+        : dataFile_(std::move(dataFile)), script_(std::move(script)) {}
+    int DestCount() const override { return 1; }
+    std::string_view Cell(int col, int) const override {
+        switch (col) {
+            case 0:
+                return "NETB";
+            case 1:
+                return dataFile_;
+            case 3:
+                return script_;
+            case 4:
+                return "WTERM";
+            default:
+                return {};
+        }
+    }
+
+  private:
+    std::string dataFile_, script_;
+};
+
+class LargeLog : public ::testing::Test {
+  protected:
+    LargeLog() {
+        s.host = &host;
+        test::writeFile(dataFile, test::crlfText({"kanto tokyo", "kanto tokyo", "shutoken", "NETA",
+                                                  "NETB", "NONE", "-", "5 12", "99"}));
+    }
+
+    // A run of the log into a script that did not exist.
+    std::string Run(const std::string& script) {
+        s.LogFileName = log;
+        SetUpRun(s, OneDestination(dataFile, script), "NETB");
+        return test::readFile(script);
+    }
+
+    test::TempDir dir;
+    test::RecordingHost host;
+    RunState s;
+    const std::string dataFile = dir.file("NETB.KVD");
+    const std::string log = dir.file("NETA.LOG");
+};
+
+TEST_F(LargeLog, CountsEveryMessageAndTheGaugeClimbsToTheEnd) {
+    const auto room = std::filesystem::space(dir.path()).available;
+    if (room < static_cast<std::uintmax_t>(kLogSize) + (1u << 30))
+        GTEST_SKIP() << "needs " << (kLogSize >> 20) << " MiB and 1 GiB to spare in " << dir.path()
+                     << ", which has " << (room >> 20) << " MiB free";
+
+    // The entry of one block.
+    ASSERT_NO_FATAL_FAILURE(WriteLog(log, 1));
+    const std::string entry = Run(dir.file("one.PAD"));
+    ASSERT_FALSE(entry.empty());
+
+    ASSERT_NO_FATAL_FAILURE(WriteLog(log, kMessages));
+    host = {};
+    const std::string script = Run(dir.file("all.PAD"));
+    std::filesystem::remove(log);  // 2 GiB less for the rest of the suite to wait on
+
+    EXPECT_EQ(s.LogSize, kLogSize);
+    EXPECT_EQ(s.ForwardCount, kMessages);
+    EXPECT_EQ(host.results,
+              std::vector<std::string>{std::string(texts::kForwardedBefore) + "40000" +
+                                       std::string(texts::kForwardedAfter)});
+    std::vector<int> everyPercent(100);
+    std::iota(everyPercent.begin(), everyPercent.end(), 1);
+    EXPECT_EQ(host.progress, everyPercent);
+    ASSERT_EQ(script.size(), entry.size() * kMessages);
+    for (std::size_t at = 0; at < script.size(); at += entry.size()) {
+        if (script.compare(at, entry.size(), entry) != 0) {
+            ADD_FAILURE() << "entry " << at / entry.size() + 1 << " differs";
+            break;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kuravel

@@ -1,0 +1,211 @@
+// The window program under faults: logs that cannot be read, and bytes that
+// are no Shift-JIS in the list file and in the log.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "main/main_form.h"
+#include "modal_answers.h"
+#include "program_fixture.h"
+#include "result/result_form.h"
+#include "setup/set_form.h"
+#include "toolkit/application.h"
+#include "toolkit/combo_box.h"
+#include "toolkit/edit_box.h"
+#include "toolkit/message_box.h"
+#include "ui_test_support.h"
+
+using namespace kuravel;
+using namespace kuravel::test;
+
+namespace {
+
+std::string crlf(std::initializer_list<std::string> lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\r\n";
+    return text;
+}
+
+// Every message is addressed to NETB; board 5 goes to board 12.
+const std::string kNetbData =
+    crlf({"KANTO", "KANTO", "TOKYO", "NETA", "NETB", "NONE", "-", "5 12", "99"});
+
+// A log of one message on board 5.
+std::string oneMessage(const std::string& subject, const std::string& bodyLine) {
+    return crlf({"Message   1234 is from: USER0001", "date: 96/05/12 21:34:56 board:  5",
+                 "title:" + subject, "----", "", "[RET]:read  N:next >", "", bodyLine,
+                 "MAIN (A,C,E,F,H,J) :g", "Bye"});
+}
+
+const QString kOneForwarded = shownText("回送メッセージが 1 個ありました。");
+
+}  // namespace
+
+class FaultTest : public QObject {
+    Q_OBJECT
+
+  private:
+    ui::TMainForm* main() const { return program->forms().MainForm; }
+    ui::TResultForm* status() const { return program->forms().ResultForm; }
+
+    void verifyAnswered(const ModalAnswers& answers) {
+        QVERIFY2(answers.errors().isEmpty(), qPrintable(answers.errors().join(QLatin1Char('\n'))));
+        QVERIFY(answers.allAnswered());
+    }
+    // Runs the event loop until the program ends, with a guard against a
+    // program that does not end.
+    int execProgram() {
+        QTimer::singleShot(20000, this, [] { QCoreApplication::exit(99); });
+        return program->exec();
+    }
+
+    std::unique_ptr<ProgramFolder> folder;
+    std::unique_ptr<ui::Program> program;
+
+  private slots:
+    void initTestCase() { ui::initToolkit(*qApp); }
+    void init() { folder = std::make_unique<ProgramFolder>(); }
+    void cleanup() {
+        program.reset();
+        folder.reset();
+    }
+
+    void aLogThatCannotBeReadIsReportedAndTheProgramGoesOn_data() {
+        QTest::addColumn<QString>("log");  // relative: a folder made in the program's folder
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder") << "LOGS"
+                                << "Is a directory";
+        // Opens and measures, but the first read fails: memory at address 0.
+        QTest::newRow("read error") << "/proc/self/mem"
+                                    << "Input/output error";
+    }
+    void aLogThatCannotBeReadIsReportedAndTheProgramGoesOn() {
+        QFETCH(QString, log);
+        QFETCH(QString, reason);
+        if (QDir::isRelativePath(log)) {
+            log = folder->path(log);
+            QVERIFY(QDir().mkdir(log));
+        } else if (!QFile::exists(log)) {
+            QSKIP("no such file here");
+        }
+        writeBytes(folder->path("NETB.KVD"), kNetbData);
+        writeBytes(folder->path("NETA.LOG"), oneMessage("Notes", "Hello"));
+        const std::string earlier = "EW12;Earlier;Y\r\n//\r\nS\r\n";
+        writeBytes(folder->path("OUT.PAD"), earlier);
+        folder->writeList(listRecord("NETB", folder->sjisPath("NETB.KVD"),
+                                     folder->folderPath().toStdString(), "OUT.PAD", 0));
+        program = folder->start();
+
+        QStringList shown;
+        QList<ui::TMessageBox::Icon> icons;
+        std::string scriptAtTheReport;
+        ModalAnswers answers;
+        auto record = [&](ui::TMessageBox* box) {
+            shown << box->text();
+            icons << box->icon();
+            clickButton(box, "OK");
+        };
+        answers
+            .then<ui::TMessageBox>([&](ui::TMessageBox* box) {
+                scriptAtTheReport = readBytes(folder->path("OUT.PAD"));
+                record(box);
+            })
+            .then<ui::TMessageBox>(record);
+        QTimer::singleShot(0, this, [&] {
+            main()->Edit1->setText(log);
+            main()->ComboBox1->setEditText("NETB");
+            main()->BitBtn1->click();
+            // The next Start, on a log that can be read, runs as ever.
+            main()->Edit1->setText(folder->path("NETA.LOG"));
+            main()->BitBtn1->click();
+            main()->close();
+        });
+        QCOMPARE(execProgram(), 0);
+        verifyAnswered(answers);
+
+        QCOMPARE(shown, (QStringList{log + ": " + reason, kOneForwarded}));
+        QVERIFY(icons.at(0) == ui::TMessageBox::Icon::Error);
+        QCOMPARE(scriptAtTheReport, earlier);
+        const std::string script = readBytes(folder->path("OUT.PAD"));
+        QVERIFY2(script.starts_with(earlier + "EW12;Notes;Y\r\n"), script.c_str());
+    }
+
+    void bytesThatAreNoShiftJisShowAsReplacementsAndStayInTheFiles() {
+        const std::string subject = "\x81\xff\x80\xa0 notes";
+        const std::string body = "\xfd\xfe text \x82";
+        writeBytes(folder->path("NETB.KVD"), kNetbData);
+        writeBytes(folder->path("NETA.LOG"), oneMessage(subject, body));
+        const std::string dir = folder->folderPath().toStdString();
+        const std::string list =
+            listRecord("NET\xff\x80", folder->sjisPath("NETB.KVD"), dir, "OUT.PAD", 0) +
+            listRecord("B\x81", "C:\\\xa0\xfd.KVD", dir, "\x80.PAD", 2);
+        folder->writeList(list);
+        program = folder->start();
+        QVERIFY(showMainWindow(main()));
+
+        const QString net1 = QString::fromUtf8("NET\uFFFD\uFFFD");
+        const QString net2 = QString::fromUtf8("B\uFFFD");
+        const QString data2 = QString::fromUtf8("C:\\\uFFFD\uFFFD.KVD");
+        const QString pad2 = QString::fromUtf8("\uFFFD.PAD");
+        const auto& grid = main()->destinations();
+        auto cell = [&](int row, int col) {
+            return grid.data(grid.index(row, col), Qt::DisplayRole).toString();
+        };
+        QCOMPARE((QStringList{cell(0, 0), cell(1, 0), cell(1, 1), cell(1, 3)}),
+                 (QStringList{net1, net2, data2, pad2}));
+        QCOMPARE(comboItems(main()->ComboBox1), (QStringList{net1, net2}));
+
+        // Edit shows them so, and OK with the texts untouched saves the very bytes.
+        clickCell(main()->StringGrid1, {0, 2});
+        QStringList edits;
+        ModalAnswers answers;
+        answers.then<ui::TSetForm>([&](ui::TSetForm* f) {
+            edits = {f->Edit1->text(), f->Edit2->text(), f->Edit4->text()};
+            f->BitBtn1->click();
+        });
+        main()->Button3->click();
+        verifyAnswered(answers);
+        QCOMPARE(edits, (QStringList{net2, data2, pad2}));
+        QCOMPARE(folder->list(), list);
+
+        // A run to the first destination, picked by its name in the grid: the
+        // log's bytes reach the script as they are.
+        doubleClickCell(main()->StringGrid1, {0, 1});
+        QCOMPARE(main()->ComboBox1->currentText(), net1);
+        main()->Edit1->setText(folder->path("NETA.LOG"));
+        QString result;
+        answers.then<ui::TMessageBox>([&](ui::TMessageBox* box) {
+            result = box->text();
+            clickButton(box, "OK");
+        });
+        main()->BitBtn1->click();
+        verifyAnswered(answers);
+        QCOMPARE(result, kOneForwarded);
+        const std::string script = readBytes(folder->path("OUT.PAD"));
+        QVERIFY2(script.starts_with("EW12;" + subject + ";Y\r\n"), script.c_str());
+        QVERIFY2(script.find("\r\n" + body + "\r\n") != std::string::npos, script.c_str());
+
+        // The second destination's data file is missing: its name shows in
+        // the message, its script path in the status window.
+        doubleClickCell(main()->StringGrid1, {0, 2});
+        QString message;
+        answers.then<ui::TMessageBox>([&](ui::TMessageBox* box) {
+            message = box->text();
+            clickButton(box, "OK");
+        });
+        QTimer::singleShot(0, this, [&] { main()->BitBtn1->click(); });
+        QCOMPARE(execProgram(), 1);
+        verifyAnswered(answers);
+        QCOMPARE(message, data2 + shownText(" が見つかりません"));
+        QCOMPARE(status()->Label4->text(), folder->folderPath() + pad2);
+        QCOMPARE(folder->list(), list);
+    }
+};
+
+KURAVEL_UI_TEST_MAIN(FaultTest)
+#include "fault_test.moc"
