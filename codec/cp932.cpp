@@ -2,6 +2,7 @@
 
 #include <QStringConverter>
 
+#include "sjis.h"
 #include "text_file.h"
 
 namespace kuravel::codec {
@@ -39,7 +40,7 @@ QString fromCp932(std::string_view bytes) {
     text.clear();
     for (std::size_t i = 0; i < bytes.size();) {
         const auto lead = static_cast<unsigned char>(bytes[i]);
-        const std::size_t width = isLeadByte(lead) && i + 1 < bytes.size() ? 2 : 1;
+        const std::size_t width = IsLeadByte(lead) && i + 1 < bytes.size() ? 2 : 1;
         if (width == 2 && decodeOne(view.sliced(static_cast<qsizetype>(i), 2), text)) {
             i += 2;
         } else if (width == 1 && decodeOne(view.sliced(static_cast<qsizetype>(i), 1), text)) {

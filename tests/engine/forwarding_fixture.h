@@ -9,6 +9,7 @@
 
 #include "log_reader.h"
 #include "recognition.h"
+#include "run_driver.h"
 #include "run_state.h"
 #include "script_writer.h"
 #include "test_support.h"
@@ -104,16 +105,7 @@ class ForwardingTest : public ::testing::Test {
     }
 
     // The run loop: the first line, then every message found is written.
-    void forwardLog() {
-        if (!s.LogFile.eof())
-            ReadLogLine(s, s.CurLine);
-        while (!s.LogFile.eof()) {
-            if (FindNextMessage(s)) {
-                ++s.ForwardCount;
-                WriteMessage(s);
-            }
-        }
-    }
+    void forwardLog() { ProcessLog(s); }
 
     TempDir dir;
     RecordingHost host;

@@ -10,6 +10,7 @@
 
 #include "errors.h"
 #include "run_driver.h"
+#include "sjis.h"
 #include "text_file.h"
 
 namespace kuravel {
@@ -33,10 +34,6 @@ constexpr std::size_t kFormatOffset = 176;
 // Written for a row whose format cell holds none of the format names; the
 // load leaves the format cell of such a record empty.
 constexpr unsigned char kNoFormat = 0xFF;
-
-bool isLeadByte(unsigned char c) {
-    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
 
 std::string systemReason(int error) {
     return std::generic_category().message(error);
@@ -141,7 +138,7 @@ std::string pathBesideExecutable(std::string_view executablePath, std::string_vi
             dot = std::string_view::npos;
         } else if (c == '.') {
             dot = i;
-        } else if (isLeadByte(static_cast<unsigned char>(c))) {
+        } else if (IsLeadByte(static_cast<unsigned char>(c))) {
             ++i;
         }
     }
