@@ -11,10 +11,6 @@ namespace {
 
 constexpr const char* kCodecName = "windows-31j";
 
-bool isLeadByte(unsigned char c) {
-    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
-
 // Decodes one character's bytes on their own; false when they are not one
 // CP932 character.
 bool decodeOne(QByteArrayView bytes, QString& out) {
