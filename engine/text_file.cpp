@@ -14,7 +14,6 @@ namespace kuravel {
 
 namespace {
 
-constexpr std::size_t kReadBlock = 1 << 20;
 constexpr std::size_t kWriteBuffer = 64 << 10;
 constexpr char kCtrlZ = 0x1A;
 constexpr std::int64_t kCtrlZWindow = 128;
@@ -95,8 +94,10 @@ void TextReader::open(std::string_view sjisPath) {
         ::close(fd);
         throwIo(sjisPath, EISDIR);
     }
-    if (!block_)
-        block_ = std::make_unique<char[]>(kReadBlock);
+    if (!block_) {
+        block_ = std::make_unique<char[]>(kBlockSize + linescan::kScanPadding);
+        assembled_ = std::make_unique<char[]>(kMaxLine);
+    }
     fd_ = fd;
     name_.assign(sjisPath);
     pos_ = end_ = block_.get();
@@ -116,7 +117,7 @@ void TextReader::close() {
 bool TextReader::refill() {
     if (fd_ < 0 || atCtrlZ_ || atFileEnd_)
         return false;
-    const ssize_t n = readSome(fd_, block_.get(), kReadBlock);
+    const ssize_t n = readSome(fd_, block_.get(), kBlockSize);
     if (n < 0)
         throwIo(name_, errno);
     pos_ = block_.get();
@@ -149,21 +150,30 @@ std::size_t TextReader::readLine(char* dst, std::size_t capacity) {
         return 0;
     std::size_t length = 0;
     for (;;) {
-        const auto left = static_cast<std::size_t>(end_ - pos_);
-        const auto* cr = static_cast<const char*>(std::memchr(pos_, '\r', left));
-        const std::size_t lineBytes = cr != nullptr ? static_cast<std::size_t>(cr - pos_) : left;
+        const char* cr = linescan::findCr(pos_, end_);
+        const auto lineBytes = static_cast<std::size_t>((cr != nullptr ? cr : end_) - pos_);
         const std::size_t taken = std::min(lineBytes, capacity - length);
         std::memcpy(dst + length, pos_, taken);
         length += taken;
         if (cr != nullptr) {
+            // The LF of the line end is taken along while it is in the block.
             pos_ = cr + 1;
-            pendingLf_ = true;
+            if (pos_ == end_)
+                pendingLf_ = true;
+            else if (*pos_ == '\n')
+                ++pos_;
             return length;
         }
         pos_ = end_;
         if (!refill())
             return length;  // the text ended inside the line
     }
+}
+
+std::string_view TextReader::readLineViewSlow() {
+    if (pos_ == nullptr)
+        return {};  // not open
+    return {assembled_.get(), readLine(assembled_.get(), kMaxLine)};
 }
 
 // ---------------------------------------------------------------- TextWriter

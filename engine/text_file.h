@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "fixed_string.h"
+#include "line_scan.h"
 
 namespace kuravel {
 
@@ -24,12 +25,17 @@ std::int64_t fileSize(std::string_view sjisPath);
 
 // A text file read line by line with the program's line rules: a CR ends a
 // line and an LF right after it belongs to the line end, a lone LF is an
-// ordinary byte, a Ctrl-Z ends the text, a line longer than the buffer gives
+// ordinary byte, a Ctrl-Z ends the text, a line longer than kMaxLine gives
 // its first bytes and the rest up to its line end is skipped, and a read at
-// the end gives an empty line. The file is read in large blocks; line ends
-// are found with memchr.
+// the end gives an empty line. The file is read in blocks small enough to
+// stay in the processor's cache; the common cases (a whole line inside the
+// block) are handled inline, everything else by the out-of-line slow paths.
 class TextReader {
   public:
+    // Small enough that a block read by the kernel is still in the cache when
+    // its lines are scanned; large enough that the read calls cost little.
+    static constexpr std::size_t kBlockSize = 64 << 10;
+
     TextReader();
     ~TextReader();
     TextReader(const TextReader&) = delete;
@@ -42,7 +48,11 @@ class TextReader {
 
     // True when no byte is left or the next byte is a Ctrl-Z. May read the
     // next block; throws IoError.
-    bool eof() { return !available(); }
+    bool eof() {
+        if (pos_ < end_ && !pendingLf_)
+            return false;  // a byte of the block is next, and it is no Ctrl-Z
+        return !available();
+    }
 
     // Reads the next line into dst (at most capacity bytes) and returns its
     // length. Throws IoError.
@@ -53,18 +63,61 @@ class TextReader {
         line.setSize(readLine(line.data(), N));
     }
 
+    // The next line as readLine(dst, kMaxLine) gives it, without copying it
+    // when it lies whole inside the block. The view stays valid until the
+    // next read; eof() and skipLinesWhile() leave it alone. Throws IoError.
+    std::string_view readLineView() {
+        if (!pendingLf_) {
+            const char* cr = linescan::findCr(pos_, end_);
+            // Only a line with a byte behind its line end: eof() then needs no
+            // new block, which would overwrite the line.
+            if (cr != nullptr && cr + 2 < end_) {
+                const char* start = pos_;
+                pos_ = cr + (cr[1] == '\n' ? 2 : 1);
+                return {start, lineLength(start, cr)};
+            }
+        }
+        return readLineViewSlow();
+    }
+
+    // Passes over the lines, one at a time, for which passOver(line) is true,
+    // line as readLineView() would give it. Only lines that lie whole inside
+    // the block with a byte behind their line end are offered, so the first
+    // line not passed over is read by readLine() or readLineView() as usual;
+    // stops at the first line passOver refuses. Reads nothing from the file.
+    template <typename PassOver>
+    void skipLinesWhile(PassOver&& passOver) {
+        if (pendingLf_)
+            return;
+        for (;;) {
+            const char* cr = linescan::findCr(pos_, end_);
+            if (cr == nullptr || cr + 2 >= end_)
+                return;
+            if (!passOver(std::string_view(pos_, lineLength(pos_, cr))))
+                return;
+            pos_ = cr + (cr[1] == '\n' ? 2 : 1);
+        }
+    }
+
   private:
+    static std::size_t lineLength(const char* start, const char* cr) {
+        const auto n = static_cast<std::size_t>(cr - start);
+        return n < kMaxLine ? n : kMaxLine;
+    }
     bool available();
     bool refill();
+    std::string_view readLineViewSlow();
 
     int fd_ = -1;
     std::string name_;
-    std::unique_ptr<char[]> block_;
+    std::unique_ptr<char[]> block_;      // the block, followed by the scan padding
+    std::unique_ptr<char[]> assembled_;  // a line that readLineView() had to copy
     const char* pos_ = nullptr;
     const char* end_ = nullptr;
     bool atCtrlZ_ = false;    // end_ stands on a Ctrl-Z: nothing after it counts
     bool atFileEnd_ = false;  // the file has no more bytes
-    bool pendingLf_ = false;  // the last line ended at a CR; an LF next belongs to it
+    bool pendingLf_ = false;  // the last line ended at the block's last byte, a CR;
+                              // an LF next belongs to it
 };
 
 // A text file written line by line, each line followed by CR LF. Lines are
