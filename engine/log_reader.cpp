@@ -8,18 +8,54 @@ namespace {
 
 constexpr std::size_t kSeparatorLength = 60;
 
-void countLine(RunState& s, LineBuf& line) {
-    ++s.LineNo;
-    s.LogFile.readLine(line);
-}
-
-void updateProgress(RunState& s) {
+void reportProgress(RunState& s) {
     std::int64_t percent = s.LogSize > 0 ? s.BytesRead * 100 / s.LogSize : 0;
     percent = std::clamp<std::int64_t>(percent, 0, 100);
     if (percent != s.Progress) {
         s.Progress = static_cast<int>(percent);
         s.host->setProgress(s.Progress);
     }
+}
+
+// Counts a line of `length` bytes and moves the gauge when its percentage,
+// BytesRead * 100 / LogSize, is no longer Progress. The percentage is P
+// exactly while P * LogSize <= BytesRead * 100 < (P + 1) * LogSize, so the
+// division is made only when BytesRead leaves that range.
+inline void countLineBytes(RunState& s, std::size_t length) {
+    s.BytesRead += static_cast<std::int64_t>(length);
+    const std::int64_t scaled = s.BytesRead * 100;
+    if (scaled >= (s.Progress + 1) * s.LogSize || scaled < s.Progress * s.LogSize)
+        reportProgress(s);
+}
+
+// The lines of a separator block behind the opening separator line: up to
+// three, ending early at a closing separator, which takes the line after it
+// along; the next line is the result. None of them counts in BytesRead or
+// moves the gauge.
+std::string_view dropSeparatorBlock(RunState& s) {
+    std::string_view line;
+    for (int i = 0; i < 3; ++i) {
+        ++s.LineNo;
+        line = s.LogFile.readLineView();
+        if (IsSeparatorLine(line))
+            break;
+    }
+    if (IsSeparatorLine(line)) {
+        ++s.LineNo;
+        s.LogFile.readLineView();
+    }
+    ++s.LineNo;
+    return s.LogFile.readLineView();
+}
+
+bool startsWithOneOf(std::string_view line, std::string_view firstBytes) {
+    if (line.empty())
+        return false;
+    for (char c : firstBytes) {
+        if (line[0] == c)
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -29,24 +65,27 @@ bool IsSeparatorLine(std::string_view line) {
            std::all_of(line.begin(), line.end(), [](char c) { return c == '='; });
 }
 
-void ReadLogLine(RunState& s, LineBuf& line) {
-    countLine(s, line);
-    s.BytesRead += static_cast<std::int64_t>(line.size());
-    updateProgress(s);
+std::string_view ReadLogLineView(RunState& s) {
+    ++s.LineNo;
+    std::string_view line = s.LogFile.readLineView();
+    countLineBytes(s, line.size());
+    if (line.size() == kSeparatorLength && IsSeparatorLine(line)) [[unlikely]]
+        line = dropSeparatorBlock(s);
+    return TrimmedLineEnd(line);
+}
 
-    if (IsSeparatorLine(line)) {
-        // Up to three lines of the block, ending early at a closing separator,
-        // which takes the line after it along; the next line is the result.
-        for (int i = 0; i < 3; ++i) {
-            countLine(s, line);
-            if (IsSeparatorLine(line))
-                break;
-        }
-        if (IsSeparatorLine(line))
-            countLine(s, line);
-        countLine(s, line);
-    }
-    TrimLineEnd(line);
+void ReadLogLine(RunState& s, LineBuf& line) {
+    line = ReadLogLineView(s);
+}
+
+void SkipLogLinesNotStartingWith(RunState& s, std::string_view firstBytes) {
+    s.LogFile.skipLinesWhile([&](std::string_view line) {
+        if (startsWithOneOf(line, firstBytes))
+            return false;
+        ++s.LineNo;
+        countLineBytes(s, line.size());
+        return true;
+    });
 }
 
 Word NextWord(std::string_view s, int& pos) {

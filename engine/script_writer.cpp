@@ -119,32 +119,37 @@ bool endsTextOnHost(std::string_view line) {
                                 line == texts::kBodyEndDots || line == texts::kBodyEndWideSlashes);
 }
 
-void writeBodyLine(RunState& s) {
-    if (!endsTextOnHost(s.CurLine)) {
-        WriteScriptLine(s, s.CurLine);
+void writeBodyLine(RunState& s, std::string_view line) {
+    if (!endsTextOnHost(line)) {
+        WriteScriptLine(s, line);
         return;
     }
     FixedString<8> guarded(" ");
-    guarded.append(s.CurLine);
+    guarded.append(line);
     WriteScriptLine(s, guarded);
 }
 
 // Copies the body from CurLine up to the host output that ends it. Empty
 // lines are held until a text line follows, so those at the end are dropped.
+// The body lines are looked at and written where the log reader holds them;
+// only the line that stops the copy is put into CurLine, as if every line
+// had been read into it.
 void copyBody(RunState& s) {
     std::int64_t heldEmptyLines = 0;
     while (s.CurLine.empty() && !s.LogFile.eof())
         ReadLogLine(s, s.CurLine);
-    while (!s.LogFile.eof() && !IsEndOfMessage(s)) {
-        if (s.CurLine.empty()) {
+    std::string_view line = s.CurLine;
+    while (!s.LogFile.eof() && !IsEndOfMessage(line)) {
+        if (line.empty()) {
             ++heldEmptyLines;
         } else {
             for (; heldEmptyLines > 0; --heldEmptyLines)
                 WriteScriptLine(s, "");
-            writeBodyLine(s);
+            writeBodyLine(s, line);
         }
-        ReadLogLine(s, s.CurLine);
+        line = ReadLogLineView(s);
     }
+    s.CurLine = line;
 }
 
 }  // namespace

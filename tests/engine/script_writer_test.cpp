@@ -240,6 +240,44 @@ TEST_F(ScriptWriterTest, BodyCopy) {
     }
 }
 
+TEST_F(ScriptWriterTest, BodyAcrossManyReadBlocksCopiedAsRead) {
+    // Body lines are copied from where the log reader holds them; lines cut
+    // by the end of a read block, long lines and separator blocks in the
+    // body must come out as ReadLogLine gives them.
+    const std::string kSeparator(60, '=');
+    Lines log, body;
+    std::size_t bytes = 0;
+    for (int i = 0; bytes < 5 * TextReader::kBlockSize; ++i) {
+        std::string line =
+            "x" + std::to_string(i) + std::string(static_cast<std::size_t>(i % 97), 'b');
+        Lines in = {line}, out = {line};
+        if (i % 101 == 0) {
+            in = {line + std::string(300, 'L')};
+            out = {in[0].substr(0, 255)};
+        } else if (i % 103 == 0) {
+            in = {line + " \t\x81\x40"};
+        } else if (i % 107 == 0) {
+            in = {kSeparator, "dropped 1", kSeparator, "dropped 2", line};
+        } else if (i % 109 == 0) {
+            in = {"", "", line};
+            out = {"", "", line};
+        }
+        for (const auto& l : in)
+            bytes += l.size() + 2;
+        log.insert(log.end(), in.begin(), in.end());
+        body.insert(body.end(), out.begin(), out.end());
+    }
+    const std::string kMenu = "MAIN (A,C,E,F,H,J) :";
+    log.insert(log.end(), {"", kMenu, "LAST"});
+
+    setBoardMessage();
+    const Lines lines = writeEntry(log);
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(Lines(lines.begin() + 3, lines.end() - 2), body);
+    EXPECT_EQ(s.CurLine, kMenu);
+    EXPECT_EQ(s.LineNo, static_cast<std::int64_t>(log.size()) - 1);
+}
+
 TEST_F(ScriptWriterTest, LongDirectiveBlockWrittenWhole) {
     Lines body;
     for (int i = 1; i <= 150; ++i)
