@@ -88,17 +88,18 @@ void SkipLogLinesNotStartingWith(RunState& s, std::string_view firstBytes) {
     });
 }
 
-Word NextWord(std::string_view s, int& pos) {
+std::string_view NextWord(std::string_view s, int& pos) {
     const std::size_t n = std::min(s.size(), kWordScanLimit);
-    auto at = [&](std::size_t p) { return s[p - 1]; };  // 1-based
-    std::size_t p = static_cast<std::size_t>(std::max(pos, 1));
-    while (p <= n && (at(p) == ' ' || at(p) == '\t'))
-        ++p;
-    const std::size_t start = p;
-    while (p <= n && at(p) != ' ' && at(p) != ':' && at(p) != '\t')
-        ++p;
-    pos = static_cast<int>(p);
-    return Word(s.substr(std::min(start - 1, s.size()), p - start));
+    std::size_t i = static_cast<std::size_t>(std::max(pos, 1)) - 1;  // 0-based from here
+    while (i < n && (s[i] == ' ' || s[i] == '\t'))
+        ++i;
+    const std::size_t start = i;
+    while (i < n && s[i] != ' ' && s[i] != ':' && s[i] != '\t')
+        ++i;
+    pos = static_cast<int>(i + 1);
+    if (i == start)
+        return {};
+    return s.substr(start, i - start);
 }
 
 }  // namespace kuravel

@@ -65,9 +65,9 @@ void UpperCaseLine(FixedString<N>& s) {
 // The word scanner. Works on the first 80 bytes of s: from the 1-based
 // position pos it skips blanks and tabs, takes bytes up to the next blank,
 // tab or ':' and leaves pos on that byte. A colon is not skipped, so nothing
-// behind it is reached.
+// behind it is reached. The word is a view into s.
 inline constexpr std::size_t kWordScanLimit = 80;
-using Word = FixedString<80>;
-Word NextWord(std::string_view s, int& pos);
+using Word = FixedString<kWordScanLimit>;  // a word kept beyond its line
+std::string_view NextWord(std::string_view s, int& pos);
 
 }  // namespace kuravel

@@ -315,7 +315,7 @@ class NextWordCases : public ::testing::TestWithParam<WordCase> {};
 TEST_P(NextWordCases, ScansWordsAndAdvancesThePosition) {
     int pos = GetParam().start;
     for (const auto& step : GetParam().steps) {
-        EXPECT_EQ(NextWord(GetParam().text, pos).view(), step.word);
+        EXPECT_EQ(NextWord(GetParam().text, pos), step.word);
         EXPECT_EQ(pos, step.pos);
     }
 }
