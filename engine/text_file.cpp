@@ -96,11 +96,13 @@ void TextReader::open(std::string_view sjisPath) {
     }
     if (!block_) {
         block_ = std::make_unique<char[]>(kBlockSize + linescan::kScanPadding);
+        crIndex_ = std::make_unique<linescan::CrOffset[]>(kBlockSize + linescan::kIndexSlack);
         assembled_ = std::make_unique<char[]>(kMaxLine);
     }
     fd_ = fd;
     name_.assign(sjisPath);
     pos_ = end_ = block_.get();
+    nextCr_ = crEnd_ = crIndex_.get();
     atCtrlZ_ = atFileEnd_ = pendingLf_ = false;
 }
 
@@ -109,6 +111,7 @@ void TextReader::close() {
         ::close(fd_);
     fd_ = -1;
     pos_ = end_ = nullptr;
+    nextCr_ = crEnd_ = nullptr;
     atCtrlZ_ = false;
     atFileEnd_ = true;
     pendingLf_ = false;
@@ -121,6 +124,7 @@ bool TextReader::refill() {
     if (n < 0)
         throwIo(name_, errno);
     pos_ = block_.get();
+    nextCr_ = crEnd_ = crIndex_.get();
     if (n == 0) {
         atFileEnd_ = true;
         end_ = pos_;
@@ -130,6 +134,7 @@ bool TextReader::refill() {
         static_cast<const char*>(std::memchr(pos_, kCtrlZ, static_cast<std::size_t>(n)));
     atCtrlZ_ = z != nullptr;
     end_ = atCtrlZ_ ? z : pos_ + n;
+    crEnd_ += linescan::indexCrs(pos_, static_cast<std::size_t>(end_ - pos_), crIndex_.get());
     return pos_ != end_;
 }
 
@@ -150,18 +155,20 @@ std::size_t TextReader::readLine(char* dst, std::size_t capacity) {
         return 0;
     std::size_t length = 0;
     for (;;) {
-        const char* cr = linescan::findCr(pos_, end_);
+        const char* cr = nextCr_ != crEnd_ ? block_.get() + *nextCr_ : nullptr;
         const auto lineBytes = static_cast<std::size_t>((cr != nullptr ? cr : end_) - pos_);
         const std::size_t taken = std::min(lineBytes, capacity - length);
         std::memcpy(dst + length, pos_, taken);
         length += taken;
         if (cr != nullptr) {
             // The LF of the line end is taken along while it is in the block.
-            pos_ = cr + 1;
-            if (pos_ == end_)
+            if (cr + 1 == end_) {
+                ++nextCr_;
+                pos_ = end_;
                 pendingLf_ = true;
-            else if (*pos_ == '\n')
-                ++pos_;
+            } else {
+                takeLineEnd(cr);
+            }
             return length;
         }
         pos_ = end_;

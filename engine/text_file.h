@@ -28,13 +28,15 @@ std::int64_t fileSize(std::string_view sjisPath);
 // ordinary byte, a Ctrl-Z ends the text, a line longer than kMaxLine gives
 // its first bytes and the rest up to its line end is skipped, and a read at
 // the end gives an empty line. The file is read in blocks small enough to
-// stay in the processor's cache; the common cases (a whole line inside the
-// block) are handled inline, everything else by the out-of-line slow paths.
+// stay in the processor's cache, and the CRs of each block are indexed when
+// it is read (line_scan.h). The common case, a whole line inside the block,
+// is handled inline; everything else by the out-of-line slow paths.
 class TextReader {
   public:
     // Small enough that a block read by the kernel is still in the cache when
     // its lines are scanned; large enough that the read calls cost little.
     static constexpr std::size_t kBlockSize = 64 << 10;
+    static_assert(kBlockSize <= linescan::kMaxIndexed);
 
     TextReader();
     ~TextReader();
@@ -67,13 +69,14 @@ class TextReader {
     // when it lies whole inside the block. The view stays valid until the
     // next read; eof() and skipLinesWhile() leave it alone. Throws IoError.
     std::string_view readLineView() {
-        if (!pendingLf_) {
-            const char* cr = linescan::findCr(pos_, end_);
-            // Only a line with a byte behind its line end: eof() then needs no
-            // new block, which would overwrite the line.
-            if (cr != nullptr && cr + 2 < end_) {
+        // Only a line with a byte behind its line end: eof() then needs no new
+        // block, which would overwrite the line. (While an LF is pending, the
+        // block is used up and no CR is left in the index.)
+        if (nextCr_ != crEnd_) {
+            const char* cr = block_.get() + *nextCr_;
+            if (cr + 2 < end_) {
                 const char* start = pos_;
-                pos_ = cr + (cr[1] == '\n' ? 2 : 1);
+                takeLineEnd(cr);
                 return {start, lineLength(start, cr)};
             }
         }
@@ -87,15 +90,11 @@ class TextReader {
     // stops at the first line passOver refuses. Reads nothing from the file.
     template <typename PassOver>
     void skipLinesWhile(PassOver&& passOver) {
-        if (pendingLf_)
-            return;
-        for (;;) {
-            const char* cr = linescan::findCr(pos_, end_);
-            if (cr == nullptr || cr + 2 >= end_)
+        for (; nextCr_ != crEnd_;) {
+            const char* cr = block_.get() + *nextCr_;
+            if (cr + 2 >= end_ || !passOver(std::string_view(pos_, lineLength(pos_, cr))))
                 return;
-            if (!passOver(std::string_view(pos_, lineLength(pos_, cr))))
-                return;
-            pos_ = cr + (cr[1] == '\n' ? 2 : 1);
+            takeLineEnd(cr);
         }
     }
 
@@ -104,16 +103,25 @@ class TextReader {
         const auto n = static_cast<std::size_t>(cr - start);
         return n < kMaxLine ? n : kMaxLine;
     }
+    // Moves past the CR at cr, the next one in the index, and past an LF
+    // right behind it; cr + 1 lies inside the block.
+    void takeLineEnd(const char* cr) {
+        ++nextCr_;
+        pos_ = cr + 1 + (cr[1] == '\n' ? 1 : 0);
+    }
     bool available();
     bool refill();
     std::string_view readLineViewSlow();
 
     int fd_ = -1;
     std::string name_;
-    std::unique_ptr<char[]> block_;      // the block, followed by the scan padding
-    std::unique_ptr<char[]> assembled_;  // a line that readLineView() had to copy
-    const char* pos_ = nullptr;
-    const char* end_ = nullptr;
+    std::unique_ptr<char[]> block_;                  // the block, then the scan padding
+    std::unique_ptr<linescan::CrOffset[]> crIndex_;  // the CRs of the block before end_
+    std::unique_ptr<char[]> assembled_;              // a line readLineView() had to copy
+    const char* pos_ = nullptr;                      // the next byte to read
+    const char* end_ = nullptr;                      // the end of the text in the block
+    const linescan::CrOffset* nextCr_ = nullptr;     // the first CR at or after pos_
+    const linescan::CrOffset* crEnd_ = nullptr;
     bool atCtrlZ_ = false;    // end_ stands on a Ctrl-Z: nothing after it counts
     bool atFileEnd_ = false;  // the file has no more bytes
     bool pendingLf_ = false;  // the last line ended at the block's last byte, a CR;
