@@ -4,9 +4,7 @@
 
 namespace kuravel {
 
-namespace {
-
-constexpr std::size_t kSeparatorLength = 60;
+namespace logreader_detail {
 
 void reportProgress(RunState& s) {
     std::int64_t percent = s.LogSize > 0 ? s.BytesRead * 100 / s.LogSize : 0;
@@ -15,17 +13,6 @@ void reportProgress(RunState& s) {
         s.Progress = static_cast<int>(percent);
         s.host->setProgress(s.Progress);
     }
-}
-
-// Counts a line of `length` bytes and moves the gauge when its percentage,
-// BytesRead * 100 / LogSize, is no longer Progress. The percentage is P
-// exactly while P * LogSize <= BytesRead * 100 < (P + 1) * LogSize, so the
-// division is made only when BytesRead leaves that range.
-inline void countLineBytes(RunState& s, std::size_t length) {
-    s.BytesRead += static_cast<std::int64_t>(length);
-    const std::int64_t scaled = s.BytesRead * 100;
-    if (scaled >= (s.Progress + 1) * s.LogSize || scaled < s.Progress * s.LogSize)
-        reportProgress(s);
 }
 
 // The lines of a separator block behind the opening separator line: up to
@@ -48,6 +35,10 @@ std::string_view dropSeparatorBlock(RunState& s) {
     return s.LogFile.readLineView();
 }
 
+}  // namespace logreader_detail
+
+namespace {
+
 bool startsWithOneOf(std::string_view line, std::string_view firstBytes) {
     if (line.empty())
         return false;
@@ -61,17 +52,8 @@ bool startsWithOneOf(std::string_view line, std::string_view firstBytes) {
 }  // namespace
 
 bool IsSeparatorLine(std::string_view line) {
-    return line.size() == kSeparatorLength &&
+    return line.size() == logreader_detail::kSeparatorLength &&
            std::all_of(line.begin(), line.end(), [](char c) { return c == '='; });
-}
-
-std::string_view ReadLogLineView(RunState& s) {
-    ++s.LineNo;
-    std::string_view line = s.LogFile.readLineView();
-    countLineBytes(s, line.size());
-    if (line.size() == kSeparatorLength && IsSeparatorLine(line)) [[unlikely]]
-        line = dropSeparatorBlock(s);
-    return TrimmedLineEnd(line);
 }
 
 void ReadLogLine(RunState& s, LineBuf& line) {
@@ -83,7 +65,7 @@ void SkipLogLinesNotStartingWith(RunState& s, std::string_view firstBytes) {
         if (startsWithOneOf(line, firstBytes))
             return false;
         ++s.LineNo;
-        countLineBytes(s, line.size());
+        logreader_detail::countLineBytes(s, line.size());
         return true;
     });
 }

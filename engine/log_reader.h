@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "fixed_string.h"
@@ -16,8 +17,8 @@ void ReadLogLine(RunState& s, LineBuf& line);
 // ReadLogLine without the copy: the same line, with the same counting,
 // progress and separator handling, as a view that stays valid until the next
 // line is read from LogFile (the end-of-log test leaves it alone). For the
-// loops that look at every line of a message body.
-std::string_view ReadLogLineView(RunState& s);
+// loops that look at every line of a message body. Defined below.
+inline std::string_view ReadLogLineView(RunState& s);
 
 // Reads on over the lines whose first byte is none of firstBytes, as calls of
 // ReadLogLine whose lines nobody looks at would: each counts in LineNo and
@@ -56,9 +57,12 @@ void TrimLineEnd(FixedString<N>& s) {
 // double-byte characters included).
 template <std::size_t N>
 void UpperCaseLine(FixedString<N>& s) {
+    // Without a branch per byte, so the compiler can work on many at once.
+    char* bytes = s.data();
     for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] >= 'a' && s[i] <= 'z')
-            s[i] = static_cast<char>(s[i] - 0x20);
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        const bool lower = static_cast<unsigned char>(c - 'a') <= 'z' - 'a';
+        bytes[i] = static_cast<char>(c - (lower ? 0x20 : 0));
     }
 }
 
@@ -69,5 +73,39 @@ void UpperCaseLine(FixedString<N>& s) {
 inline constexpr std::size_t kWordScanLimit = 80;
 using Word = FixedString<kWordScanLimit>;  // a word kept beyond its line
 std::string_view NextWord(std::string_view s, int& pos);
+
+// ---------------------------------------------------------------- inline parts
+// ReadLogLineView is called for every line of a message; its common case is
+// inline, the rest (a new percentage, a separator block) is not.
+
+namespace logreader_detail {
+
+inline constexpr std::size_t kSeparatorLength = 60;
+
+void reportProgress(RunState& s);
+std::string_view dropSeparatorBlock(RunState& s);
+
+// Counts a line of `length` bytes and moves the gauge when its percentage,
+// BytesRead * 100 / LogSize, is no longer Progress. The percentage is P
+// exactly while P * LogSize <= BytesRead * 100 < (P + 1) * LogSize, so the
+// division is made only when BytesRead leaves that range.
+inline void countLineBytes(RunState& s, std::size_t length) {
+    s.BytesRead += static_cast<std::int64_t>(length);
+    const std::int64_t scaled = s.BytesRead * 100;
+    if (scaled >= (s.Progress + 1) * s.LogSize || scaled < s.Progress * s.LogSize) [[unlikely]]
+        reportProgress(s);
+}
+
+}  // namespace logreader_detail
+
+inline std::string_view ReadLogLineView(RunState& s) {
+    using namespace logreader_detail;
+    ++s.LineNo;
+    std::string_view line = s.LogFile.readLineView();
+    countLineBytes(s, line.size());
+    if (line.size() == kSeparatorLength && IsSeparatorLine(line)) [[unlikely]]
+        line = dropSeparatorBlock(s);
+    return TrimmedLineEnd(line);
+}
 
 }  // namespace kuravel

@@ -135,7 +135,7 @@ bool FindNextMessage(RunState& s) {
             ReadLogLine(s, s.CurLine);
             continue;
         }
-        s.HeadLine1 = s.CurLine;
+        s.HeadLine1.assign(s.CurLine);  // its bytes only, not the whole buffer
         ReadLogLine(s, s.HeadLine2);
         ReadLogLine(s, s.HeadLine3);
         ReadLogLine(s, s.HeadLine4);

@@ -14,7 +14,6 @@ namespace kuravel {
 
 namespace {
 
-constexpr std::size_t kWriteBuffer = 64 << 10;
 constexpr char kCtrlZ = 0x1A;
 constexpr std::int64_t kCtrlZWindow = 128;
 
@@ -227,7 +226,7 @@ bool TextWriter::openAppend(std::string_view sjisPath) {
         fail(errno);
 
     if (!buffer_)
-        buffer_ = std::make_unique<char[]>(kWriteBuffer);
+        buffer_ = std::make_unique<char[]>(kBufferSize);
     fd_ = fd;
     name_.assign(sjisPath);
     used_ = 0;
@@ -240,7 +239,7 @@ void TextWriter::create(std::string_view sjisPath) {
     if (fd < 0)
         throwIo(sjisPath, errno);
     if (!buffer_)
-        buffer_ = std::make_unique<char[]>(kWriteBuffer);
+        buffer_ = std::make_unique<char[]>(kBufferSize);
     fd_ = fd;
     name_.assign(sjisPath);
     used_ = 0;
@@ -261,13 +260,13 @@ void TextWriter::writeOut(const char* data, std::size_t size) {
     }
 }
 
-void TextWriter::writeLine(std::string_view line) {
+void TextWriter::writeLineSlow(std::string_view line) {
     if (fd_ < 0)
         throwWrite(name_, EBADF);
     const std::size_t needed = line.size() + 2;
-    if (used_ + needed > kWriteBuffer)
+    if (used_ + needed > kBufferSize)
         flush();
-    if (needed > kWriteBuffer) {
+    if (needed > kBufferSize) {
         writeOut(line.data(), line.size());
         writeOut("\r\n", 2);
         return;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -149,14 +150,28 @@ class TextWriter {
     bool isOpen() const { return fd_ >= 0; }
     const std::string& name() const { return name_; }
 
-    void writeLine(std::string_view line);  // throws WriteError
-    void flush();                           // throws WriteError
-    void close();                           // flushes; throws WriteError
+    // Throws WriteError. Inline while the line fits the buffer.
+    void writeLine(std::string_view line) {
+        if (fd_ >= 0 && line.size() + 2 <= kBufferSize - used_) {
+            char* out = buffer_.get() + used_;
+            std::memcpy(out, line.data(), line.size());
+            out[line.size()] = '\r';
+            out[line.size() + 1] = '\n';
+            used_ += line.size() + 2;
+            return;
+        }
+        writeLineSlow(line);
+    }
+    void flush();  // throws WriteError
+    void close();  // flushes; throws WriteError
     // Closes without writing what is still buffered; for the way out after a
     // failed write, when the buffer can no longer reach the disk anyway.
     void discardAndClose() noexcept;
 
   private:
+    static constexpr std::size_t kBufferSize = 64 << 10;
+
+    void writeLineSlow(std::string_view line);
     void writeOut(const char* data, std::size_t size);
 
     int fd_ = -1;
