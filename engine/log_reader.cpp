@@ -49,6 +49,18 @@ bool startsWithOneOf(std::string_view line, std::string_view firstBytes) {
     return false;
 }
 
+// The least BytesRead at which the percentage is no longer Progress, found
+// as countLineBytes finds it: Progress holds while BytesRead * 100 is below
+// (Progress + 1) * LogSize. When Progress is off already (before a first
+// report), the gauge is due at once.
+std::int64_t progressDue(const RunState& s) {
+    const std::int64_t scaled = s.BytesRead * 100;
+    const std::int64_t next = (s.Progress + 1) * s.LogSize;
+    if (scaled < s.Progress * s.LogSize || scaled >= next)
+        return s.BytesRead;
+    return (next + 99) / 100;  // rounded up: the first count that reaches it
+}
+
 }  // namespace
 
 bool IsSeparatorLine(std::string_view line) {
@@ -61,13 +73,27 @@ void ReadLogLine(RunState& s, LineBuf& line) {
 }
 
 void SkipLogLinesNotStartingWith(RunState& s, std::string_view firstBytes) {
+    // The counters are kept here while the lines go by, and the gauge is
+    // tested against the byte count at which its percentage is due to change
+    // (logreader_detail::countLineBytes tests the same with multiplications).
+    std::int64_t lineNo = s.LineNo;
+    std::int64_t bytesRead = s.BytesRead;
+    std::int64_t due = progressDue(s);
     s.LogFile.skipLinesWhile([&](std::string_view line) {
         if (startsWithOneOf(line, firstBytes))
             return false;
-        ++s.LineNo;
-        logreader_detail::countLineBytes(s, line.size());
+        ++lineNo;
+        bytesRead += static_cast<std::int64_t>(line.size());
+        if (bytesRead >= due) [[unlikely]] {
+            s.LineNo = lineNo;
+            s.BytesRead = bytesRead;
+            logreader_detail::reportProgress(s);
+            due = progressDue(s);
+        }
         return true;
     });
+    s.LineNo = lineNo;
+    s.BytesRead = bytesRead;
 }
 
 std::string_view NextWord(std::string_view s, int& pos) {

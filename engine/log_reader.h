@@ -57,9 +57,12 @@ void TrimLineEnd(FixedString<N>& s) {
 // double-byte characters included).
 template <std::size_t N>
 void UpperCaseLine(FixedString<N>& s) {
-    // Without a branch per byte, so the compiler can work on many at once.
+    // The length is taken first: a byte written through char* could be the
+    // length as far as the compiler knows, which would keep it from working
+    // on many bytes at once.
     char* bytes = s.data();
-    for (std::size_t i = 0; i < s.size(); ++i) {
+    const std::size_t n = s.size();
+    for (std::size_t i = 0; i < n; ++i) {
         const auto c = static_cast<unsigned char>(bytes[i]);
         const bool lower = static_cast<unsigned char>(c - 'a') <= 'z' - 'a';
         bytes[i] = static_cast<char>(c - (lower ? 0x20 : 0));

@@ -192,6 +192,13 @@ const SkipCase kSkipCases[] = {
          return bytes + "ab\r\n" + plainLines(200);
      }()},
     {"last_line_is_plain", plainLines(30)},
+    {"one_percent_per_byte",  // 100 bytes: every line reaches a percentage exactly
+     [] {
+         std::string bytes;
+         for (int i = 0; i < 33; ++i)
+             bytes += "x\r\n";
+         return bytes + "x";
+     }()},
     {"a_few_bytes_per_percent",  // several percentages in one line
      "ab\r\ncdefghijklmnop\r\nq\r\n" + std::string(40, 'r') + "\r\ns\r\nt"},
 };
