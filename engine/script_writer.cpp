@@ -202,14 +202,23 @@ FixedString<80> PadToWidth(std::string_view text, std::size_t width) {
 
 FixedString<4> ZeroPad(std::int16_t value, int width) {
     // value + 10000, right-aligned in six places; the last `width` of them.
+    const int sum = static_cast<int>(value) + 10000;
+    const auto w = static_cast<std::size_t>(std::clamp(width, 0, 4));
+    if (sum >= 1000) {
+        // Four digits or more (every value from -9000 up): the last four
+        // places are its last four digits.
+        char last[4];
+        for (int i = 3, rest = sum; i >= 0; --i, rest /= 10)
+            last[i] = static_cast<char>('0' + rest % 10);
+        return FixedString<4>(std::string_view(last + 4 - w, w));
+    }
     constexpr std::size_t kField = 6;
     char field[kField];
     std::fill(field, field + kField, ' ');
     char digits[kField];
-    const auto result = std::to_chars(digits, digits + kField, static_cast<int>(value) + 10000);
+    const auto result = std::to_chars(digits, digits + kField, sum);
     const auto length = static_cast<std::size_t>(result.ptr - digits);
     std::copy(digits, digits + length, field + kField - length);
-    const auto w = static_cast<std::size_t>(std::clamp(width, 0, 4));
     return FixedString<4>(std::string_view(field + kField - w, w));
 }
 
