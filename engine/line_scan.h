@@ -22,7 +22,7 @@ namespace kuravel::linescan {
 // entries, and `text` must be readable kScanPadding bytes past `size`.
 
 inline constexpr std::size_t kMaxIndexed = 1 << 16;  // offsets fit 16 bits
-inline constexpr std::size_t kIndexSlack = 8;        // entries written past the count
+inline constexpr std::size_t kIndexSlack = 6;        // entries written past the count
 inline constexpr std::size_t kScanPadding = 64;      // bytes read past `size`
 
 using CrOffset = std::uint16_t;
@@ -38,8 +38,10 @@ inline std::size_t indexCrsPlain(const char* text, std::size_t size, CrOffset* o
 
 #if defined(__SSE2__)
 // 64 bytes at a time: a bit mask of their CRs, then the offsets of its set
-// bits. Eight offsets are written whether or not there are as many, so the
-// common case takes no branch; the count says how many are real.
+// bits. Six offsets are written whether or not there are as many, so the
+// common case takes no branch (64 bytes hold 2.5 line ends on average; more
+// than six only where lines are a few bytes long); the count says how many
+// are real. (Four to eight offsets measured within noise of each other.)
 inline std::size_t indexCrsSse2(const char* text, std::size_t size, CrOffset* out) {
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i zero = _mm_setzero_si128();
@@ -76,11 +78,11 @@ inline std::size_t indexCrsSse2(const char* text, std::size_t size, CrOffset* ou
         }
         CrOffset* o = out + count;
         count += found;
-        for (int k = 0; k < 8; ++k) {
+        for (int k = 0; k < 6; ++k) {
             o[k] = static_cast<CrOffset>(offset + lowest(mask));
             mask &= mask - 1;
         }
-        for (o += 8; mask != 0; ++o) {  // more than eight CRs: lines of a few bytes
+        for (o += 6; mask != 0; ++o) {  // more than six CRs
             *o = static_cast<CrOffset>(offset + lowest(mask));
             mask &= mask - 1;
         }
