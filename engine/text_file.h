@@ -168,9 +168,12 @@ class TextWriter {
     // failed write, when the buffer can no longer reach the disk anyway.
     void discardAndClose() noexcept;
 
-  private:
-    static constexpr std::size_t kBufferSize = 64 << 10;
+    // Lines are written out in pieces of this size. Each write call costs
+    // the file system more than its bytes do (time stamps, locks), so the
+    // pieces are large; the buffer does not grow with the script.
+    static constexpr std::size_t kBufferSize = 512 << 10;
 
+  private:
     void writeLineSlow(std::string_view line);
     void writeOut(const char* data, std::size_t size);
 

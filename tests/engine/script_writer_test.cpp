@@ -332,7 +332,8 @@ void expectWriteFailure(const RunState& s, const FatalError& e) {
 TEST_F(ScriptWriterTest, FullDeviceEndsTheProgram) {
     setBoardMessage();
     s.OutFile.create("/dev/full");
-    startAt(test::joined({largeBody("m", 400), {"MAIN (A,C,E,F,H,J) :", "LAST"}}));
+    const int lines = static_cast<int>(TextWriter::kBufferSize / 150);
+    startAt(test::joined({largeBody("m", lines), {"MAIN (A,C,E,F,H,J) :", "LAST"}}));
     try {
         WriteMessage(s);
         ADD_FAILURE() << "a write to /dev/full succeeded";
@@ -376,10 +377,11 @@ TEST_F(ScriptWriterTest, DiskFillingUpKeepsTheEntriesBeforeIt) {
     test::writeFile(disk.file("filler"), std::string(20000, 'f'));
 
     Lines log;
+    const int bodyLines = static_cast<int>(TextWriter::kBufferSize / (40 * 150));
     for (int m = 1; m <= 40; ++m) {
         const std::string no = std::to_string(1000 + m);
-        log = test::joined(
-            {log, test::boardMessage(no, "USER0001", "5", "S" + no, largeBody("m" + no, 12))});
+        log = test::joined({log, test::boardMessage(no, "USER0001", "5", "S" + no,
+                                                    largeBody("m" + no, bodyLines))});
     }
     log = test::joined({log, {"MAIN (A,C,E,F,H,J) :", "LAST"}});
 
@@ -388,7 +390,7 @@ TEST_F(ScriptWriterTest, DiskFillingUpKeepsTheEntriesBeforeIt) {
     forwardLog();
     s.OutFile.close();
     const std::string whole = test::readFile(scriptPath());
-    ASSERT_GT(whole.size(), 64u << 10);
+    ASSERT_GT(whole.size(), TextWriter::kBufferSize);
 
     s.ForwardCount = 0;
     s.OutFile.create(disk.file("out.pad"));
