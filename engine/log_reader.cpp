@@ -105,9 +105,8 @@ std::string_view NextWord(std::string_view s, int& pos) {
     while (i < n && s[i] != ' ' && s[i] != ':' && s[i] != '\t')
         ++i;
     pos = static_cast<int>(i + 1);
-    if (i == start)
-        return {};
-    return s.substr(start, i - start);
+    // An empty word is a view at its place, too: it points into s.
+    return s.substr(std::min(start, s.size()), i - start);
 }
 
 }  // namespace kuravel

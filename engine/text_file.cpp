@@ -178,7 +178,7 @@ std::size_t TextReader::readLine(char* dst, std::size_t capacity) {
 
 std::string_view TextReader::readLineViewSlow() {
     if (pos_ == nullptr)
-        return {};  // not open
+        return std::string_view("", 0);  // not open: no line, but a place for it
     return {assembled_.get(), readLine(assembled_.get(), kMaxLine)};
 }
 
