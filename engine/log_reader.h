@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "fixed_string.h"
 #include "run_state.h"
 
@@ -57,12 +61,26 @@ void TrimLineEnd(FixedString<N>& s) {
 // double-byte characters included).
 template <std::size_t N>
 void UpperCaseLine(FixedString<N>& s) {
-    // The length is taken first: a byte written through char* could be the
-    // length as far as the compiler knows, which would keep it from working
-    // on many bytes at once.
     char* bytes = s.data();
-    const std::size_t n = s.size();
-    for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t n = s.size();  // taken first: a byte written could be it
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Directive lines are upper-cased whole, 16 bytes at a time. The bytes
+    // behind the text, up to the next multiple of 16 inside the buffer, are
+    // changed too; they are no part of the string.
+    const __m128i toUnsignedA = _mm_set1_epi8(static_cast<char>(0x80 - 'a'));
+    const __m128i lastLetter = _mm_set1_epi8(static_cast<char>(0x80 + ('z' - 'a')));
+    const __m128i caseBit = _mm_set1_epi8(0x20);
+    for (; i < n && i + 16 <= N; i += 16) {
+        auto* p = reinterpret_cast<__m128i*>(bytes + i);
+        const __m128i v = _mm_loadu_si128(p);
+        // 'a'..'z' moved to the bottom of the signed range, so one signed
+        // compare finds them.
+        const __m128i notLetter = _mm_cmpgt_epi8(_mm_add_epi8(v, toUnsignedA), lastLetter);
+        _mm_storeu_si128(p, _mm_sub_epi8(v, _mm_andnot_si128(notLetter, caseBit)));
+    }
+#endif
+    for (; i < n; ++i) {
         const auto c = static_cast<unsigned char>(bytes[i]);
         const bool lower = static_cast<unsigned char>(c - 'a') <= 'z' - 'a';
         bytes[i] = static_cast<char>(c - (lower ? 0x20 : 0));

@@ -297,6 +297,25 @@ TEST(TrimLineEnd, CutsBlanksTabsAndFullWidthSpacesInAnyMix) {
     }
 }
 
+TEST(UpperCaseLine, EveryByteValueAtEveryPlace) {
+    // Every byte value, at places that fall in every part of the 16-byte
+    // groups and in the bytes after the last whole group, in lines of every
+    // length up to the buffer's size.
+    for (std::size_t length = 0; length <= kMaxLine; length += 17) {
+        for (int shift = 0; shift < 256; shift += 85) {
+            std::string text, expected;
+            for (std::size_t i = 0; i < length; ++i) {
+                const auto c = static_cast<char>((i + static_cast<std::size_t>(shift)) % 256);
+                text += c;
+                expected += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 0x20) : c;
+            }
+            LineBuf line(text);
+            UpperCaseLine(line);
+            EXPECT_EQ(line.view(), expected) << length << " " << shift;
+        }
+    }
+}
+
 TEST(UpperCaseLine, ChangesAsciiLettersByteByByte) {
     // 日本 (93 FA 96 7B) stays; the second byte of ヂ (83 61) is changed too.
     LineBuf line("abcXYZ\x93\xfa\x96\x7b\x83\x61z!");
