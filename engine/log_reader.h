@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -62,7 +63,9 @@ void TrimLineEnd(FixedString<N>& s) {
 template <std::size_t N>
 void UpperCaseLine(FixedString<N>& s) {
     char* bytes = s.data();
-    const std::size_t n = s.size();  // taken first: a byte written could be it
+    // The length is taken first (a byte written could be it, as far as the
+    // compiler knows), and bounded by the capacity, which it never exceeds.
+    const std::size_t n = std::min(s.size(), N);
     std::size_t i = 0;
 #if defined(__SSE2__)
     // Directive lines are upper-cased whole, 16 bytes at a time. The bytes
