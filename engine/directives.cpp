@@ -39,7 +39,7 @@ bool passesBoardFilter(const RunState& s) {
 }
 
 bool anyWordIs(std::string_view line, int pos, std::string_view id) {
-    for (Word w = NextWord(line, pos); !w.empty(); w = NextWord(line, pos)) {
+    for (std::string_view w = NextWord(line, pos); !w.empty(); w = NextWord(line, pos)) {
         if (w == id)
             return true;
     }
@@ -49,10 +49,10 @@ bool anyWordIs(std::string_view line, int pos, std::string_view id) {
 // True when one of the words names this destination: the word and a blank
 // stand somewhere in the second or third name line, or the word is "ALL".
 bool namesThisArea(const RunState& s, std::string_view line, int pos) {
-    for (Word w = NextWord(line, pos); !w.empty(); w = NextWord(line, pos)) {
+    for (std::string_view w = NextWord(line, pos); !w.empty(); w = NextWord(line, pos)) {
         if (w == "ALL")
             return true;
-        FixedString<Word::kCapacity + 1> listed(w);
+        FixedString<kWordScanLimit + 1> listed(w);
         listed.push_back(' ');
         if (findText(s.NameLine2, listed) != std::string_view::npos ||
             findText(s.NameLine3, listed) != std::string_view::npos)
@@ -83,7 +83,7 @@ bool originAllowsForwarding(const RunState& s) {
 
 void takeMailDirective(RunState& s, int pos) {
     s.MailFlag = true;
-    Word net = NextWord(s.CurLine, pos);
+    std::string_view net = NextWord(s.CurLine, pos);
     if (net == "TO")
         net = NextWord(s.CurLine, pos);
     s.MailTo = net;
@@ -109,10 +109,10 @@ bool EvaluateDirectives(RunState& s) {
     while (forward && s.CurLine.startsWith(texts::kDirectiveMark)) {
         UpperCaseLine(s.CurLine);
         int pos = kKeywordColumn;
-        const Word keyword = NextWord(s.CurLine, pos);
+        const std::string_view keyword = NextWord(s.CurLine, pos);
         const std::string_view line = s.CurLine;
 
-        if (keyword.startsWith("MAIL")) {
+        if (keyword.starts_with("MAIL")) {
             takeMailDirective(s, pos);
         } else if (keyword.empty()) {
             // a bare mark: nothing to do and nothing to keep

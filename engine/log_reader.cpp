@@ -4,16 +4,9 @@
 
 namespace kuravel {
 
-namespace {
+namespace logreader_detail {
 
-constexpr std::size_t kSeparatorLength = 60;
-
-void countLine(RunState& s, LineBuf& line) {
-    ++s.LineNo;
-    s.LogFile.readLine(line);
-}
-
-void updateProgress(RunState& s) {
+void reportProgress(RunState& s) {
     std::int64_t percent = s.LogSize > 0 ? s.BytesRead * 100 / s.LogSize : 0;
     percent = std::clamp<std::int64_t>(percent, 0, 100);
     if (percent != s.Progress) {
@@ -22,44 +15,98 @@ void updateProgress(RunState& s) {
     }
 }
 
+// The lines of a separator block behind the opening separator line: up to
+// three, ending early at a closing separator, which takes the line after it
+// along; the next line is the result. None of them counts in BytesRead or
+// moves the gauge.
+std::string_view dropSeparatorBlock(RunState& s) {
+    std::string_view line;
+    for (int i = 0; i < 3; ++i) {
+        ++s.LineNo;
+        line = s.LogFile.readLineView();
+        if (IsSeparatorLine(line))
+            break;
+    }
+    if (IsSeparatorLine(line)) {
+        ++s.LineNo;
+        s.LogFile.readLineView();
+    }
+    ++s.LineNo;
+    return s.LogFile.readLineView();
+}
+
+}  // namespace logreader_detail
+
+namespace {
+
+bool startsWithOneOf(std::string_view line, std::string_view firstBytes) {
+    if (line.empty())
+        return false;
+    for (char c : firstBytes) {
+        if (line[0] == c)
+            return true;
+    }
+    return false;
+}
+
+// The least BytesRead at which the percentage is no longer Progress, found
+// as countLineBytes finds it: Progress holds while BytesRead * 100 is below
+// (Progress + 1) * LogSize. When Progress is off already (before a first
+// report), the gauge is due at once.
+std::int64_t progressDue(const RunState& s) {
+    const std::int64_t scaled = s.BytesRead * 100;
+    const std::int64_t next = (s.Progress + 1) * s.LogSize;
+    if (scaled < s.Progress * s.LogSize || scaled >= next)
+        return s.BytesRead;
+    return (next + 99) / 100;  // rounded up: the first count that reaches it
+}
+
 }  // namespace
 
 bool IsSeparatorLine(std::string_view line) {
-    return line.size() == kSeparatorLength &&
+    return line.size() == logreader_detail::kSeparatorLength &&
            std::all_of(line.begin(), line.end(), [](char c) { return c == '='; });
 }
 
 void ReadLogLine(RunState& s, LineBuf& line) {
-    countLine(s, line);
-    s.BytesRead += static_cast<std::int64_t>(line.size());
-    updateProgress(s);
-
-    if (IsSeparatorLine(line)) {
-        // Up to three lines of the block, ending early at a closing separator,
-        // which takes the line after it along; the next line is the result.
-        for (int i = 0; i < 3; ++i) {
-            countLine(s, line);
-            if (IsSeparatorLine(line))
-                break;
-        }
-        if (IsSeparatorLine(line))
-            countLine(s, line);
-        countLine(s, line);
-    }
-    TrimLineEnd(line);
+    line = ReadLogLineView(s);
 }
 
-Word NextWord(std::string_view s, int& pos) {
+void SkipLogLinesNotStartingWith(RunState& s, std::string_view firstBytes) {
+    // The counters are kept here while the lines go by, and the gauge is
+    // tested against the byte count at which its percentage is due to change
+    // (logreader_detail::countLineBytes tests the same with multiplications).
+    std::int64_t lineNo = s.LineNo;
+    std::int64_t bytesRead = s.BytesRead;
+    std::int64_t due = progressDue(s);
+    s.LogFile.skipLinesWhile([&](std::string_view line) {
+        if (startsWithOneOf(line, firstBytes))
+            return false;
+        ++lineNo;
+        bytesRead += static_cast<std::int64_t>(line.size());
+        if (bytesRead >= due) [[unlikely]] {
+            s.LineNo = lineNo;
+            s.BytesRead = bytesRead;
+            logreader_detail::reportProgress(s);
+            due = progressDue(s);
+        }
+        return true;
+    });
+    s.LineNo = lineNo;
+    s.BytesRead = bytesRead;
+}
+
+std::string_view NextWord(std::string_view s, int& pos) {
     const std::size_t n = std::min(s.size(), kWordScanLimit);
-    auto at = [&](std::size_t p) { return s[p - 1]; };  // 1-based
-    std::size_t p = static_cast<std::size_t>(std::max(pos, 1));
-    while (p <= n && (at(p) == ' ' || at(p) == '\t'))
-        ++p;
-    const std::size_t start = p;
-    while (p <= n && at(p) != ' ' && at(p) != ':' && at(p) != '\t')
-        ++p;
-    pos = static_cast<int>(p);
-    return Word(s.substr(std::min(start - 1, s.size()), p - start));
+    std::size_t i = static_cast<std::size_t>(std::max(pos, 1)) - 1;  // 0-based from here
+    while (i < n && (s[i] == ' ' || s[i] == '\t'))
+        ++i;
+    const std::size_t start = i;
+    while (i < n && s[i] != ' ' && s[i] != ':' && s[i] != '\t')
+        ++i;
+    pos = static_cast<int>(i + 1);
+    // An empty word is a view at its place, too: it points into s.
+    return s.substr(std::min(start, s.size()), i - start);
 }
 
 }  // namespace kuravel

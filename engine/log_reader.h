@@ -1,7 +1,13 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "fixed_string.h"
 #include "run_state.h"
@@ -13,12 +19,27 @@ namespace kuravel {
 // '=' and the few lines after it) and trims the line's end.
 void ReadLogLine(RunState& s, LineBuf& line);
 
+// ReadLogLine without the copy: the same line, with the same counting,
+// progress and separator handling, as a view that stays valid until the next
+// line is read from LogFile (the end-of-log test leaves it alone). For the
+// loops that look at every line of a message body. Defined below.
+inline std::string_view ReadLogLineView(RunState& s);
+
+// Reads on over the lines whose first byte is none of firstBytes, as calls of
+// ReadLogLine whose lines nobody looks at would: each counts in LineNo and
+// BytesRead and moves the gauge. None of them is a separator line as long as
+// firstBytes holds '='. Stops before a line that begins with one of
+// firstBytes, before the last line of the log and wherever the read block
+// ends; the caller goes on with ReadLogLine, which reads the next line
+// whatever it is. So the result is the same as reading line by line, only
+// faster.
+void SkipLogLinesNotStartingWith(RunState& s, std::string_view firstBytes);
+
 // A line of exactly 60 equals signs and nothing else.
 bool IsSeparatorLine(std::string_view line);
 
-// Removes trailing blanks, tabs and full-width spaces (0x81 0x40).
-template <std::size_t N>
-void TrimLineEnd(FixedString<N>& s) {
+// The line without its trailing blanks, tabs and full-width spaces (0x81 0x40).
+inline std::string_view TrimmedLineEnd(std::string_view s) {
     std::size_t n = s.size();
     for (;;) {
         if (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\t')) {
@@ -26,28 +47,89 @@ void TrimLineEnd(FixedString<N>& s) {
         } else if (n >= 2 && s[n - 2] == '\x81' && s[n - 1] == '\x40') {
             n -= 2;
         } else {
-            break;
+            return s.substr(0, n);
         }
     }
-    s.truncate(n);
+}
+
+// Removes trailing blanks, tabs and full-width spaces (0x81 0x40).
+template <std::size_t N>
+void TrimLineEnd(FixedString<N>& s) {
+    s.truncate(TrimmedLineEnd(s).size());
 }
 
 // Replaces 'a' to 'z' with 'A' to 'Z', byte by byte (second bytes of
 // double-byte characters included).
 template <std::size_t N>
 void UpperCaseLine(FixedString<N>& s) {
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] >= 'a' && s[i] <= 'z')
-            s[i] = static_cast<char>(s[i] - 0x20);
+    char* bytes = s.data();
+    // The length is taken first (a byte written could be it, as far as the
+    // compiler knows), and bounded by the capacity, which it never exceeds.
+    const std::size_t n = std::min(s.size(), N);
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Directive lines are upper-cased whole, 16 bytes at a time. The bytes
+    // behind the text, up to the next multiple of 16 inside the buffer, are
+    // changed too; they are no part of the string.
+    const __m128i toUnsignedA = _mm_set1_epi8(static_cast<char>(0x80 - 'a'));
+    const __m128i lastLetter = _mm_set1_epi8(static_cast<char>(0x80 + ('z' - 'a')));
+    const __m128i caseBit = _mm_set1_epi8(0x20);
+    for (; i < n && i + 16 <= N; i += 16) {
+        auto* p = reinterpret_cast<__m128i*>(bytes + i);
+        const __m128i v = _mm_loadu_si128(p);
+        // 'a'..'z' moved to the bottom of the signed range, so one signed
+        // compare finds them.
+        const __m128i notLetter = _mm_cmpgt_epi8(_mm_add_epi8(v, toUnsignedA), lastLetter);
+        _mm_storeu_si128(p, _mm_sub_epi8(v, _mm_andnot_si128(notLetter, caseBit)));
+    }
+#endif
+    for (; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        const bool lower = static_cast<unsigned char>(c - 'a') <= 'z' - 'a';
+        bytes[i] = static_cast<char>(c - (lower ? 0x20 : 0));
     }
 }
 
 // The word scanner. Works on the first 80 bytes of s: from the 1-based
 // position pos it skips blanks and tabs, takes bytes up to the next blank,
 // tab or ':' and leaves pos on that byte. A colon is not skipped, so nothing
-// behind it is reached.
+// behind it is reached. The word is a view into s.
 inline constexpr std::size_t kWordScanLimit = 80;
-using Word = FixedString<80>;
-Word NextWord(std::string_view s, int& pos);
+using Word = FixedString<kWordScanLimit>;  // a word kept beyond its line
+std::string_view NextWord(std::string_view s, int& pos);
+
+// ---------------------------------------------------------------- inline parts
+// ReadLogLineView is called for every line of a message; its common case is
+// inline, the rest (a new percentage, a separator block) is not.
+
+namespace logreader_detail {
+
+inline constexpr std::size_t kSeparatorLength = 60;
+
+void reportProgress(RunState& s);
+std::string_view dropSeparatorBlock(RunState& s);
+
+// Counts a line of `length` bytes and moves the gauge when its percentage,
+// BytesRead * 100 / LogSize, is no longer Progress. The percentage is P
+// exactly while P * LogSize <= BytesRead * 100 < (P + 1) * LogSize, so the
+// division is made only when BytesRead leaves that range.
+inline void countLineBytes(RunState& s, std::size_t length) {
+    s.BytesRead += static_cast<std::int64_t>(length);
+    const std::int64_t scaled = s.BytesRead * 100;
+    if (scaled >= (s.Progress + 1) * s.LogSize || scaled < s.Progress * s.LogSize) [[unlikely]]
+        reportProgress(s);
+}
+
+}  // namespace logreader_detail
+
+inline std::string_view ReadLogLineView(RunState& s) {
+    using namespace logreader_detail;
+    ++s.LineNo;
+    std::string_view line = s.LogFile.readLineView();
+    countLineBytes(s, line.size());
+    if (line.size() == kSeparatorLength && IsSeparatorLine(line)) [[unlikely]]
+        line = dropSeparatorBlock(s);
+    return TrimmedLineEnd(line);
+}
 
 }  // namespace kuravel

@@ -19,6 +19,10 @@ constexpr std::size_t kIsFromFirstIndex = 14;  // "is from: " at column 15 or la
 constexpr std::size_t kFieldIndex = 6;         // date and subject start at column 7
 constexpr std::size_t kDateLength = 17;
 
+// The first bytes of the header lines ("Message ", "Private Message ") and of
+// a separator line.
+constexpr std::string_view kHeaderOrSeparatorStarts = "MP=";
+
 // End-table columns.
 constexpr std::size_t kMainMenuIndex = 66;     // "/ main menu" at column 67
 constexpr std::size_t kReportFirstIndex = 48;  // reports at column 49 or later
@@ -125,10 +129,13 @@ bool FindNextMessage(RunState& s) {
     bool found = false;
     while (!found && !s.LogFile.eof()) {
         if (!IsHeaderLine(s.CurLine)) {
+            // Lines with another first byte are neither header nor separator
+            // lines; they are passed over without being copied.
+            SkipLogLinesNotStartingWith(s, kHeaderOrSeparatorStarts);
             ReadLogLine(s, s.CurLine);
             continue;
         }
-        s.HeadLine1 = s.CurLine;
+        s.HeadLine1.assign(s.CurLine);  // its bytes only, not the whole buffer
         ReadLogLine(s, s.HeadLine2);
         ReadLogLine(s, s.HeadLine3);
         ReadLogLine(s, s.HeadLine4);
@@ -185,8 +192,11 @@ void ParseHeader(RunState& s) {
 }
 
 bool IsEndOfMessage(const RunState& s) {
+    return IsEndOfMessage(s.CurLine.view());
+}
+
+bool IsEndOfMessage(std::string_view line) {
     using namespace texts;
-    const std::string_view line = s.CurLine;
     // Most body lines are decided by their first byte; only the menu footer
     // may stand behind anything.
     if (line.size() >= kMainMenuIndex + kEndMainMenu.size() &&

@@ -26,5 +26,7 @@ void ParseHeader(RunState& s);
 
 // True when CurLine is host output that ends a message body.
 bool IsEndOfMessage(const RunState& s);
+// The same test for a line in hand.
+bool IsEndOfMessage(std::string_view line);
 
 }  // namespace kuravel

@@ -119,32 +119,37 @@ bool endsTextOnHost(std::string_view line) {
                                 line == texts::kBodyEndDots || line == texts::kBodyEndWideSlashes);
 }
 
-void writeBodyLine(RunState& s) {
-    if (!endsTextOnHost(s.CurLine)) {
-        WriteScriptLine(s, s.CurLine);
+void writeBodyLine(RunState& s, std::string_view line) {
+    if (!endsTextOnHost(line)) {
+        WriteScriptLine(s, line);
         return;
     }
     FixedString<8> guarded(" ");
-    guarded.append(s.CurLine);
+    guarded.append(line);
     WriteScriptLine(s, guarded);
 }
 
 // Copies the body from CurLine up to the host output that ends it. Empty
 // lines are held until a text line follows, so those at the end are dropped.
+// The body lines are looked at and written where the log reader holds them;
+// only the line that stops the copy is put into CurLine, as if every line
+// had been read into it.
 void copyBody(RunState& s) {
     std::int64_t heldEmptyLines = 0;
     while (s.CurLine.empty() && !s.LogFile.eof())
         ReadLogLine(s, s.CurLine);
-    while (!s.LogFile.eof() && !IsEndOfMessage(s)) {
-        if (s.CurLine.empty()) {
+    std::string_view line = s.CurLine;
+    while (!s.LogFile.eof() && !IsEndOfMessage(line)) {
+        if (line.empty()) {
             ++heldEmptyLines;
         } else {
             for (; heldEmptyLines > 0; --heldEmptyLines)
                 WriteScriptLine(s, "");
-            writeBodyLine(s);
+            writeBodyLine(s, line);
         }
-        ReadLogLine(s, s.CurLine);
+        line = ReadLogLineView(s);
     }
+    s.CurLine = line;
 }
 
 }  // namespace
@@ -197,14 +202,23 @@ FixedString<80> PadToWidth(std::string_view text, std::size_t width) {
 
 FixedString<4> ZeroPad(std::int16_t value, int width) {
     // value + 10000, right-aligned in six places; the last `width` of them.
+    const int sum = static_cast<int>(value) + 10000;
+    const auto w = static_cast<std::size_t>(std::clamp(width, 0, 4));
+    if (sum >= 1000) {
+        // Four digits or more (every value from -9000 up): the last four
+        // places are its last four digits.
+        char last[4];
+        for (int i = 3, rest = sum; i >= 0; --i, rest /= 10)
+            last[i] = static_cast<char>('0' + rest % 10);
+        return FixedString<4>(std::string_view(last + 4 - w, w));
+    }
     constexpr std::size_t kField = 6;
     char field[kField];
     std::fill(field, field + kField, ' ');
     char digits[kField];
-    const auto result = std::to_chars(digits, digits + kField, static_cast<int>(value) + 10000);
+    const auto result = std::to_chars(digits, digits + kField, sum);
     const auto length = static_cast<std::size_t>(result.ptr - digits);
     std::copy(digits, digits + length, field + kField - length);
-    const auto w = static_cast<std::size_t>(std::clamp(width, 0, 4));
     return FixedString<4>(std::string_view(field + kField - w, w));
 }
 

@@ -14,8 +14,6 @@ namespace kuravel {
 
 namespace {
 
-constexpr std::size_t kReadBlock = 1 << 20;
-constexpr std::size_t kWriteBuffer = 64 << 10;
 constexpr char kCtrlZ = 0x1A;
 constexpr std::int64_t kCtrlZWindow = 128;
 
@@ -95,13 +93,15 @@ void TextReader::open(std::string_view sjisPath) {
         ::close(fd);
         throwIo(sjisPath, EISDIR);
     }
-    // Not zeroed: read() fills the block, and a short file touches only the
-    // pages it needs.
-    if (!block_)
-        block_ = std::make_unique_for_overwrite<char[]>(kReadBlock);
+    if (!block_) {
+        block_ = std::make_unique<char[]>(kBlockSize + linescan::kScanPadding);
+        crIndex_ = std::make_unique<linescan::CrOffset[]>(kBlockSize + linescan::kIndexSlack);
+        assembled_ = std::make_unique<char[]>(kMaxLine);
+    }
     fd_ = fd;
     name_.assign(sjisPath);
     pos_ = end_ = block_.get();
+    nextCr_ = crEnd_ = crIndex_.get();
     atCtrlZ_ = atFileEnd_ = pendingLf_ = false;
 }
 
@@ -110,6 +110,7 @@ void TextReader::close() {
         ::close(fd_);
     fd_ = -1;
     pos_ = end_ = nullptr;
+    nextCr_ = crEnd_ = nullptr;
     atCtrlZ_ = false;
     atFileEnd_ = true;
     pendingLf_ = false;
@@ -118,10 +119,11 @@ void TextReader::close() {
 bool TextReader::refill() {
     if (fd_ < 0 || atCtrlZ_ || atFileEnd_)
         return false;
-    const ssize_t n = readSome(fd_, block_.get(), kReadBlock);
+    const ssize_t n = readSome(fd_, block_.get(), kBlockSize);
     if (n < 0)
         throwIo(name_, errno);
     pos_ = block_.get();
+    nextCr_ = crEnd_ = crIndex_.get();
     if (n == 0) {
         atFileEnd_ = true;
         end_ = pos_;
@@ -131,6 +133,7 @@ bool TextReader::refill() {
         static_cast<const char*>(std::memchr(pos_, kCtrlZ, static_cast<std::size_t>(n)));
     atCtrlZ_ = z != nullptr;
     end_ = atCtrlZ_ ? z : pos_ + n;
+    crEnd_ += linescan::indexCrs(pos_, static_cast<std::size_t>(end_ - pos_), crIndex_.get());
     return pos_ != end_;
 }
 
@@ -151,21 +154,32 @@ std::size_t TextReader::readLine(char* dst, std::size_t capacity) {
         return 0;
     std::size_t length = 0;
     for (;;) {
-        const auto left = static_cast<std::size_t>(end_ - pos_);
-        const auto* cr = static_cast<const char*>(std::memchr(pos_, '\r', left));
-        const std::size_t lineBytes = cr != nullptr ? static_cast<std::size_t>(cr - pos_) : left;
+        const char* cr = nextCr_ != crEnd_ ? block_.get() + *nextCr_ : nullptr;
+        const auto lineBytes = static_cast<std::size_t>((cr != nullptr ? cr : end_) - pos_);
         const std::size_t taken = std::min(lineBytes, capacity - length);
         std::memcpy(dst + length, pos_, taken);
         length += taken;
         if (cr != nullptr) {
-            pos_ = cr + 1;
-            pendingLf_ = true;
+            // The LF of the line end is taken along while it is in the block.
+            if (cr + 1 == end_) {
+                ++nextCr_;
+                pos_ = end_;
+                pendingLf_ = true;
+            } else {
+                takeLineEnd(cr);
+            }
             return length;
         }
         pos_ = end_;
         if (!refill())
             return length;  // the text ended inside the line
     }
+}
+
+std::string_view TextReader::readLineViewSlow() {
+    if (pos_ == nullptr)
+        return std::string_view("", 0);  // not open: no line, but a place for it
+    return {assembled_.get(), readLine(assembled_.get(), kMaxLine)};
 }
 
 // ---------------------------------------------------------------- TextWriter
@@ -212,7 +226,7 @@ bool TextWriter::openAppend(std::string_view sjisPath) {
         fail(errno);
 
     if (!buffer_)
-        buffer_ = std::make_unique_for_overwrite<char[]>(kWriteBuffer);
+        buffer_ = std::make_unique<char[]>(kBufferSize);
     fd_ = fd;
     name_.assign(sjisPath);
     used_ = 0;
@@ -225,7 +239,7 @@ void TextWriter::create(std::string_view sjisPath) {
     if (fd < 0)
         throwIo(sjisPath, errno);
     if (!buffer_)
-        buffer_ = std::make_unique_for_overwrite<char[]>(kWriteBuffer);
+        buffer_ = std::make_unique<char[]>(kBufferSize);
     fd_ = fd;
     name_.assign(sjisPath);
     used_ = 0;
@@ -246,13 +260,13 @@ void TextWriter::writeOut(const char* data, std::size_t size) {
     }
 }
 
-void TextWriter::writeLine(std::string_view line) {
+void TextWriter::writeLineSlow(std::string_view line) {
     if (fd_ < 0)
         throwWrite(name_, EBADF);
     const std::size_t needed = line.size() + 2;
-    if (used_ + needed > kWriteBuffer)
+    if (used_ + needed > kBufferSize)
         flush();
-    if (needed > kWriteBuffer) {
+    if (needed > kBufferSize) {
         writeOut(line.data(), line.size());
         writeOut("\r\n", 2);
         return;

@@ -2,12 +2,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "fixed_string.h"
+#include "line_scan.h"
 
 namespace kuravel {
 
@@ -24,12 +26,19 @@ std::int64_t fileSize(std::string_view sjisPath);
 
 // A text file read line by line with the program's line rules: a CR ends a
 // line and an LF right after it belongs to the line end, a lone LF is an
-// ordinary byte, a Ctrl-Z ends the text, a line longer than the buffer gives
+// ordinary byte, a Ctrl-Z ends the text, a line longer than kMaxLine gives
 // its first bytes and the rest up to its line end is skipped, and a read at
-// the end gives an empty line. The file is read in large blocks; line ends
-// are found with memchr.
+// the end gives an empty line. The file is read in blocks small enough to
+// stay in the processor's cache, and the CRs of each block are indexed when
+// it is read (line_scan.h). The common case, a whole line inside the block,
+// is handled inline; everything else by the out-of-line slow paths.
 class TextReader {
   public:
+    // Small enough that a block read by the kernel is still in the cache when
+    // its lines are scanned; large enough that the read calls cost little.
+    static constexpr std::size_t kBlockSize = 64 << 10;
+    static_assert(kBlockSize <= linescan::kMaxIndexed);
+
     TextReader();
     ~TextReader();
     TextReader(const TextReader&) = delete;
@@ -42,7 +51,11 @@ class TextReader {
 
     // True when no byte is left or the next byte is a Ctrl-Z. May read the
     // next block; throws IoError.
-    bool eof() { return !available(); }
+    bool eof() {
+        if (pos_ < end_ && !pendingLf_)
+            return false;  // a byte of the block is next, and it is no Ctrl-Z
+        return !available();
+    }
 
     // Reads the next line into dst (at most capacity bytes) and returns its
     // length. Throws IoError.
@@ -53,18 +66,67 @@ class TextReader {
         line.setSize(readLine(line.data(), N));
     }
 
+    // The next line as readLine(dst, kMaxLine) gives it, without copying it
+    // when it lies whole inside the block. The view stays valid until the
+    // next read; eof() and skipLinesWhile() leave it alone. Throws IoError.
+    std::string_view readLineView() {
+        // Only a line with a byte behind its line end: eof() then needs no new
+        // block, which would overwrite the line. (While an LF is pending, the
+        // block is used up and no CR is left in the index.)
+        if (nextCr_ != crEnd_) {
+            const char* cr = block_.get() + *nextCr_;
+            if (cr + 2 < end_) {
+                const char* start = pos_;
+                takeLineEnd(cr);
+                return {start, lineLength(start, cr)};
+            }
+        }
+        return readLineViewSlow();
+    }
+
+    // Passes over the lines, one at a time, for which passOver(line) is true,
+    // line as readLineView() would give it. Only lines that lie whole inside
+    // the block with a byte behind their line end are offered, so the first
+    // line not passed over is read by readLine() or readLineView() as usual;
+    // stops at the first line passOver refuses. Reads nothing from the file.
+    template <typename PassOver>
+    void skipLinesWhile(PassOver&& passOver) {
+        for (; nextCr_ != crEnd_;) {
+            const char* cr = block_.get() + *nextCr_;
+            if (cr + 2 >= end_ || !passOver(std::string_view(pos_, lineLength(pos_, cr))))
+                return;
+            takeLineEnd(cr);
+        }
+    }
+
   private:
+    static std::size_t lineLength(const char* start, const char* cr) {
+        const auto n = static_cast<std::size_t>(cr - start);
+        return n < kMaxLine ? n : kMaxLine;
+    }
+    // Moves past the CR at cr, the next one in the index, and past an LF
+    // right behind it; cr + 1 lies inside the block.
+    void takeLineEnd(const char* cr) {
+        ++nextCr_;
+        pos_ = cr + 1 + (cr[1] == '\n' ? 1 : 0);
+    }
     bool available();
     bool refill();
+    std::string_view readLineViewSlow();
 
     int fd_ = -1;
     std::string name_;
-    std::unique_ptr<char[]> block_;
-    const char* pos_ = nullptr;
-    const char* end_ = nullptr;
+    std::unique_ptr<char[]> block_;                  // the block, then the scan padding
+    std::unique_ptr<linescan::CrOffset[]> crIndex_;  // the CRs of the block before end_
+    std::unique_ptr<char[]> assembled_;              // a line readLineView() had to copy
+    const char* pos_ = nullptr;                      // the next byte to read
+    const char* end_ = nullptr;                      // the end of the text in the block
+    const linescan::CrOffset* nextCr_ = nullptr;     // the first CR at or after pos_
+    const linescan::CrOffset* crEnd_ = nullptr;
     bool atCtrlZ_ = false;    // end_ stands on a Ctrl-Z: nothing after it counts
     bool atFileEnd_ = false;  // the file has no more bytes
-    bool pendingLf_ = false;  // the last line ended at a CR; an LF next belongs to it
+    bool pendingLf_ = false;  // the last line ended at the block's last byte, a CR;
+                              // an LF next belongs to it
 };
 
 // A text file written line by line, each line followed by CR LF. Lines are
@@ -88,14 +150,31 @@ class TextWriter {
     bool isOpen() const { return fd_ >= 0; }
     const std::string& name() const { return name_; }
 
-    void writeLine(std::string_view line);  // throws WriteError
-    void flush();                           // throws WriteError
-    void close();                           // flushes; throws WriteError
+    // Throws WriteError. Inline while the line fits the buffer.
+    void writeLine(std::string_view line) {
+        if (fd_ >= 0 && line.size() + 2 <= kBufferSize - used_) {
+            char* out = buffer_.get() + used_;
+            std::memcpy(out, line.data(), line.size());
+            out[line.size()] = '\r';
+            out[line.size() + 1] = '\n';
+            used_ += line.size() + 2;
+            return;
+        }
+        writeLineSlow(line);
+    }
+    void flush();  // throws WriteError
+    void close();  // flushes; throws WriteError
     // Closes without writing what is still buffered; for the way out after a
     // failed write, when the buffer can no longer reach the disk anyway.
     void discardAndClose() noexcept;
 
+    // Lines are written out in pieces of this size. Each write call costs
+    // the file system more than its bytes do (time stamps, locks), so the
+    // pieces are large; the buffer does not grow with the script.
+    static constexpr std::size_t kBufferSize = 512 << 10;
+
   private:
+    void writeLineSlow(std::string_view line);
     void writeOut(const char* data, std::size_t size);
 
     int fd_ = -1;

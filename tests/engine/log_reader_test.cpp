@@ -121,8 +121,12 @@ TEST_F(LogReaderTest, ProgressIsReportedOnlyWhenThePercentageChanges) {
     // 200 lines of one byte in a log of 600 bytes: the percentage grows by
     // one every six lines and ends at 33, as line ends are not counted.
     openLog(crlfLines(std::vector<std::string>(200, "x")));
-    while (!s.LogFile.eof())
+    while (!s.LogFile.eof()) {
         readLine();
+        // Each new percentage is given with the line that reaches it.
+        ASSERT_EQ(host.progress.size(), static_cast<std::size_t>(s.BytesRead / 6))
+            << "line " << s.LineNo;
+    }
     std::vector<int> expected(33);
     std::iota(expected.begin(), expected.end(), 1);
     EXPECT_EQ(host.progress, expected);
@@ -137,6 +141,146 @@ TEST_F(LogReaderTest, ProgressOfALogBeyond2GiB) {
     EXPECT_EQ(host.progress, std::vector<int>{83});
 }
 
+// ------------------------------------------------ passing over lines unread
+
+struct SkipCase {
+    const char* name;
+    std::string bytes;
+    friend void PrintTo(const SkipCase& c, std::ostream* os) { *os << c.name; }
+};
+
+// Lines that the search passes over: none begins with 'M', 'P' or '='.
+std::string plainLines(std::size_t count, std::size_t seed = 0) {
+    std::string bytes;
+    for (std::size_t i = seed; i < seed + count; ++i) {
+        std::string line(3 + i % 41, static_cast<char>('a' + i % 26));
+        if (i % 7 == 0)
+            line += " \x81\x40";  // trailing blanks to trim
+        if (i % 11 == 0)
+            line.clear();
+        bytes += line + "\r\n";
+    }
+    return bytes;
+}
+
+const std::string kHeader = "Message   1234 is from: USER0001\r\n";
+const std::string kSeparatorLine = kSeparator + "\r\n";
+
+const SkipCase kSkipCases[] = {
+    {"skip_across_block_ends", plainLines(9000) + kHeader + plainLines(9000, 5)},
+    {"stop_bytes_among_plain_lines", plainLines(50) + "MAIN menu\r\n" + plainLines(3) +
+                                         "P\r\n=\r\n" + kHeader + "M\r\n" + plainLines(20)},
+    {"long_line_in_a_skipped_region", plainLines(30) + std::string(300, 'x') + "\r\n" +
+                                          plainLines(30) + std::string(5000, 'y') + "\r\n" +
+                                          plainLines(5)},
+    {"separator_block_in_a_skipped_region",
+     plainLines(30) + kSeparatorLine + "a\r\nb\r\n" + kSeparatorLine + "x\r\ny\r\n" +
+         plainLines(30) + kSeparatorLine + "c\r\nd\r\ne\r\nf\r\n" + plainLines(3)},
+    {"separator_block_hides_a_header", plainLines(10) + kSeparatorLine + kHeader + "b\r\n" +
+                                           kSeparatorLine + kHeader + "y\r\n" + plainLines(10)},
+    {"ctrl_z_inside_a_skipped_region", plainLines(40) + "ab\x1a" + "cd\r\n" + kHeader},
+    {"ctrl_z_after_a_line_end", plainLines(40) + "\x1a" + kHeader},
+    {"lf_only_text", "a\nb\nMessage   1 is from: X\nc\n" + std::string("d\ne\n") + "\r\n" +
+                         std::string(600, '\n') + "\r\nlast"},
+    {"cr_only_line_ends", "a\rb\rc\rMessage 1\rd\re\r"},
+    {"cr_at_a_block_end",
+     [] {
+         // The CR of a line right at the end of the first block, the LF in
+         // the next one.
+         std::string bytes = plainLines(2000);
+         bytes.resize(TextReader::kBlockSize - 3, 'q');
+         return bytes + "ab\r\n" + plainLines(200);
+     }()},
+    {"last_line_is_plain", plainLines(30)},
+    {"one_percent_per_byte",  // 100 bytes: every line reaches a percentage exactly
+     [] {
+         std::string bytes;
+         for (int i = 0; i < 33; ++i)
+             bytes += "x\r\n";
+         return bytes + "x";
+     }()},
+    {"a_few_bytes_per_percent",  // several percentages in one line
+     "ab\r\ncdefghijklmnop\r\nq\r\n" + std::string(40, 'r') + "\r\ns\r\nt"},
+};
+
+class SkipMatchesReading : public ::testing::TestWithParam<SkipCase> {
+  protected:
+    struct Reader {
+        explicit Reader(const std::string& path, std::int64_t size) {
+            s.host = &host;
+            s.LogSize = size;
+            s.LogFile.open(path);
+        }
+        test::RecordingHost host;
+        RunState s;
+    };
+    struct Step {
+        std::int64_t lineNo, bytesRead;
+        std::string line;
+        bool eof;
+        std::size_t progressCalls;
+    };
+    static Step stepOf(Reader& r) {
+        return {r.s.LineNo, r.s.BytesRead, r.s.CurLine.str(), r.s.LogFile.eof(),
+                r.host.progress.size()};
+    }
+
+    test::TempDir dir;
+};
+
+// The search for the next header passes over lines that cannot be one
+// without reading them into CurLine. Reading a log that way must leave, at
+// every line it does read, the same LineNo, BytesRead, CurLine, end-of-log
+// state and gauge as reading every line with ReadLogLine; and every line it
+// passed over must be one the search would have passed over anyway.
+TEST_P(SkipMatchesReading, AtEveryLineItReads) {
+    const std::string path = dir.file("test.LOG");
+    test::writeFile(path, GetParam().bytes);
+    const auto size = static_cast<std::int64_t>(GetParam().bytes.size());
+
+    Reader plain(path, size);
+    std::vector<Step> steps;
+    while (!plain.s.LogFile.eof()) {
+        ReadLogLine(plain.s, plain.s.CurLine);
+        steps.push_back(stepOf(plain));
+    }
+
+    Reader fast(path, size);
+    std::size_t matched = 0;  // steps[0, matched) are behind the fast reader
+    std::size_t reads = 0;
+    while (!fast.s.LogFile.eof()) {
+        SkipLogLinesNotStartingWith(fast.s, "MP=");
+        ReadLogLine(fast.s, fast.s.CurLine);
+        ++reads;
+        const Step now = stepOf(fast);
+        std::size_t i = matched;
+        while (i < steps.size() && steps[i].lineNo < now.lineNo) {
+            const Step& passed = steps[i++];
+            EXPECT_FALSE(passed.eof) << "line " << passed.lineNo;
+            EXPECT_TRUE(passed.line.empty() ||
+                        std::string_view("MP=").find(passed.line[0]) == std::string_view::npos)
+                << "line " << passed.lineNo << " passed over: " << passed.line;
+        }
+        ASSERT_LT(i, steps.size()) << "read past the lines of the plain reading";
+        const Step& same = steps[i];
+        ASSERT_EQ(now.lineNo, same.lineNo);
+        EXPECT_EQ(now.bytesRead, same.bytesRead) << "line " << now.lineNo;
+        EXPECT_EQ(now.line, same.line) << "line " << now.lineNo;
+        EXPECT_EQ(now.eof, same.eof) << "line " << now.lineNo;
+        ASSERT_EQ(now.progressCalls, same.progressCalls) << "line " << now.lineNo;
+        matched = i + 1;
+    }
+    EXPECT_EQ(matched, steps.size());
+    EXPECT_EQ(fast.host.progress, plain.host.progress);
+    EXPECT_EQ(fast.s.Progress, plain.s.Progress);
+    if (steps.size() > 20) {
+        EXPECT_LT(reads, steps.size()) << "nothing was passed over";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadLogLine, SkipMatchesReading, ::testing::ValuesIn(kSkipCases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 // ---------------------------------------------------------------- text routines
 
 TEST(TrimLineEnd, CutsBlanksTabsAndFullWidthSpacesInAnyMix) {
@@ -150,6 +294,25 @@ TEST(TrimLineEnd, CutsBlanksTabsAndFullWidthSpacesInAnyMix) {
         LineBuf line(text);
         TrimLineEnd(line);
         EXPECT_EQ(line.view(), trimmed) << text;
+    }
+}
+
+TEST(UpperCaseLine, EveryByteValueAtEveryPlace) {
+    // Every byte value, at places that fall in every part of the 16-byte
+    // groups and in the bytes after the last whole group, in lines of every
+    // length up to the buffer's size.
+    for (std::size_t length = 0; length <= kMaxLine; length += 17) {
+        for (int shift = 0; shift < 256; shift += 85) {
+            std::string text, expected;
+            for (std::size_t i = 0; i < length; ++i) {
+                const auto c = static_cast<char>((i + static_cast<std::size_t>(shift)) % 256);
+                text += c;
+                expected += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 0x20) : c;
+            }
+            LineBuf line(text);
+            UpperCaseLine(line);
+            EXPECT_EQ(line.view(), expected) << length << " " << shift;
+        }
     }
 }
 
@@ -178,7 +341,7 @@ class NextWordCases : public ::testing::TestWithParam<WordCase> {};
 TEST_P(NextWordCases, ScansWordsAndAdvancesThePosition) {
     int pos = GetParam().start;
     for (const auto& step : GetParam().steps) {
-        EXPECT_EQ(NextWord(GetParam().text, pos).view(), step.word);
+        EXPECT_EQ(NextWord(GetParam().text, pos), step.word);
         EXPECT_EQ(pos, step.pos);
     }
 }

@@ -179,10 +179,26 @@ TEST(ZeroPad, LastDigitsOfTheNumberPlusTenThousand) {
         int width;
         std::string result;
     } cases[] = {
-        {5, 2, "05"},       {123, 2, "23"},      {1234, 4, "1234"},   {0, 4, "0000"},
-        {32767, 4, "2767"}, {32767, 2, "67"},    {-1, 4, "9999"},     {-1, 2, "99"},
-        {-9995, 4, "   5"}, {-10000, 4, "   0"}, {-10001, 4, "  -1"}, {-32768, 4, "2768"},
-        {-32768, 2, "68"},  {9999, 4, "9999"},   {10000, 4, "0000"},
+        {5, 2, "05"},
+        {123, 2, "23"},
+        {1234, 4, "1234"},
+        {0, 4, "0000"},
+        {32767, 4, "2767"},
+        {32767, 2, "67"},
+        {-1, 4, "9999"},
+        {-1, 2, "99"},
+        {-9995, 4, "   5"},
+        {-10000, 4, "   0"},
+        {-10001, 4, "  -1"},
+        {-32768, 4, "2768"},
+        {-32768, 2, "68"},
+        {9999, 4, "9999"},
+        {10000, 4, "0000"},
+        // Around the sum of 1000, the least with four digits.
+        {-9000, 4, "1000"},
+        {-9000, 2, "00"},
+        {-9001, 4, " 999"},
+        {-9001, 2, "99"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ZeroPad(c.value, c.width), c.result) << c.value << " " << c.width;
@@ -240,6 +256,44 @@ TEST_F(ScriptWriterTest, BodyCopy) {
     }
 }
 
+TEST_F(ScriptWriterTest, BodyAcrossManyReadBlocksCopiedAsRead) {
+    // Body lines are copied from where the log reader holds them; lines cut
+    // by the end of a read block, long lines and separator blocks in the
+    // body must come out as ReadLogLine gives them.
+    const std::string kSeparator(60, '=');
+    Lines log, body;
+    std::size_t bytes = 0;
+    for (int i = 0; bytes < 5 * TextReader::kBlockSize; ++i) {
+        std::string line =
+            "x" + std::to_string(i) + std::string(static_cast<std::size_t>(i % 97), 'b');
+        Lines in = {line}, out = {line};
+        if (i % 101 == 0) {
+            in = {line + std::string(300, 'L')};
+            out = {in[0].substr(0, 255)};
+        } else if (i % 103 == 0) {
+            in = {line + " \t\x81\x40"};
+        } else if (i % 107 == 0) {
+            in = {kSeparator, "dropped 1", kSeparator, "dropped 2", line};
+        } else if (i % 109 == 0) {
+            in = {"", "", line};
+            out = {"", "", line};
+        }
+        for (const auto& l : in)
+            bytes += l.size() + 2;
+        log.insert(log.end(), in.begin(), in.end());
+        body.insert(body.end(), out.begin(), out.end());
+    }
+    const std::string kMenu = "MAIN (A,C,E,F,H,J) :";
+    log.insert(log.end(), {"", kMenu, "LAST"});
+
+    setBoardMessage();
+    const Lines lines = writeEntry(log);
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(Lines(lines.begin() + 3, lines.end() - 2), body);
+    EXPECT_EQ(s.CurLine, kMenu);
+    EXPECT_EQ(s.LineNo, static_cast<std::int64_t>(log.size()) - 1);
+}
+
 TEST_F(ScriptWriterTest, LongDirectiveBlockWrittenWhole) {
     Lines body;
     for (int i = 1; i <= 150; ++i)
@@ -278,7 +332,8 @@ void expectWriteFailure(const RunState& s, const FatalError& e) {
 TEST_F(ScriptWriterTest, FullDeviceEndsTheProgram) {
     setBoardMessage();
     s.OutFile.create("/dev/full");
-    startAt(test::joined({largeBody("m", 400), {"MAIN (A,C,E,F,H,J) :", "LAST"}}));
+    const int lines = static_cast<int>(TextWriter::kBufferSize / 150);
+    startAt(test::joined({largeBody("m", lines), {"MAIN (A,C,E,F,H,J) :", "LAST"}}));
     try {
         WriteMessage(s);
         ADD_FAILURE() << "a write to /dev/full succeeded";
@@ -322,10 +377,11 @@ TEST_F(ScriptWriterTest, DiskFillingUpKeepsTheEntriesBeforeIt) {
     test::writeFile(disk.file("filler"), std::string(20000, 'f'));
 
     Lines log;
+    const int bodyLines = static_cast<int>(TextWriter::kBufferSize / (40 * 150));
     for (int m = 1; m <= 40; ++m) {
         const std::string no = std::to_string(1000 + m);
-        log = test::joined(
-            {log, test::boardMessage(no, "USER0001", "5", "S" + no, largeBody("m" + no, 12))});
+        log = test::joined({log, test::boardMessage(no, "USER0001", "5", "S" + no,
+                                                    largeBody("m" + no, bodyLines))});
     }
     log = test::joined({log, {"MAIN (A,C,E,F,H,J) :", "LAST"}});
 
@@ -334,7 +390,7 @@ TEST_F(ScriptWriterTest, DiskFillingUpKeepsTheEntriesBeforeIt) {
     forwardLog();
     s.OutFile.close();
     const std::string whole = test::readFile(scriptPath());
-    ASSERT_GT(whole.size(), 64u << 10);
+    ASSERT_GT(whole.size(), TextWriter::kBufferSize);
 
     s.ForwardCount = 0;
     s.OutFile.create(disk.file("out.pad"));

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "errors.h"
@@ -89,6 +92,130 @@ TEST(TextReader, LinesAndLineEndsAcrossBlockBoundaries) {
     test::writeFile(path, bytes);
     EXPECT_EQ(readAll(path), expected);
 }
+
+// ------------------------------------------------ the fast paths of the reader
+
+// The lines of a text by the line rules, written out plainly.
+std::vector<std::string> referenceLines(std::string_view bytes) {
+    bytes = bytes.substr(0, bytes.find('\x1a'));
+    std::vector<std::string> lines;
+    while (!bytes.empty()) {
+        const std::size_t cr = bytes.find('\r');
+        lines.emplace_back(bytes.substr(0, std::min<std::size_t>(cr, 255)));
+        if (cr == std::string_view::npos)
+            break;
+        bytes.remove_prefix(cr + 1);
+        if (!bytes.empty() && bytes[0] == '\n')
+            bytes.remove_prefix(1);
+    }
+    return lines;
+}
+
+// Lines of varied lengths, each ended by CR LF, filling exactly `size` bytes.
+std::string filler(std::size_t size) {
+    std::string bytes;
+    for (std::size_t i = 0; bytes.size() < size; ++i) {
+        std::size_t length = 10 + i % 37;
+        if (size - bytes.size() < length + 2 + 2 + 10)
+            length = size - bytes.size() - 2;  // the last line takes the rest
+        bytes += std::string(length, static_cast<char>('a' + i % 26)) + "\r\n";
+    }
+    return bytes;
+}
+
+struct BoundaryCase {
+    const char* name;
+    std::string bytes;
+    friend void PrintTo(const BoundaryCase& c, std::ostream* os) { *os << c.name; }
+};
+
+constexpr std::size_t kBlock = TextReader::kBlockSize;
+// A block of other lines behind the case: reading it overwrites whatever a
+// view into the block before still points to.
+const std::string kNextBlock = filler(kBlock);
+
+const BoundaryCase kBoundaryCases[] = {
+    {"crlf_is_the_block_end", filler(kBlock - 4) + "ab\r\nnext\r\nlast\r\n" + kNextBlock},
+    {"lf_begins_the_next_block", filler(kBlock - 3) + "ab\r\nnext\r\nlast\r\n" + kNextBlock},
+    {"cr_ends_the_block_text_follows", filler(kBlock - 3) + "ab\rnext\rlast\r" + kNextBlock},
+    {"cr_ends_the_block_empty_line_follows", filler(kBlock - 3) + "ab\r\rnext\r\n" + kNextBlock},
+    {"line_across_the_block_end",
+     filler(kBlock - 10) + "0123456789abcdef\r\nnext\r\n" + kNextBlock},
+    {"long_line_across_the_block_end",
+     filler(kBlock - 100) + std::string(300, 'L') + "\r\nafter\r\n"},
+    {"long_line_ends_in_the_next_block_with_cr",
+     filler(kBlock - 300) + std::string(299, 'L') + "\r\n" + std::string(400, 'M') + "\rz\r\n"},
+    {"ctrl_z_begins_the_next_block", filler(kBlock) + "\x1a" + "hidden\r\n"},
+    {"ctrl_z_before_the_block_end", filler(kBlock - 5) + "ab\x1a" + "hidden\r\n"},
+    {"ctrl_z_right_after_a_line_end", filler(kBlock - 200) + "ab\r\n\x1a" + filler(1000)},
+    {"lf_only_text_across_the_block_end",
+     filler(kBlock - 50) +
+         "a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk\nl\nm\nn\no\np\nq\nr\ns\nt\nu\nv\n\r\n"},
+    {"last_line_without_line_end_at_the_block_end", filler(kBlock - 2) + "ab"},
+    {"text_of_exactly_one_block", filler(kBlock)},
+    {"lines_of_every_length",
+     [] {
+         std::string bytes;
+         for (std::size_t i = 0; bytes.size() < 3 * kBlock; ++i)
+             bytes += std::string(i % 300, static_cast<char>('a' + i % 26)) + "\r\n";
+         return bytes;
+     }()},
+};
+
+class ReadingWays : public ::testing::TestWithParam<BoundaryCase> {
+  protected:
+    void SetUp() override {
+        test::writeFile(path, GetParam().bytes);
+        reader.open(path);
+    }
+    TempDir dir;
+    std::string path = dir.file("in.txt");
+    TextReader reader;
+};
+
+TEST_P(ReadingWays, ReadLineGivesTheLinesOfTheRules) {
+    std::vector<std::string> lines;
+    char buf[255];
+    while (!reader.eof())
+        lines.emplace_back(buf, reader.readLine(buf, sizeof buf));
+    EXPECT_EQ(lines, referenceLines(GetParam().bytes));
+}
+
+TEST_P(ReadingWays, ViewsGiveTheSameLinesAndOutliveTheEndTest) {
+    std::vector<std::string> lines;
+    for (bool end = reader.eof(); !end;) {
+        const std::string_view line = reader.readLineView();
+        end = reader.eof();  // may read the next block; the view must stay intact
+        lines.emplace_back(line);
+    }
+    EXPECT_EQ(lines, referenceLines(GetParam().bytes));
+    EXPECT_TRUE(reader.readLineView().empty());
+}
+
+TEST_P(ReadingWays, SkippingPassesOverTheSameLines) {
+    // Every third line offered is refused and read as a view; the others are
+    // passed over. Together they are the lines of the text.
+    std::vector<std::string> lines;
+    int offered = 0;
+    while (!reader.eof()) {
+        reader.skipLinesWhile([&](std::string_view line) {
+            if (++offered % 3 == 0)
+                return false;
+            lines.emplace_back(line);
+            return true;
+        });
+        // A line passed over always has a byte behind it.
+        ASSERT_FALSE(reader.eof());
+        lines.emplace_back(reader.readLineView());
+    }
+    EXPECT_EQ(lines, referenceLines(GetParam().bytes));
+    EXPECT_GT(offered, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(TextReader, ReadingWays, ::testing::ValuesIn(kBoundaryCases),
+                         [](const ::testing::TestParamInfo<BoundaryCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 TEST(TextReader, MissingFileNamesItAndTheReason) {
     TempDir dir;
