@@ -19,25 +19,12 @@ constexpr std::int64_t kCtrlZWindow = 128;
 
 PathEncoder gPathEncoder = nullptr;
 
-std::string systemReason(int error) {
-    return std::generic_category().message(error);
-}
-
 [[noreturn]] void throwIo(std::string_view name, int error) {
     throw IoError(std::string(name), systemReason(error));
 }
 
 [[noreturn]] void throwWrite(std::string_view name, int error) {
     throw WriteError(std::string(name), systemReason(error));
-}
-
-int openFile(std::string_view sjisPath, int flags) {
-    const std::filesystem::path path = platformPath(sjisPath);
-    int fd;
-    do {
-        fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
 }
 
 ssize_t readSome(int fd, char* dst, std::size_t size) {
@@ -60,8 +47,21 @@ std::filesystem::path platformPath(std::string_view sjisPath) {
     return std::filesystem::path(std::string(sjisPath));
 }
 
+std::string systemReason(int error) {
+    return std::generic_category().message(error);
+}
+
+int openPlatformFile(std::string_view sjisPath, int flags) {
+    const std::filesystem::path path = platformPath(sjisPath);
+    int fd;
+    do {
+        fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
 std::int64_t fileSize(std::string_view sjisPath) {
-    const int fd = openFile(sjisPath, O_RDONLY);
+    const int fd = openPlatformFile(sjisPath, O_RDONLY);
     if (fd < 0)
         throwIo(sjisPath, errno);
     struct stat st {};
@@ -85,7 +85,7 @@ TextReader::~TextReader() {
 
 void TextReader::open(std::string_view sjisPath) {
     close();
-    const int fd = openFile(sjisPath, O_RDONLY);
+    const int fd = openPlatformFile(sjisPath, O_RDONLY);
     if (fd < 0)
         throwIo(sjisPath, errno);
     struct stat st {};
@@ -192,7 +192,7 @@ TextWriter::~TextWriter() {
 
 bool TextWriter::openAppend(std::string_view sjisPath) {
     discardAndClose();
-    const int fd = openFile(sjisPath, O_RDWR);
+    const int fd = openPlatformFile(sjisPath, O_RDWR);
     if (fd < 0) {
         if (errno == ENOENT)
             return false;
@@ -235,7 +235,7 @@ bool TextWriter::openAppend(std::string_view sjisPath) {
 
 void TextWriter::create(std::string_view sjisPath) {
     discardAndClose();
-    const int fd = openFile(sjisPath, O_WRONLY | O_CREAT | O_TRUNC);
+    const int fd = openPlatformFile(sjisPath, O_WRONLY | O_CREAT | O_TRUNC);
     if (fd < 0)
         throwIo(sjisPath, errno);
     if (!buffer_)

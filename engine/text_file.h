@@ -21,6 +21,13 @@ using PathEncoder = std::filesystem::path (*)(std::string_view sjisPath);
 void setPathEncoder(PathEncoder encoder);
 std::filesystem::path platformPath(std::string_view sjisPath);
 
+// Opens a file by its Shift-JIS path with open(2)'s flags (close-on-exec,
+// interrupted calls retried): the descriptor, or -1 with errno set.
+int openPlatformFile(std::string_view sjisPath, int flags);
+
+// The system's text for an errno value.
+std::string systemReason(int error);
+
 // The size of a file in bytes. Throws IoError.
 std::int64_t fileSize(std::string_view sjisPath);
 

@@ -35,19 +35,6 @@ constexpr std::size_t kFormatOffset = 176;
 // load leaves the format cell of such a record empty.
 constexpr unsigned char kNoFormat = 0xFF;
 
-std::string systemReason(int error) {
-    return std::generic_category().message(error);
-}
-
-int openFile(std::string_view sjisPath, int flags) {
-    const std::filesystem::path path = platformPath(sjisPath);
-    int fd;
-    do {
-        fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
 // Reads up to size bytes; fewer only at the end of the file. -1 on failure.
 ssize_t readFull(int fd, char* dst, std::size_t size) {
     std::size_t done = 0;
@@ -149,7 +136,7 @@ std::string pathBesideExecutable(std::string_view executablePath, std::string_vi
 // ---------------------------------------------------------------- DestinationListFile
 
 void DestinationListFile::load(DestinationList& list) {
-    const int fd = openFile(path_, O_RDONLY);
+    const int fd = openPlatformFile(path_, O_RDONLY);
     if (fd < 0) {
         const int error = errno;
         list.setDestCount(0);
@@ -194,7 +181,7 @@ void DestinationListFile::save(const DestinationList& list) {
     // The new list goes to a file of its own first, so a save that fails
     // part way leaves the old list whole.
     const std::string newPath = path_ + ".new";
-    const int fd = openFile(newPath, O_WRONLY | O_CREAT | O_TRUNC);
+    const int fd = openPlatformFile(newPath, O_WRONLY | O_CREAT | O_TRUNC);
     if (fd < 0)
         throw IoError(path_, systemReason(errno));
     bool written = writeFull(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
