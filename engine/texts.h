@@ -9,6 +9,9 @@
 
 namespace kuravel::texts {
 
+// One constant a line, its text beside it.
+// clang-format off
+
 // ---- Program messages
 inline constexpr std::string_view kNoMessagesForwarded =
     "\x89\xf1\x91\x97\x83\x81\x83"
@@ -93,5 +96,7 @@ inline constexpr std::string_view kBodyEndSlashes = "//";              // "//"
 inline constexpr std::string_view kBodyEndDot = ".";                   // "."
 inline constexpr std::string_view kBodyEndDots = "..";                 // ".."
 inline constexpr std::string_view kBodyEndWideSlashes = "\x81^\x81^";  // "／／"
+
+// clang-format on
 
 }  // namespace kuravel::texts
