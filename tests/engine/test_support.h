@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -24,7 +25,9 @@ class TempDir {
             if (c == '/')
                 c = '_';
         }
-        path_ = std::filesystem::temp_directory_path() / ("kuravel_" + name);
+        // The process id keeps test runs of two builds at the same time apart.
+        path_ = std::filesystem::temp_directory_path() /
+                ("kuravel_" + name + "_" + std::to_string(::getpid()));
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }
