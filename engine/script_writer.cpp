@@ -181,7 +181,7 @@ FixedString<80> BuildOriginLine(const RunState& s) {
     return line;
 }
 
-void WriteScriptLine(RunState& s, std::string_view line) {
+void scriptwriter_detail::writeScriptLineSlow(RunState& s, std::string_view line) {
     try {
         s.OutFile.writeLine(line);
     } catch (const WriteError&) {
