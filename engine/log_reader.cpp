@@ -1,6 +1,7 @@
 #include "log_reader.h"
 
 #include <algorithm>
+#include <array>
 
 namespace kuravel {
 
@@ -61,6 +62,14 @@ std::int64_t progressDue(const RunState& s) {
     return (next + 99) / 100;  // rounded up: the first count that reaches it
 }
 
+// The bytes that end a word: blank, tab and ':'. One look-up a byte instead
+// of three comparisons; NextWord takes apart every header and directive line.
+constexpr std::array<bool, 256> kEndsWord = [] {
+    std::array<bool, 256> ends{};
+    ends[' '] = ends['\t'] = ends[':'] = true;
+    return ends;
+}();
+
 }  // namespace
 
 bool IsSeparatorLine(std::string_view line) {
@@ -102,7 +111,7 @@ std::string_view NextWord(std::string_view s, int& pos) {
     while (i < n && (s[i] == ' ' || s[i] == '\t'))
         ++i;
     const std::size_t start = i;
-    while (i < n && s[i] != ' ' && s[i] != ':' && s[i] != '\t')
+    while (i < n && !kEndsWord[static_cast<unsigned char>(s[i])])
         ++i;
     pos = static_cast<int>(i + 1);
     // An empty word is a view at its place, too: it points into s.

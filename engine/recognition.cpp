@@ -52,6 +52,17 @@ int digitValue(char c) {
 // digits. Anything else, and any value outside the signed 32-bit range,
 // gives 0. The value is kept in 16 bits, as the message fields are.
 std::int16_t headerNumber(std::string_view word) {
+    // The numbers the host writes: one to nine decimal digits, no sign. Such
+    // a value is always inside the 32-bit range; the general loop below
+    // gives the same result for them.
+    if (!word.empty() && word.size() <= 9) {
+        std::int32_t plain = 0;
+        std::size_t k = 0;
+        for (; k < word.size() && word[k] >= '0' && word[k] <= '9'; ++k)
+            plain = plain * 10 + (word[k] - '0');
+        if (k == word.size())
+            return static_cast<std::int16_t>(static_cast<std::uint16_t>(plain & 0xFFFF));
+    }
     std::size_t i = 0;
     const bool negative = !word.empty() && word[0] == '-';
     if (!word.empty() && (word[0] == '-' || word[0] == '+'))

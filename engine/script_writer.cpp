@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 #include "directives.h"
 #include "errors.h"
@@ -154,7 +155,10 @@ void copyBody(RunState& s) {
 
 }  // namespace
 
-void WriteMessage(RunState& s) {
+// Not inlined into the run's loop: compiled there (as link-time optimisation
+// does once BuildOriginLine is small), it crowds the loop that passes over
+// the lines between messages, and the run takes more instructions.
+[[gnu::noinline]] void WriteMessage(RunState& s) {
     const ShortText boardText = decimal(MapBoard(s, s.BoardNo));
     writeCommandLines(s, boardText);
     for (const auto& directive : s.DirectiveLines)
@@ -166,22 +170,53 @@ void WriteMessage(RunState& s) {
 }
 
 FixedString<80> BuildOriginLine(const RunState& s) {
-    FixedString<80> line("%%%%% ");
-    line.append(PadToWidth(s.SourceId, kIdWidth));
-    line.append(PadToWidth(s.Sender, kIdWidth));
-    line.append(" > ");
-    line.append(PadToWidth(s.DestId, kIdWidth));
-    line.append(" [");
-    line.append(ZeroPad(s.BoardNo, 2));
-    line.append(" ");
-    line.append(ZeroPad(s.MsgNo, 4));
-    line.append(" ");
-    line.append(s.MsgDate);
-    line.append("]");
+    // The same line as appending "%%%%% ", PadToWidth(SourceId, 8),
+    // PadToWidth(Sender, 8), " > ", PadToWidth(DestId, 8), " [",
+    // ZeroPad(BoardNo, 2), " ", ZeroPad(MsgNo, 4), " ", MsgDate and "]",
+    // written straight into the result. It is at most 64 bytes long, so
+    // nothing is ever cut.
+    FixedString<80> line;
+    char* const start = line.data();
+    char* out = start;
+    auto put = [&out](std::string_view text) {
+        std::memcpy(out, text.data(), text.size());
+        out += text.size();
+    };
+    auto putId = [&out](std::string_view id) {
+        const std::size_t n = std::min(id.size(), kIdWidth);
+        std::memcpy(out, id.data(), n);
+        std::memset(out + n, ' ', kIdWidth - n);
+        out += kIdWidth;
+    };
+    auto putNumber = [&out, &put](std::int16_t value, std::size_t width) {
+        // value + 10000 has four digits or more for every value from -9000
+        // up: its last `width` digits are the field. ZeroPad does the rest.
+        int rest = static_cast<int>(value) + 10000;
+        if (rest < 1000) {
+            put(ZeroPad(value, static_cast<int>(width)));
+            return;
+        }
+        for (std::size_t i = width; i > 0; --i, rest /= 10)
+            out[i - 1] = static_cast<char>('0' + rest % 10);
+        out += width;
+    };
+    put("%%%%% ");
+    putId(s.SourceId);
+    putId(s.Sender);
+    put(" > ");
+    putId(s.DestId);
+    put(" [");
+    putNumber(s.BoardNo, 2);
+    put(" ");
+    putNumber(s.MsgNo, 4);
+    put(" ");
+    put(s.MsgDate);
+    put("]");
+    line.setSize(static_cast<std::size_t>(out - start));
     return line;
 }
 
-void WriteScriptLine(RunState& s, std::string_view line) {
+void scriptwriter_detail::writeScriptLineSlow(RunState& s, std::string_view line) {
     try {
         s.OutFile.writeLine(line);
     } catch (const WriteError&) {

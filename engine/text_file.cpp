@@ -176,7 +176,9 @@ std::size_t TextReader::readLine(char* dst, std::size_t capacity) {
     }
 }
 
-std::string_view TextReader::readLineViewSlow() {
+// Not inlined (link-time optimisation would): kept out of readLineView's
+// callers, their common case needs fewer registers saved.
+[[gnu::noinline]] std::string_view TextReader::readLineViewSlow() {
     if (pos_ == nullptr)
         return std::string_view("", 0);  // not open: no line, but a place for it
     return {assembled_.get(), readLine(assembled_.get(), kMaxLine)};

@@ -159,15 +159,21 @@ class TextWriter {
 
     // Throws WriteError. Inline while the line fits the buffer.
     void writeLine(std::string_view line) {
-        if (fd_ >= 0 && line.size() + 2 <= kBufferSize - used_) {
-            char* out = buffer_.get() + used_;
-            std::memcpy(out, line.data(), line.size());
-            out[line.size()] = '\r';
-            out[line.size() + 1] = '\n';
-            used_ += line.size() + 2;
-            return;
-        }
-        writeLineSlow(line);
+        if (!appendLineIfFits(line))
+            writeLineSlow(line);
+    }
+    // The part of writeLine that cannot fail: appends the line and CR LF to
+    // the buffer when the file is open and they fit, and says whether it did.
+    // A false leaves everything as it was, for writeLine to do the rest.
+    bool appendLineIfFits(std::string_view line) noexcept {
+        if (fd_ < 0 || line.size() + 2 > kBufferSize - used_)
+            return false;
+        char* out = buffer_.get() + used_;
+        std::memcpy(out, line.data(), line.size());
+        out[line.size()] = '\r';
+        out[line.size() + 1] = '\n';
+        used_ += line.size() + 2;
+        return true;
     }
     void flush();  // throws WriteError
     void close();  // flushes; throws WriteError

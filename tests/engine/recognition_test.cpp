@@ -225,6 +225,8 @@ TEST_F(RecognitionTest, NumberWords) {
         {"65537", 1},
         {"-32769", 32767},
         {"$FFFF", -1},
+        {"999999999", -13825},   // the longest plain number, and the shortest
+        {"1000000000", -13824},  // one that needs the range test
         {"2147483647", -1},
         {"2147483648", 0},
         {"-2147483648", 0},
