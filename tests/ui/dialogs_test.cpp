@@ -31,10 +31,6 @@ class DialogsTest : public QObject {
 
   private:
     const ui::Forms& forms() const { return program->forms(); }
-    void verifyAnswered(const ModalAnswers& answers) {
-        QVERIFY2(answers.errors().isEmpty(), qPrintable(answers.errors().join(QLatin1Char('\n'))));
-        QVERIFY(answers.allAnswered());
-    }
     // Answers the file-open dialog by choosing path, or cancels it when path
     // is empty; notes the filter it showed and the file it offered.
     void answerOpenDialog(ModalAnswers& answers, const QString& path, QString* filter = nullptr,

@@ -53,10 +53,6 @@ class FaultTest : public QObject {
     ui::TMainForm* main() const { return program->forms().MainForm; }
     ui::TResultForm* status() const { return program->forms().ResultForm; }
 
-    void verifyAnswered(const ModalAnswers& answers) {
-        QVERIFY2(answers.errors().isEmpty(), qPrintable(answers.errors().join(QLatin1Char('\n'))));
-        QVERIFY(answers.allAnswered());
-    }
     // Runs the event loop until the program ends, with a guard against a
     // program that does not end.
     int execProgram() {

@@ -79,10 +79,6 @@ class MainWindowTest : public QObject {
     }
     QString label1() const { return main()->Label1->text(); }
     QStringList combo() const { return comboItems(main()->ComboBox1); }
-    void verifyAnswered(const ModalAnswers& answers) {
-        QVERIFY2(answers.errors().isEmpty(), qPrintable(answers.errors().join(QLatin1Char('\n'))));
-        QVERIFY(answers.allAnswered());
-    }
 
     std::unique_ptr<ProgramFolder> folder;
     std::unique_ptr<ui::Program> program;

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QPushButton>
 
+#include <QTest>
 #include <QTimer>
 #include "toolkit/message_box.h"
 
@@ -72,6 +73,11 @@ void clickButton(ui::TMessageBox* box, const QString& text) {
             return;
         }
     }
+}
+
+void verifyAnswered(const ModalAnswers& answers) {
+    QVERIFY2(answers.errors().isEmpty(), qPrintable(answers.errors().join(QLatin1Char('\n'))));
+    QVERIFY(answers.allAnswered());
 }
 
 }  // namespace kuravel::test

@@ -54,6 +54,10 @@ class ModalAnswers : public QObject {
     int shown_ = 0;
 };
 
+// Fails the test unless every answer was taken and no modal window came
+// unexpected.
+void verifyAnswered(const ModalAnswers& answers);
+
 // Clicks the message box's button with this text.
 void clickButton(ui::TMessageBox* box, const QString& text);
 

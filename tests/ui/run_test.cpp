@@ -91,10 +91,6 @@ class RunTest : public QObject {
             clickButton(box, "OK");
         });
     }
-    void verifyAnswered(const ModalAnswers& answers) {
-        QVERIFY2(answers.errors().isEmpty(), qPrintable(answers.errors().join(QLatin1Char('\n'))));
-        QVERIFY(answers.allAnswered());
-    }
 
     std::unique_ptr<ProgramFolder> folder;
     std::unique_ptr<ui::Program> program;
