@@ -17,9 +17,9 @@ void LoadDataFile(RunState& s);
 // The normalised word list of a line: its words, each followed by one blank.
 FixedString<255> NormalizeWords(std::string_view line);
 
-// A board number: an optional sign, then decimal digits, or '$' and
-// hexadecimal digits, with nothing after them. Returns false when the word is
-// no such number.
+// A number word, as board and message numbers are written: an optional
+// sign, then decimal digits, or '$' and hexadecimal digits, with nothing
+// after them. Returns false when the word is no such number.
 bool ParseNumber(std::string_view word, long long& value);
 
 }  // namespace kuravel

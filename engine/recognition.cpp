@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "data_file.h"
 #include "directives.h"
 #include "log_reader.h"
 #include "texts.h"
@@ -38,22 +39,12 @@ bool charAt(std::string_view line, std::size_t index, char c) {
     return index < line.size() && line[index] == c;
 }
 
-int digitValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return 99;
-}
-
 // A header number: an optional sign, then decimal digits or '$' and hex
 // digits. Anything else, and any value outside the signed 32-bit range,
 // gives 0. The value is kept in 16 bits, as the message fields are.
 std::int16_t headerNumber(std::string_view word) {
     // The numbers the host writes: one to nine decimal digits, no sign. Such
-    // a value is always inside the 32-bit range; the general loop below
+    // a value is always inside the 32-bit range; the general reading below
     // gives the same result for them.
     if (!word.empty() && word.size() <= 9) {
         std::int32_t plain = 0;
@@ -63,30 +54,9 @@ std::int16_t headerNumber(std::string_view word) {
         if (k == word.size())
             return static_cast<std::int16_t>(static_cast<std::uint16_t>(plain & 0xFFFF));
     }
-    std::size_t i = 0;
-    const bool negative = !word.empty() && word[0] == '-';
-    if (!word.empty() && (word[0] == '-' || word[0] == '+'))
-        ++i;
-    int base = 10;
-    if (i < word.size() && word[i] == '$') {
-        base = 16;
-        ++i;
-    }
-    if (i == word.size())
-        return 0;
-    constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
-    std::int64_t value = 0;
-    for (; i < word.size(); ++i) {
-        const int digit = digitValue(word[i]);
-        if (digit >= base)
-            return 0;
-        value = value * base + digit;
-        if (value > kLimit)
-            return 0;
-    }
-    if (negative)
-        value = -value;
-    if (value > std::numeric_limits<std::int32_t>::max())
+    long long value = 0;
+    if (!ParseNumber(word, value) || value < std::numeric_limits<std::int32_t>::min() ||
+        value > std::numeric_limits<std::int32_t>::max())
         return 0;
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFF));
 }
