@@ -27,14 +27,6 @@ PathEncoder gPathEncoder = nullptr;
     throw WriteError(std::string(name), systemReason(error));
 }
 
-ssize_t readSome(int fd, char* dst, std::size_t size) {
-    ssize_t n;
-    do {
-        n = ::read(fd, dst, size);
-    } while (n < 0 && errno == EINTR);
-    return n;
-}
-
 }  // namespace
 
 void setPathEncoder(PathEncoder encoder) {
@@ -93,47 +85,48 @@ void TextReader::open(std::string_view sjisPath) {
         ::close(fd);
         throwIo(sjisPath, EISDIR);
     }
-    if (!block_) {
-        block_ = std::make_unique<char[]>(kBlockSize + linescan::kScanPadding);
-        crIndex_ = std::make_unique<linescan::CrOffset[]>(kBlockSize + linescan::kIndexSlack);
+    if (!assembled_)
         assembled_ = std::make_unique<char[]>(kMaxLine);
-    }
     fd_ = fd;
     name_.assign(sjisPath);
-    pos_ = end_ = block_.get();
-    nextCr_ = crEnd_ = crIndex_.get();
+    // No block yet: an empty one, so the first read asks for the next.
+    block_ = pos_ = end_ = assembled_.get();
+    nextCr_ = crEnd_ = nullptr;
     atCtrlZ_ = atFileEnd_ = pendingLf_ = false;
+    readError_ = 0;
+    const bool readAhead = S_ISREG(st.st_mode) && st.st_size > static_cast<off_t>(kBlockSize);
+    blocks_.start(fd_, readAhead);
 }
 
 void TextReader::close() {
+    blocks_.stop();
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
-    pos_ = end_ = nullptr;
+    block_ = pos_ = end_ = nullptr;
     nextCr_ = crEnd_ = nullptr;
     atCtrlZ_ = false;
     atFileEnd_ = true;
     pendingLf_ = false;
+    readError_ = 0;
 }
 
 bool TextReader::refill() {
+    if (readError_ != 0)
+        throwIo(name_, readError_);
     if (fd_ < 0 || atCtrlZ_ || atFileEnd_)
         return false;
-    const ssize_t n = readSome(fd_, block_.get(), kBlockSize);
-    if (n < 0)
-        throwIo(name_, errno);
-    pos_ = block_.get();
-    nextCr_ = crEnd_ = crIndex_.get();
-    if (n == 0) {
-        atFileEnd_ = true;
-        end_ = pos_;
-        return false;
+    const Block& block = blocks_.next();
+    if (block.error != 0) {
+        readError_ = block.error;
+        throwIo(name_, readError_);
     }
-    const auto* z =
-        static_cast<const char*>(std::memchr(pos_, kCtrlZ, static_cast<std::size_t>(n)));
-    atCtrlZ_ = z != nullptr;
-    end_ = atCtrlZ_ ? z : pos_ + n;
-    crEnd_ += linescan::indexCrs(pos_, static_cast<std::size_t>(end_ - pos_), crIndex_.get());
+    block_ = pos_ = block.text;
+    end_ = pos_ + block.size;
+    nextCr_ = block.crs;
+    crEnd_ = block.crs + block.crCount;
+    atCtrlZ_ = block.ctrlZ;
+    atFileEnd_ = block.fileEnd;
     return pos_ != end_;
 }
 
@@ -154,7 +147,7 @@ std::size_t TextReader::readLine(char* dst, std::size_t capacity) {
         return 0;
     std::size_t length = 0;
     for (;;) {
-        const char* cr = nextCr_ != crEnd_ ? block_.get() + *nextCr_ : nullptr;
+        const char* cr = nextCr_ != crEnd_ ? block_ + *nextCr_ : nullptr;
         const auto lineBytes = static_cast<std::size_t>((cr != nullptr ? cr : end_) - pos_);
         const std::size_t taken = std::min(lineBytes, capacity - length);
         std::memcpy(dst + length, pos_, taken);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "block_source.h"
 #include "fixed_string.h"
 #include "line_scan.h"
 
@@ -35,16 +36,12 @@ std::int64_t fileSize(std::string_view sjisPath);
 // line and an LF right after it belongs to the line end, a lone LF is an
 // ordinary byte, a Ctrl-Z ends the text, a line longer than kMaxLine gives
 // its first bytes and the rest up to its line end is skipped, and a read at
-// the end gives an empty line. The file is read in blocks small enough to
-// stay in the processor's cache, and the CRs of each block are indexed when
-// it is read (line_scan.h). The common case, a whole line inside the block,
-// is handled inline; everything else by the out-of-line slow paths.
+// the end gives an empty line. The file comes in blocks with the index of
+// their CRs (block_source.h). The common case, a whole line inside the
+// block, is handled inline; everything else by the out-of-line slow paths.
 class TextReader {
   public:
-    // Small enough that a block read by the kernel is still in the cache when
-    // its lines are scanned; large enough that the read calls cost little.
-    static constexpr std::size_t kBlockSize = 64 << 10;
-    static_assert(kBlockSize <= linescan::kMaxIndexed);
+    static constexpr std::size_t kBlockSize = BlockSource::kBlockSize;
 
     TextReader();
     ~TextReader();
@@ -81,7 +78,7 @@ class TextReader {
         // block, which would overwrite the line. (While an LF is pending, the
         // block is used up and no CR is left in the index.)
         if (nextCr_ != crEnd_) {
-            const char* cr = block_.get() + *nextCr_;
+            const char* cr = block_ + *nextCr_;
             if (cr + 2 < end_) {
                 const char* start = pos_;
                 takeLineEnd(cr);
@@ -99,7 +96,7 @@ class TextReader {
     template <typename PassOver>
     void skipLinesWhile(PassOver&& passOver) {
         for (; nextCr_ != crEnd_;) {
-            const char* cr = block_.get() + *nextCr_;
+            const char* cr = block_ + *nextCr_;
             if (cr + 2 >= end_ || !passOver(std::string_view(pos_, lineLength(pos_, cr))))
                 return;
             takeLineEnd(cr);
@@ -123,17 +120,18 @@ class TextReader {
 
     int fd_ = -1;
     std::string name_;
-    std::unique_ptr<char[]> block_;                  // the block, then the scan padding
-    std::unique_ptr<linescan::CrOffset[]> crIndex_;  // the CRs of the block before end_
-    std::unique_ptr<char[]> assembled_;              // a line readLineView() had to copy
-    const char* pos_ = nullptr;                      // the next byte to read
-    const char* end_ = nullptr;                      // the end of the text in the block
-    const linescan::CrOffset* nextCr_ = nullptr;     // the first CR at or after pos_
+    BlockSource blocks_;
+    const char* block_ = nullptr;                 // the text of the block
+    std::unique_ptr<char[]> assembled_;           // a line readLineView() had to copy
+    const char* pos_ = nullptr;                   // the next byte to read
+    const char* end_ = nullptr;                   // the end of the text in the block
+    const linescan::CrOffset* nextCr_ = nullptr;  // the first CR at or after pos_
     const linescan::CrOffset* crEnd_ = nullptr;
     bool atCtrlZ_ = false;    // end_ stands on a Ctrl-Z: nothing after it counts
     bool atFileEnd_ = false;  // the file has no more bytes
     bool pendingLf_ = false;  // the last line ended at the block's last byte, a CR;
                               // an LF next belongs to it
+    int readError_ = 0;       // a read failed: the errno every later read reports
 };
 
 // A text file written line by line, each line followed by CR LF. Lines are

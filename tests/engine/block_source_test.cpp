@@ -1,0 +1,144 @@
+#include "block_source.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace kuravel {
+namespace {
+
+using test::TempDir;
+
+constexpr std::size_t kBlock = BlockSource::kBlockSize;
+
+// What a block held, copied out before the next one may overwrite it.
+struct Seen {
+    std::string text;
+    std::vector<linescan::CrOffset> crs;
+    bool ctrlZ;
+    bool fileEnd;
+    int error;
+    bool operator==(const Seen&) const = default;
+};
+
+std::vector<Seen> readBlocks(int fd, bool readAhead) {
+    BlockSource source;
+    source.start(fd, readAhead);
+    std::vector<Seen> seen;
+    for (;;) {
+        const Block& b = source.next();
+        seen.push_back({std::string(b.text, b.size),
+                        std::vector<linescan::CrOffset>(b.crs, b.crs + b.crCount), b.ctrlZ,
+                        b.fileEnd, b.error});
+        if (b.last())
+            return seen;
+    }
+}
+
+std::string lines(std::size_t bytes) {
+    std::string text;
+    for (int i = 0; text.size() < bytes; ++i)
+        text += "line " + std::to_string(i) + (i % 3 == 0 ? "\r" : "\r\n");
+    text.resize(bytes);
+    return text;
+}
+
+struct FileCase {
+    const char* name;
+    std::string bytes;
+    std::size_t blocksWithText;
+    bool endsWithCtrlZ;
+};
+
+class BlockSourceFiles : public ::testing::TestWithParam<FileCase> {};
+
+// Read ahead or on demand, the blocks are the same: the file's bytes in order
+// up to the first Ctrl-Z, each with the offsets of its CRs.
+TEST_P(BlockSourceFiles, GivesTheSameBlocksReadAheadOrNot) {
+    const FileCase& c = GetParam();
+    TempDir dir;
+    const std::string path = dir.file("in.txt");
+    test::writeFile(path, c.bytes);
+
+    std::vector<std::vector<Seen>> ways;
+    for (bool readAhead : {false, true}) {
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        ways.push_back(readBlocks(fd, readAhead));
+        ::close(fd);
+    }
+    EXPECT_EQ(ways[0], ways[1]);
+
+    const std::vector<Seen>& blocks = ways[1];
+    std::string text;
+    for (const Seen& b : blocks) {
+        for (linescan::CrOffset offset : b.crs)
+            EXPECT_EQ(b.text.at(offset), '\r');
+        text += b.text;
+    }
+    EXPECT_EQ(text, c.bytes.substr(0, c.bytes.find('\x1a')));
+    EXPECT_EQ(blocks.back().ctrlZ, c.endsWithCtrlZ);
+    EXPECT_EQ(blocks.back().fileEnd, !c.endsWithCtrlZ);
+    EXPECT_EQ(blocks.size(), c.blocksWithText + (c.endsWithCtrlZ ? 0 : 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BlockSourceFiles,
+    ::testing::Values(FileCase{"empty", "", 0, false},
+                      FileCase{"one_block", lines(kBlock), 1, false},
+                      FileCase{"many_blocks", lines(9 * kBlock + 17), 10, false},
+                      FileCase{"ctrl_z_in_the_seventh_block",
+                               lines(6 * kBlock + 5) + "\x1a" + lines(4 * kBlock), 7, true}),
+    [](const ::testing::TestParamInfo<FileCase>& p) { return std::string(p.param.name); });
+
+// Stopping before the end, while the thread waits for a free slot or is
+// still reading, ends the thread. It has read at most a few blocks ahead,
+// and a new start goes on where it stopped.
+TEST(BlockSource, StopsBeforeTheEnd) {
+    TempDir dir;
+    const std::string path = dir.file("in.txt");
+    const std::string bytes = lines(40 * kBlock);
+    test::writeFile(path, bytes);
+    for (std::size_t taken : {0u, 1u, 3u, 20u}) {
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        BlockSource source;
+        source.start(fd, true);
+        for (std::size_t i = 0; i < taken; ++i) {
+            const Block& b = source.next();
+            EXPECT_EQ(std::string(b.text, b.size), bytes.substr(i * kBlock, kBlock));
+        }
+        source.stop();
+        const auto at = static_cast<std::size_t>(::lseek(fd, 0, SEEK_CUR));
+        EXPECT_EQ(at % kBlock, 0u) << taken;
+        EXPECT_GE(at, taken * kBlock) << taken;
+        EXPECT_LE(at, (taken + BlockSource::kSlots) * kBlock) << taken;
+
+        source.start(fd, true);
+        const Block& b = source.next();
+        EXPECT_EQ(std::string(b.text, b.size), bytes.substr(at, kBlock)) << taken;
+        source.stop();
+        ::close(fd);
+    }
+}
+
+// A failed read is the last block, with its errno.
+TEST(BlockSource, ReportsAFailedRead) {
+    for (bool readAhead : {false, true}) {
+        const int fd = ::open("/proc/self/mem", O_RDONLY);
+        ASSERT_GE(fd, 0);
+        const std::vector<Seen> blocks = readBlocks(fd, readAhead);
+        ::close(fd);
+        ASSERT_EQ(blocks.size(), 1u);
+        EXPECT_NE(blocks[0].error, 0);
+        EXPECT_TRUE(blocks[0].text.empty());
+    }
+}
+
+}  // namespace
+}  // namespace kuravel
