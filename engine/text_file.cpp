@@ -8,6 +8,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "background_writer.h"
 #include "errors.h"
 
 namespace kuravel {
@@ -241,18 +242,22 @@ void TextWriter::create(std::string_view sjisPath) {
 }
 
 void TextWriter::writeOut(const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd_, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throwWrite(name_, errno);
-        }
-        if (n == 0)
-            throwWrite(name_, ENOSPC);
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
+    if (const int error = writeAll(fd_, data, size))
+        throwWrite(name_, error);
+}
+
+void TextWriter::handOff() {
+    if (used_ == 0)
+        return;
+    // Whatever part of a failed buffer reached the file stays there; the
+    // rest is dropped, so that a failed write is not repeated on the way out.
+    const std::size_t pending = used_;
+    used_ = 0;
+    if (!spare_)
+        spare_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
+    if (const int error = background_.write(fd_, buffer_.get(), pending))
+        throwWrite(name_, error);
+    std::swap(buffer_, spare_);
 }
 
 void TextWriter::writeLineSlow(std::string_view line) {
@@ -260,8 +265,9 @@ void TextWriter::writeLineSlow(std::string_view line) {
         throwWrite(name_, EBADF);
     const std::size_t needed = line.size() + 2;
     if (used_ + needed > kBufferSize)
-        flush();
+        handOff();
     if (needed > kBufferSize) {
+        flush();
         writeOut(line.data(), line.size());
         writeOut("\r\n", 2);
         return;
@@ -273,10 +279,13 @@ void TextWriter::writeLineSlow(std::string_view line) {
 }
 
 void TextWriter::flush() {
-    if (fd_ < 0 || used_ == 0)
+    if (fd_ < 0)
         return;
-    // Whatever part of the buffer reached the file stays there; the rest is
-    // dropped so that a failed flush is not repeated on the way out.
+    // What was handed over first, then the rest, here and now.
+    if (const int error = background_.wait()) {
+        used_ = 0;
+        throwWrite(name_, error);
+    }
     const std::size_t pending = used_;
     used_ = 0;
     writeOut(buffer_.get(), pending);
@@ -291,6 +300,7 @@ void TextWriter::close() {
         discardAndClose();
         throw;
     }
+    background_.stop();
     const int rc = ::close(fd_);
     fd_ = -1;
     if (rc != 0 && errno != EINTR)
@@ -298,6 +308,7 @@ void TextWriter::close() {
 }
 
 void TextWriter::discardAndClose() noexcept {
+    background_.stop();
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "background_writer.h"
 #include "block_source.h"
 #include "fixed_string.h"
 #include "line_scan.h"
@@ -135,8 +136,10 @@ class TextReader {
 };
 
 // A text file written line by line, each line followed by CR LF. Lines are
-// collected in a buffer; every failure to write is detected, at the write
-// that fills the buffer, at flush() and at close().
+// collected in a buffer; a full buffer is written by a thread of its own
+// while the next one fills (background_writer.h). Every failure to write is
+// detected: at the write that fills the buffer after the failed one, at
+// flush() and at close().
 class TextWriter {
   public:
     TextWriter();
@@ -173,7 +176,7 @@ class TextWriter {
         used_ += line.size() + 2;
         return true;
     }
-    void flush();  // throws WriteError
+    void flush();  // writes everything out before it returns; throws WriteError
     void close();  // flushes; throws WriteError
     // Closes without writing what is still buffered; for the way out after a
     // failed write, when the buffer can no longer reach the disk anyway.
@@ -186,12 +189,15 @@ class TextWriter {
 
   private:
     void writeLineSlow(std::string_view line);
+    void handOff();  // the full buffer to the background writer
     void writeOut(const char* data, std::size_t size);
 
     int fd_ = -1;
     std::string name_;
-    std::unique_ptr<char[]> buffer_;
+    std::unique_ptr<char[]> buffer_;  // being filled
+    std::unique_ptr<char[]> spare_;   // being written, or free
     std::size_t used_ = 0;
+    BackgroundWriter background_;
 };
 
 }  // namespace kuravel

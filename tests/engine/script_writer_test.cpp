@@ -332,7 +332,8 @@ void expectWriteFailure(const RunState& s, const FatalError& e) {
 TEST_F(ScriptWriterTest, FullDeviceEndsTheProgram) {
     setBoardMessage();
     s.OutFile.create("/dev/full");
-    const int lines = static_cast<int>(TextWriter::kBufferSize / 150);
+    // A failed write shows when the buffer after it is full: three buffers.
+    const int lines = static_cast<int>(3 * TextWriter::kBufferSize / 150);
     startAt(test::joined({largeBody("m", lines), {"MAIN (A,C,E,F,H,J) :", "LAST"}}));
     try {
         WriteMessage(s);
@@ -377,8 +378,10 @@ TEST_F(ScriptWriterTest, DiskFillingUpKeepsTheEntriesBeforeIt) {
     test::writeFile(disk.file("filler"), std::string(20000, 'f'));
 
     Lines log;
+    // Three buffers of 40 entries each, so the failed write shows while the
+    // log is read.
     const int bodyLines = static_cast<int>(TextWriter::kBufferSize / (40 * 150));
-    for (int m = 1; m <= 40; ++m) {
+    for (int m = 1; m <= 120; ++m) {
         const std::string no = std::to_string(1000 + m);
         log = test::joined({log, test::boardMessage(no, "USER0001", "5", "S" + no,
                                                     largeBody("m" + no, bodyLines))});

@@ -269,6 +269,37 @@ TEST(TextWriter, WriteFailureIsDetected) {
     EXPECT_THROW(writer.close(), WriteError);
 }
 
+// Full buffers are written by the background writer while the next one
+// fills: the file gets every line, in order.
+TEST(TextWriter, LinesOfManyBuffersArriveInOrder) {
+    TempDir dir;
+    const std::string path = dir.file("many.txt");
+    TextWriter writer;
+    writer.create(path);
+    std::string expected;
+    for (int i = 0; expected.size() < 3 * TextWriter::kBufferSize + 1000; ++i) {
+        const std::string line = "line " + std::to_string(i) + std::string(i % 200, '.');
+        writer.writeLine(line);
+        expected += line + "\r\n";
+    }
+    writer.close();
+    EXPECT_EQ(test::readFile(path), expected);
+}
+
+// A failed write shows once the buffer after it is full, at the latest.
+TEST(TextWriter, WriteFailureShowsAtTheNextFullBuffer) {
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full here";
+    TextWriter writer;
+    ASSERT_TRUE(writer.openAppend("/dev/full"));
+    const std::string line(200, 'x');
+    EXPECT_THROW(for (std::size_t bytes = 0; bytes < 2 * TextWriter::kBufferSize + 1000;
+                      bytes += line.size() + 2) writer.writeLine(line),
+                 WriteError);
+    EXPECT_THROW(writer.close(), WriteError);
+    EXPECT_FALSE(writer.isOpen());
+}
+
 TEST(FileSize, CountsBytes) {
     TempDir dir;
     const std::string path = dir.file("sized.txt");
