@@ -14,6 +14,14 @@ void reportProgress(RunState& s) {
         s.Progress = static_cast<int>(percent);
         s.host->setProgress(s.Progress);
     }
+    // The percentage is P while P * LogSize <= BytesRead * 100 < (P + 1) *
+    // LogSize. Where BytesRead is outside that range (no LogSize, or past the
+    // end of the log), the range is empty and every line works it out again.
+    const std::int64_t from = (s.Progress * s.LogSize + 99) / 100;
+    const std::int64_t to = ((s.Progress + 1) * s.LogSize + 99) / 100;
+    s.GaugeFrom = from;
+    s.GaugeSpan =
+        s.BytesRead >= from && s.BytesRead < to ? static_cast<std::uint64_t>(to - from) : 0;
 }
 
 // The lines of a separator block behind the opening separator line: up to
@@ -40,26 +48,13 @@ std::string_view dropSeparatorBlock(RunState& s) {
 
 namespace {
 
-bool startsWithOneOf(std::string_view line, std::string_view firstBytes) {
-    if (line.empty())
-        return false;
-    for (char c : firstBytes) {
-        if (line[0] == c)
-            return true;
-    }
-    return false;
-}
-
-// The least BytesRead at which the percentage is no longer Progress, found
-// as countLineBytes finds it: Progress holds while BytesRead * 100 is below
-// (Progress + 1) * LogSize. When Progress is off already (before a first
-// report), the gauge is due at once.
+// The least BytesRead at which the percentage is no longer Progress, as
+// countLineBytes finds it: at once when BytesRead is outside the range of
+// Progress already.
 std::int64_t progressDue(const RunState& s) {
-    const std::int64_t scaled = s.BytesRead * 100;
-    const std::int64_t next = (s.Progress + 1) * s.LogSize;
-    if (scaled < s.Progress * s.LogSize || scaled >= next)
+    if (!logreader_detail::gaugeStays(s))
         return s.BytesRead;
-    return (next + 99) / 100;  // rounded up: the first count that reaches it
+    return s.GaugeFrom + static_cast<std::int64_t>(s.GaugeSpan);
 }
 
 // The bytes that end a word: blank, tab and ':'. One look-up a byte instead
@@ -81,7 +76,7 @@ void ReadLogLine(RunState& s, LineBuf& line) {
     line = ReadLogLineView(s);
 }
 
-void SkipLogLinesNotStartingWith(RunState& s, std::string_view firstBytes) {
+void SkipLogLinesNotBeginningMessages(RunState& s) {
     // The counters are kept here while the lines go by, and the gauge is
     // tested against the byte count at which its percentage is due to change
     // (logreader_detail::countLineBytes tests the same with multiplications).
@@ -89,7 +84,7 @@ void SkipLogLinesNotStartingWith(RunState& s, std::string_view firstBytes) {
     std::int64_t bytesRead = s.BytesRead;
     std::int64_t due = progressDue(s);
     s.LogFile.skipLinesWhile([&](std::string_view line) {
-        if (startsWithOneOf(line, firstBytes))
+        if (MayBeginMessage(line))
             return false;
         ++lineNo;
         bytesRead += static_cast<std::int64_t>(line.size());

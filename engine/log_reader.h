@@ -25,21 +25,29 @@ void ReadLogLine(RunState& s, LineBuf& line);
 // loops that look at every line of a message body. Defined below.
 inline std::string_view ReadLogLineView(RunState& s);
 
-// Reads on over the lines whose first byte is none of firstBytes, as calls of
+// The first byte of the header lines ("Message ", "Private Message ") and of
+// a separator line.
+inline bool MayBeginMessage(std::string_view line) {
+    return !line.empty() && (line[0] == 'M' || line[0] == 'P' || line[0] == '=');
+}
+
+// Reads on over the lines that MayBeginMessage refuses, as calls of
 // ReadLogLine whose lines nobody looks at would: each counts in LineNo and
-// BytesRead and moves the gauge. None of them is a separator line as long as
-// firstBytes holds '='. Stops before a line that begins with one of
-// firstBytes, before the last line of the log and wherever the read block
-// ends; the caller goes on with ReadLogLine, which reads the next line
-// whatever it is. So the result is the same as reading line by line, only
-// faster.
-void SkipLogLinesNotStartingWith(RunState& s, std::string_view firstBytes);
+// BytesRead and moves the gauge. None of them is a separator line. Stops
+// before a line that may begin a message, before the last line of the log
+// and wherever the read block ends; the caller goes on with ReadLogLine,
+// which reads the next line whatever it is. So the result is the same as
+// reading line by line, only faster.
+void SkipLogLinesNotBeginningMessages(RunState& s);
 
 // A line of exactly 60 equals signs and nothing else.
 bool IsSeparatorLine(std::string_view line);
 
 // The line without its trailing blanks, tabs and full-width spaces (0x81 0x40).
 inline std::string_view TrimmedLineEnd(std::string_view s) {
+    // Most lines end in none of the bytes that can end a blank: one test.
+    if (s.empty() || (s.back() != ' ' && s.back() != '\t' && s.back() != '\x40'))
+        return s;
     std::size_t n = s.size();
     for (;;) {
         if (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\t')) {
@@ -106,17 +114,23 @@ namespace logreader_detail {
 
 inline constexpr std::size_t kSeparatorLength = 60;
 
+// Gives the host the percentage when it is no longer Progress, and works out
+// the range of BytesRead for which it stays.
 void reportProgress(RunState& s);
 std::string_view dropSeparatorBlock(RunState& s);
 
-// Counts a line of `length` bytes and moves the gauge when its percentage,
-// BytesRead * 100 / LogSize, is no longer Progress. The percentage is P
-// exactly while P * LogSize <= BytesRead * 100 < (P + 1) * LogSize, so the
-// division is made only when BytesRead leaves that range.
+// True while BytesRead is inside the range for which the percentage,
+// BytesRead * 100 / LogSize, stays Progress (RunState::GaugeFrom).
+inline bool gaugeStays(const RunState& s) {
+    return static_cast<std::uint64_t>(s.BytesRead - s.GaugeFrom) < s.GaugeSpan;
+}
+
+// Counts a line of `length` bytes and moves the gauge when its percentage is
+// no longer Progress; the division is made only when BytesRead leaves the
+// range of Progress.
 inline void countLineBytes(RunState& s, std::size_t length) {
     s.BytesRead += static_cast<std::int64_t>(length);
-    const std::int64_t scaled = s.BytesRead * 100;
-    if (scaled >= (s.Progress + 1) * s.LogSize || scaled < s.Progress * s.LogSize) [[unlikely]]
+    if (!gaugeStays(s)) [[unlikely]]
         reportProgress(s);
 }
 

@@ -20,10 +20,6 @@ constexpr std::size_t kIsFromFirstIndex = 14;  // "is from: " at column 15 or la
 constexpr std::size_t kFieldIndex = 6;         // date and subject start at column 7
 constexpr std::size_t kDateLength = 17;
 
-// The first bytes of the header lines ("Message ", "Private Message ") and of
-// a separator line.
-constexpr std::string_view kHeaderOrSeparatorStarts = "MP=";
-
 // End-table columns.
 constexpr std::size_t kMainMenuIndex = 66;     // "/ main menu" at column 67
 constexpr std::size_t kReportFirstIndex = 48;  // reports at column 49 or later
@@ -112,7 +108,7 @@ bool FindNextMessage(RunState& s) {
         if (!IsHeaderLine(s.CurLine)) {
             // Lines with another first byte are neither header nor separator
             // lines; they are passed over without being copied.
-            SkipLogLinesNotStartingWith(s, kHeaderOrSeparatorStarts);
+            SkipLogLinesNotBeginningMessages(s);
             ReadLogLine(s, s.CurLine);
             continue;
         }

@@ -45,7 +45,8 @@ void ReadLog(RunState& s) {
     s.LogFile.open(s.LogFileName);
     s.LineNo = 0;
     s.BytesRead = 0;
-    s.Progress = 0;  // the gauge stands at 0 when a run begins
+    s.Progress = 0;   // the gauge stands at 0 when a run begins
+    s.GaugeSpan = 0;  // its range is worked out at the first line
     while (!s.LogFile.eof())
         ProcessLog(s);
     s.LogFile.close();

@@ -46,6 +46,12 @@ struct RunState {
     std::int64_t BytesRead = 0;
     std::int64_t ForwardCount = 0;
     int Progress = 0;  // the percentage last given to the host
+    // The BytesRead values for which the percentage stays Progress,
+    // GaugeFrom up to GaugeFrom + GaugeSpan, as the log reader last worked
+    // them out: its cache, so that a line costs one comparison. Outside it,
+    // the percentage is worked out again.
+    std::int64_t GaugeFrom = 0;
+    std::uint64_t GaugeSpan = 0;
 
     // ---- line buffers
     LineBuf CurLine;

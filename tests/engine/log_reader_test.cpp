@@ -249,7 +249,7 @@ TEST_P(SkipMatchesReading, AtEveryLineItReads) {
     std::size_t matched = 0;  // steps[0, matched) are behind the fast reader
     std::size_t reads = 0;
     while (!fast.s.LogFile.eof()) {
-        SkipLogLinesNotStartingWith(fast.s, "MP=");
+        SkipLogLinesNotBeginningMessages(fast.s);
         ReadLogLine(fast.s, fast.s.CurLine);
         ++reads;
         const Step now = stepOf(fast);
@@ -257,8 +257,7 @@ TEST_P(SkipMatchesReading, AtEveryLineItReads) {
         while (i < steps.size() && steps[i].lineNo < now.lineNo) {
             const Step& passed = steps[i++];
             EXPECT_FALSE(passed.eof) << "line " << passed.lineNo;
-            EXPECT_TRUE(passed.line.empty() ||
-                        std::string_view("MP=").find(passed.line[0]) == std::string_view::npos)
+            EXPECT_FALSE(MayBeginMessage(passed.line))
                 << "line " << passed.lineNo << " passed over: " << passed.line;
         }
         ASSERT_LT(i, steps.size()) << "read past the lines of the plain reading";
