@@ -2,8 +2,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "fixed_string.h"
 
 namespace kuravel {
 
@@ -27,9 +30,11 @@ BlockSource::~BlockSource() {
     stop();
 }
 
-void BlockSource::start(int fd, bool readAhead) {
+void BlockSource::start(int fd, bool readAhead, const FirstByteSet* marks) {
     stop();
     fd_ = fd;
+    marks_ = marks;
+    afterCr_ = false;
     nextSequence_ = 0;
     holding_ = false;
     for (std::uint32_t i = 0; i < (readAhead ? kSlots : 1); ++i) {
@@ -40,6 +45,10 @@ void BlockSource::start(int fd, bool readAhead) {
             slot.text = std::make_unique<char[]>(kBlockSize + linescan::kScanPadding);
             slot.crs = std::make_unique_for_overwrite<linescan::CrOffset[]>(kBlockSize +
                                                                             linescan::kIndexSlack);
+        }
+        if (marks_ != nullptr && !slot.counted) {
+            slot.counted = std::make_unique_for_overwrite<std::uint32_t[]>(kBlockSize + 1);
+            slot.marked = std::make_unique_for_overwrite<std::uint32_t[]>(kBlockSize + 1);
         }
     }
     if (readAhead) {
@@ -123,6 +132,37 @@ void BlockSource::fill(Slot& slot) {
     block.size =
         block.ctrlZ ? static_cast<std::size_t>(z - slot.text.get()) : static_cast<std::size_t>(n);
     block.crCount = linescan::indexCrs(slot.text.get(), block.size, slot.crs.get());
+    if (marks_ != nullptr)
+        mark(slot);
+    afterCr_ = block.size > 0 && slot.text[block.size - 1] == '\r';
+}
+
+void BlockSource::mark(Slot& slot) {
+    Block& block = slot.block;
+    const char* text = slot.text.get();
+    // Lines the reader takes whole from this block: a byte behind the line end.
+    std::size_t lines = block.crCount;
+    while (lines > 0 && std::size_t{block.crs[lines - 1]} + 2 >= block.size)
+        --lines;
+    // Where line 0 starts, as the reader finds it: behind the LF that
+    // completes a CR LF split by the block end.
+    std::size_t start = afterCr_ && text[0] == '\n' ? 1 : 0;
+    std::uint32_t counted = 0;
+    std::size_t marked = 0;
+    for (std::size_t i = 0; i < lines; ++i) {
+        const std::size_t cr = block.crs[i];
+        slot.counted[i] = counted;
+        counted += static_cast<std::uint32_t>(std::min(cr - start, kMaxLine));
+        // An empty line's first byte is its CR, which marks nothing.
+        slot.marked[marked] = static_cast<std::uint32_t>(i);
+        marked += (*marks_)[static_cast<unsigned char>(text[start])] ? 1 : 0;
+        start = cr + 1 + (text[cr + 1] == '\n' ? 1 : 0);
+    }
+    slot.counted[lines] = counted;
+    slot.marked[marked] = static_cast<std::uint32_t>(lines);
+    block.lines = lines;
+    block.counted = slot.counted.get();
+    block.marked = slot.marked.get();
 }
 
 }  // namespace kuravel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,9 @@
 
 namespace kuravel {
 
+// The first bytes that mark a line (BlockSource::start).
+using FirstByteSet = std::array<bool, 256>;
+
 // One block of a file as the line reader takes it: the bytes in front of the
 // first Ctrl-Z, and the index of their CRs (line_scan.h). `text` can be read
 // linescan::kScanPadding bytes past `size`.
@@ -18,9 +22,18 @@ struct Block {
     std::size_t size = 0;
     const linescan::CrOffset* crs = nullptr;
     std::size_t crCount = 0;
-    bool ctrlZ = false;    // a Ctrl-Z ends the text inside this block
-    bool fileEnd = false;  // the file had no more bytes (size is 0)
-    int error = 0;         // the errno of a failed read (size is 0)
+    // With marks (BlockSource::start): line i is the line that ends at CR i.
+    // Line 0 starts at the block's first byte, or behind the LF of a CR LF
+    // whose CR ended the block before, or (when the block begins inside a
+    // line) before the block; then its mark and count are no line's.
+    std::size_t lines = 0;                   // lines 0 to lines - 1 have a byte behind
+                                             // their line end; only they are marked
+    const std::uint32_t* counted = nullptr;  // counted[i]: the bytes that lines 0 to
+                                             // i - 1 hold, each at most kMaxLine
+    const std::uint32_t* marked = nullptr;   // the marked lines in order, then `lines`
+    bool ctrlZ = false;                      // a Ctrl-Z ends the text inside this block
+    bool fileEnd = false;                    // the file had no more bytes (size is 0)
+    int error = 0;                           // the errno of a failed read (size is 0)
 
     // Nothing comes after this block.
     bool last() const { return ctrlZ || fileEnd || error != 0; }
@@ -50,8 +63,10 @@ class BlockSource {
     BlockSource& operator=(const BlockSource&) = delete;
 
     // Starts on the open file fd, which stays the caller's and must stay
-    // open until stop(). Reads ahead when readAhead is true.
-    void start(int fd, bool readAhead);
+    // open until stop(). Reads ahead when readAhead is true. With marks, the
+    // lines whose first byte is in it are marked, so that the reader can pass
+    // over the lines between them at once.
+    void start(int fd, bool readAhead, const FirstByteSet* marks = nullptr);
 
     // The next block. The block handed out before is given up: its text and
     // index may be overwritten from now on. Not to be called again after a
@@ -67,14 +82,19 @@ class BlockSource {
     struct Slot {
         std::unique_ptr<char[]> text;
         std::unique_ptr<linescan::CrOffset[]> crs;
+        std::unique_ptr<std::uint32_t[]> counted;
+        std::unique_ptr<std::uint32_t[]> marked;
         Block block;
     };
 
     void fill(Slot& slot);
+    void mark(Slot& slot);
     void readAheadLoop() noexcept;
     Slot& slotOf(std::uint32_t sequence) { return slots_[sequence % kSlots]; }
 
     int fd_ = -1;
+    const FirstByteSet* marks_ = nullptr;
+    bool afterCr_ = false;  // the block before ended with a CR (fill's own)
     Slot slots_[kSlots];
     std::thread thread_;
     // Blocks counted from the start, modulo 2^32 (only differences count).

@@ -77,6 +77,16 @@ void ReadLogLine(RunState& s, LineBuf& line) {
 }
 
 void SkipLogLinesNotBeginningMessages(RunState& s) {
+    // The lines up to the next marked one, counted at once unless the gauge
+    // moves on one of them; where they end, the line loop below stops at
+    // once, and otherwise it takes them one by one.
+    const TextReader::LineRun run = s.LogFile.unmarkedLinesAhead();
+    if (run.lines > 0 && s.BytesRead + static_cast<std::int64_t>(run.counted) < progressDue(s)) {
+        s.LogFile.pass(run);
+        s.LineNo += static_cast<std::int64_t>(run.lines);
+        s.BytesRead += static_cast<std::int64_t>(run.counted);
+    }
+
     // The counters are kept here while the lines go by, and the gauge is
     // tested against the byte count at which its percentage is due to change
     // (logreader_detail::countLineBytes tests the same with multiplications).

@@ -25,10 +25,16 @@ void ReadLogLine(RunState& s, LineBuf& line);
 // loops that look at every line of a message body. Defined below.
 inline std::string_view ReadLogLineView(RunState& s);
 
-// The first byte of the header lines ("Message ", "Private Message ") and of
-// a separator line.
+// The first bytes of the header lines ("Message ", "Private Message ") and
+// of a separator line. The run's log is opened with them as its marks.
+inline constexpr FirstByteSet kMessageFirstBytes = [] {
+    FirstByteSet bytes{};
+    bytes['M'] = bytes['P'] = bytes['='] = true;
+    return bytes;
+}();
+
 inline bool MayBeginMessage(std::string_view line) {
-    return !line.empty() && (line[0] == 'M' || line[0] == 'P' || line[0] == '=');
+    return !line.empty() && kMessageFirstBytes[static_cast<unsigned char>(line[0])];
 }
 
 // Reads on over the lines that MayBeginMessage refuses, as calls of
@@ -37,7 +43,8 @@ inline bool MayBeginMessage(std::string_view line) {
 // before a line that may begin a message, before the last line of the log
 // and wherever the read block ends; the caller goes on with ReadLogLine,
 // which reads the next line whatever it is. So the result is the same as
-// reading line by line, only faster.
+// reading line by line, only faster: when LogFile is marked with
+// kMessageFirstBytes, the lines up to the next marked one go by at once.
 void SkipLogLinesNotBeginningMessages(RunState& s);
 
 // A line of exactly 60 equals signs and nothing else.

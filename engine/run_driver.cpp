@@ -42,7 +42,7 @@ void OpenScript(RunState& s) {
 }
 
 void ReadLog(RunState& s) {
-    s.LogFile.open(s.LogFileName);
+    s.LogFile.open(s.LogFileName, &kMessageFirstBytes);
     s.LineNo = 0;
     s.BytesRead = 0;
     s.Progress = 0;   // the gauge stands at 0 when a run begins

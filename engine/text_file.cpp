@@ -76,7 +76,7 @@ TextReader::~TextReader() {
     close();
 }
 
-void TextReader::open(std::string_view sjisPath) {
+void TextReader::open(std::string_view sjisPath, const FirstByteSet* marks) {
     close();
     const int fd = openPlatformFile(sjisPath, O_RDONLY);
     if (fd < 0)
@@ -92,11 +92,12 @@ void TextReader::open(std::string_view sjisPath) {
     name_.assign(sjisPath);
     // No block yet: an empty one, so the first read asks for the next.
     block_ = pos_ = end_ = assembled_.get();
-    nextCr_ = crEnd_ = nullptr;
+    nextCr_ = crEnd_ = crs_ = nullptr;
+    lines_ = 0;
     atCtrlZ_ = atFileEnd_ = pendingLf_ = false;
     readError_ = 0;
     const bool readAhead = S_ISREG(st.st_mode) && st.st_size > static_cast<off_t>(kBlockSize);
-    blocks_.start(fd_, readAhead);
+    blocks_.start(fd_, readAhead, marks);
 }
 
 void TextReader::close() {
@@ -105,7 +106,8 @@ void TextReader::close() {
         ::close(fd_);
     fd_ = -1;
     block_ = pos_ = end_ = nullptr;
-    nextCr_ = crEnd_ = nullptr;
+    nextCr_ = crEnd_ = crs_ = nullptr;
+    lines_ = 0;
     atCtrlZ_ = false;
     atFileEnd_ = true;
     pendingLf_ = false;
@@ -124,8 +126,11 @@ bool TextReader::refill() {
     }
     block_ = pos_ = block.text;
     end_ = pos_ + block.size;
-    nextCr_ = block.crs;
+    nextCr_ = crs_ = block.crs;
     crEnd_ = block.crs + block.crCount;
+    lines_ = block.lines;
+    counted_ = block.counted;
+    nextMarked_ = block.marked;
     atCtrlZ_ = block.ctrlZ;
     atFileEnd_ = block.fileEnd;
     return pos_ != end_;

@@ -49,7 +49,9 @@ class TextReader {
     TextReader(const TextReader&) = delete;
     TextReader& operator=(const TextReader&) = delete;
 
-    void open(std::string_view sjisPath);  // throws IoError
+    // Throws IoError. With marks, the lines whose first byte is in it are
+    // marked ahead of reading, for unmarkedLinesAhead().
+    void open(std::string_view sjisPath, const FirstByteSet* marks = nullptr);
     void close();
     bool isOpen() const { return fd_ >= 0; }
     const std::string& name() const { return name_; }
@@ -104,6 +106,38 @@ class TextReader {
         }
     }
 
+    // A run of lines ahead of the reader (unmarkedLinesAhead).
+    struct LineRun {
+        std::string_view bytes;  // the lines with their line ends
+        std::size_t lines = 0;
+        std::size_t counted = 0;  // the bytes readLineView() would give of them
+    };
+
+    // The lines from the next one up to the next marked line, as far as they
+    // lie whole inside the block with a byte behind their line end: lines
+    // that readLineView() would give next. Empty without marks (open), and
+    // where the next line is marked.
+    LineRun unmarkedLinesAhead() {
+        const auto first = static_cast<std::size_t>(nextCr_ - crs_);
+        if (first >= lines_)
+            return {};
+        while (*nextMarked_ < first)  // the list ends with lines_
+            ++nextMarked_;
+        const std::size_t end = *nextMarked_;
+        if (end == first)
+            return {};
+        const char* cr = block_ + crs_[end - 1];
+        const char* runEnd = cr + 1 + (cr[1] == '\n' ? 1 : 0);
+        return {std::string_view(pos_, static_cast<std::size_t>(runEnd - pos_)), end - first,
+                counted_[end] - counted_[first]};
+    }
+
+    // Moves past the run that unmarkedLinesAhead() has just given.
+    void pass(const LineRun& run) {
+        pos_ = run.bytes.data() + run.bytes.size();
+        nextCr_ += run.lines;
+    }
+
   private:
     static std::size_t lineLength(const char* start, const char* cr) {
         const auto n = static_cast<std::size_t>(cr - start);
@@ -122,7 +156,11 @@ class TextReader {
     int fd_ = -1;
     std::string name_;
     BlockSource blocks_;
-    const char* block_ = nullptr;                 // the text of the block
+    const char* block_ = nullptr;              // the text of the block
+    const linescan::CrOffset* crs_ = nullptr;  // its CR index
+    std::size_t lines_ = 0;                    // its marked lines (Block)
+    const std::uint32_t* counted_ = nullptr;
+    const std::uint32_t* nextMarked_ = nullptr;   // the first marked line not behind
     std::unique_ptr<char[]> assembled_;           // a line readLineView() had to copy
     const char* pos_ = nullptr;                   // the next byte to read
     const char* end_ = nullptr;                   // the end of the text in the block

@@ -206,10 +206,10 @@ const SkipCase kSkipCases[] = {
 class SkipMatchesReading : public ::testing::TestWithParam<SkipCase> {
   protected:
     struct Reader {
-        explicit Reader(const std::string& path, std::int64_t size) {
+        Reader(const std::string& path, std::int64_t size, const FirstByteSet* marks = nullptr) {
             s.host = &host;
             s.LogSize = size;
-            s.LogFile.open(path);
+            s.LogFile.open(path, marks);
         }
         test::RecordingHost host;
         RunState s;
@@ -245,35 +245,40 @@ TEST_P(SkipMatchesReading, AtEveryLineItReads) {
         steps.push_back(stepOf(plain));
     }
 
-    Reader fast(path, size);
-    std::size_t matched = 0;  // steps[0, matched) are behind the fast reader
-    std::size_t reads = 0;
-    while (!fast.s.LogFile.eof()) {
-        SkipLogLinesNotBeginningMessages(fast.s);
-        ReadLogLine(fast.s, fast.s.CurLine);
-        ++reads;
-        const Step now = stepOf(fast);
-        std::size_t i = matched;
-        while (i < steps.size() && steps[i].lineNo < now.lineNo) {
-            const Step& passed = steps[i++];
-            EXPECT_FALSE(passed.eof) << "line " << passed.lineNo;
-            EXPECT_FALSE(MayBeginMessage(passed.line))
-                << "line " << passed.lineNo << " passed over: " << passed.line;
+    // Line by line, and by runs between the lines the run's log marks.
+    for (const FirstByteSet* marks :
+         {static_cast<const FirstByteSet*>(nullptr), &kMessageFirstBytes}) {
+        SCOPED_TRACE(marks == nullptr ? "line by line" : "by runs");
+        Reader fast(path, size, marks);
+        std::size_t matched = 0;  // steps[0, matched) are behind the fast reader
+        std::size_t reads = 0;
+        while (!fast.s.LogFile.eof()) {
+            SkipLogLinesNotBeginningMessages(fast.s);
+            ReadLogLine(fast.s, fast.s.CurLine);
+            ++reads;
+            const Step now = stepOf(fast);
+            std::size_t i = matched;
+            while (i < steps.size() && steps[i].lineNo < now.lineNo) {
+                const Step& passed = steps[i++];
+                EXPECT_FALSE(passed.eof) << "line " << passed.lineNo;
+                EXPECT_FALSE(MayBeginMessage(passed.line))
+                    << "line " << passed.lineNo << " passed over: " << passed.line;
+            }
+            ASSERT_LT(i, steps.size()) << "read past the lines of the plain reading";
+            const Step& same = steps[i];
+            ASSERT_EQ(now.lineNo, same.lineNo);
+            EXPECT_EQ(now.bytesRead, same.bytesRead) << "line " << now.lineNo;
+            EXPECT_EQ(now.line, same.line) << "line " << now.lineNo;
+            EXPECT_EQ(now.eof, same.eof) << "line " << now.lineNo;
+            ASSERT_EQ(now.progressCalls, same.progressCalls) << "line " << now.lineNo;
+            matched = i + 1;
         }
-        ASSERT_LT(i, steps.size()) << "read past the lines of the plain reading";
-        const Step& same = steps[i];
-        ASSERT_EQ(now.lineNo, same.lineNo);
-        EXPECT_EQ(now.bytesRead, same.bytesRead) << "line " << now.lineNo;
-        EXPECT_EQ(now.line, same.line) << "line " << now.lineNo;
-        EXPECT_EQ(now.eof, same.eof) << "line " << now.lineNo;
-        ASSERT_EQ(now.progressCalls, same.progressCalls) << "line " << now.lineNo;
-        matched = i + 1;
-    }
-    EXPECT_EQ(matched, steps.size());
-    EXPECT_EQ(fast.host.progress, plain.host.progress);
-    EXPECT_EQ(fast.s.Progress, plain.s.Progress);
-    if (steps.size() > 20) {
-        EXPECT_LT(reads, steps.size()) << "nothing was passed over";
+        EXPECT_EQ(matched, steps.size());
+        EXPECT_EQ(fast.host.progress, plain.host.progress);
+        EXPECT_EQ(fast.s.Progress, plain.s.Progress);
+        if (steps.size() > 20) {
+            EXPECT_LT(reads, steps.size()) << "nothing was passed over";
+        }
     }
 }
 
