@@ -1,8 +1,13 @@
 #include "directives.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "errors.h"
 #include "log_reader.h"
@@ -31,7 +36,20 @@ std::size_t findText(std::string_view line, std::string_view text) {
 }
 
 bool passesBoardFilter(const RunState& s) {
-    for (int i = 0; i <= boardMapLast(s); ++i) {
+    const int last = boardMapLast(s);
+    int i = 0;
+#if defined(__SSE2__)
+    // Every message is looked up: four entries at a time, whose source boards
+    // are the even 16-bit lanes (bytes 0, 1, 4, 5, 8, 9, 12 and 13).
+    static_assert(sizeof(BoardMapEntry) == 4 && offsetof(BoardMapEntry, SourceBoard) == 0);
+    const __m128i board = _mm_set1_epi16(s.BoardNo);
+    for (; i + 3 <= last; i += 4) {
+        const __m128i entries = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&s.BoardMap[i]));
+        if ((_mm_movemask_epi8(_mm_cmpeq_epi16(entries, board)) & 0x3333) != 0)
+            return true;
+    }
+#endif
+    for (; i <= last; ++i) {
         if (s.BoardMap[i].SourceBoard == s.BoardNo)
             return true;
     }

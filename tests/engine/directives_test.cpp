@@ -223,6 +223,31 @@ TEST_F(DirectivesTest, BoardOutsideTheMapReadsNothing) {
     EXPECT_TRUE(s.MailFlag);
 }
 
+// The filter looks at the source board of entries 0 to BoardMapCount, at
+// every place among them, and at nothing else: not at destination boards,
+// not at entries behind the count. A message it lets through has its
+// directive line read and kept.
+TEST_F(DirectivesTest, BoardFilterFindsSourceBoardsAtEveryPlace) {
+    auto passes = [&](std::int16_t board) {
+        s.DirectiveLines.clear();
+        evaluate({"%%%%% AREA ALL", "Hi"}, board);
+        return stored() == Lines{"%%%%% AREA ALL"};
+    };
+    for (int count = 1; count <= 13; ++count) {
+        s.BoardMap[0] = {0, 0};
+        s.BoardMapCount = static_cast<std::int16_t>(count);
+        for (int i = 1; i <= count; ++i)
+            s.BoardMap[i] = {static_cast<std::int16_t>(100 + i), static_cast<std::int16_t>(-i)};
+        s.BoardMap[count + 1] = {999, 0};  // behind the count
+        for (int i = 1; i <= count; ++i)
+            EXPECT_TRUE(passes(static_cast<std::int16_t>(100 + i))) << count << " " << i;
+        EXPECT_TRUE(passes(0)) << "entry 0, private messages; " << count;
+        EXPECT_FALSE(passes(-1)) << "a destination board; " << count;
+        EXPECT_FALSE(passes(999)) << "behind the count; " << count;
+        EXPECT_FALSE(passes(100)) << count;
+    }
+}
+
 TEST_F(DirectivesTest, EveryLineOfALongBlockIsEvaluatedAndKept) {
     Lines body;
     for (int i = 0; i < 150; ++i)
