@@ -111,16 +111,18 @@ void SkipLogLinesNotBeginningMessages(RunState& s) {
 }
 
 std::string_view NextWord(std::string_view s, int& pos) {
+    const char* bytes = s.data();
     const std::size_t n = std::min(s.size(), kWordScanLimit);
     std::size_t i = static_cast<std::size_t>(std::max(pos, 1)) - 1;  // 0-based from here
-    while (i < n && (s[i] == ' ' || s[i] == '\t'))
+    while (i < n && (bytes[i] == ' ' || bytes[i] == '\t'))
         ++i;
     const std::size_t start = i;
-    while (i < n && !kEndsWord[static_cast<unsigned char>(s[i])])
+    while (i < n && !kEndsWord[static_cast<unsigned char>(bytes[i])])
         ++i;
     pos = static_cast<int>(i + 1);
-    // An empty word is a view at its place, too: it points into s.
-    return s.substr(std::min(start, s.size()), i - start);
+    // An empty word is a view at its place, too: it points into s. (A start
+    // behind the scan limit reads no byte, so i - start is 0 then.)
+    return {bytes + std::min(start, s.size()), i - start};
 }
 
 }  // namespace kuravel
