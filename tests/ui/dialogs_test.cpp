@@ -16,7 +16,6 @@
 #include "modal_answers.h"
 #include "program_fixture.h"
 #include "setup/set_form.h"
-#include "toolkit/application.h"
 #include "toolkit/edit_box.h"
 #include "toolkit/help_window.h"
 #include "toolkit/message_box.h"
@@ -26,7 +25,7 @@
 using namespace kuravel;
 using namespace kuravel::test;
 
-class DialogsTest : public QObject {
+class DialogsTest : public ProgramTest {
     Q_OBJECT
 
   private:
@@ -49,19 +48,11 @@ class DialogsTest : public QObject {
         });
     }
 
-    std::unique_ptr<ProgramFolder> folder;
-    std::unique_ptr<ui::Program> program;
-
   private slots:
-    void initTestCase() { ui::initToolkit(*qApp); }
     void init() {
-        folder = std::make_unique<ProgramFolder>();
+        ProgramTest::init();
         program = folder->start();
         QVERIFY(showMainWindow(forms().MainForm));
-    }
-    void cleanup() {
-        program.reset();
-        folder.reset();
     }
 
     void browsingForTheLogSetsTheBoxAndKeepsTheFile() {

@@ -13,7 +13,6 @@
 #include "program_fixture.h"
 #include "result/result_form.h"
 #include "setup/set_form.h"
-#include "toolkit/application.h"
 #include "toolkit/combo_box.h"
 #include "toolkit/edit_box.h"
 #include "toolkit/message_box.h"
@@ -46,13 +45,10 @@ const QString kOneForwarded = shownText("回送メッセージが 1 個ありま
 
 }  // namespace
 
-class FaultTest : public QObject {
+class FaultTest : public ProgramTest {
     Q_OBJECT
 
   private:
-    ui::TMainForm* main() const { return program->forms().MainForm; }
-    ui::TResultForm* status() const { return program->forms().ResultForm; }
-
     // Runs the event loop until the program ends, with a guard against a
     // program that does not end.
     int execProgram() {
@@ -60,17 +56,7 @@ class FaultTest : public QObject {
         return program->exec();
     }
 
-    std::unique_ptr<ProgramFolder> folder;
-    std::unique_ptr<ui::Program> program;
-
   private slots:
-    void initTestCase() { ui::initToolkit(*qApp); }
-    void init() { folder = std::make_unique<ProgramFolder>(); }
-    void cleanup() {
-        program.reset();
-        folder.reset();
-    }
-
     void aLogThatCannotBeReadIsReportedAndTheProgramGoesOn_data() {
         QTest::addColumn<QString>("log");  // relative: a folder made in the program's folder
         QTest::addColumn<QString>("reason");

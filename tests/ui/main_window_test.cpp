@@ -14,7 +14,6 @@
 #include "program_fixture.h"
 #include "result/result_form.h"
 #include "setup/set_form.h"
-#include "toolkit/application.h"
 #include "toolkit/combo_box.h"
 #include "toolkit/edit_box.h"
 #include "toolkit/message_box.h"
@@ -66,11 +65,10 @@ DialogSeen seen(const ui::TSetForm* form) {
 
 }  // namespace
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public ProgramTest {
     Q_OBJECT
 
   private:
-    ui::TMainForm* main() const { return program->forms().MainForm; }
     ui::TSetForm* setForm() const { return program->forms().SetForm; }
 
     void startProgram() {
@@ -80,17 +78,7 @@ class MainWindowTest : public QObject {
     QString label1() const { return main()->Label1->text(); }
     QStringList combo() const { return comboItems(main()->ComboBox1); }
 
-    std::unique_ptr<ProgramFolder> folder;
-    std::unique_ptr<ui::Program> program;
-
   private slots:
-    void initTestCase() { ui::initToolkit(*qApp); }
-    void init() { folder = std::make_unique<ProgramFolder>(); }
-    void cleanup() {
-        program.reset();
-        folder.reset();
-    }
-
     void startUpShowsTheListFile_data() {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<bool>("exists");

@@ -1,8 +1,10 @@
 #include "program_fixture.h"
 
+#include <QApplication>
 #include <QFile>
 
 #include "cp932.h"
+#include "toolkit/application.h"
 
 namespace kuravel::test {
 
@@ -49,6 +51,19 @@ std::unique_ptr<ui::Program> ProgramFolder::start() const {
 
 std::string sjis(const char* utf8) {
     return codec::cp932FromUtf8(utf8).value();
+}
+
+void ProgramTest::initTestCase() {
+    ui::initToolkit(*qApp);
+}
+
+void ProgramTest::init() {
+    folder = std::make_unique<ProgramFolder>();
+}
+
+void ProgramTest::cleanup() {
+    program.reset();
+    folder.reset();
 }
 
 }  // namespace kuravel::test

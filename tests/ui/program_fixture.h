@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -41,6 +42,25 @@ class ProgramFolder {
 
   private:
     QTemporaryDir dir_;
+};
+
+// The base of the QTest classes that drive the program: every test function
+// gets a new program folder, and the program, when the test started one,
+// ends before its folder is removed.
+class ProgramTest : public QObject {
+    Q_OBJECT
+
+  protected:
+    ui::TMainForm* main() const { return program->forms().MainForm; }
+    ui::TResultForm* status() const { return program->forms().ResultForm; }
+
+    std::unique_ptr<ProgramFolder> folder;
+    std::unique_ptr<ui::Program> program;
+
+  protected slots:
+    void initTestCase();
+    void init();
+    void cleanup();
 };
 
 // UTF-8 text to the Shift-JIS bytes the program holds.

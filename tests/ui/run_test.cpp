@@ -11,7 +11,6 @@
 #include "modal_answers.h"
 #include "program_fixture.h"
 #include "result/result_form.h"
-#include "toolkit/application.h"
 #include "toolkit/combo_box.h"
 #include "toolkit/edit_box.h"
 #include "toolkit/gauge.h"
@@ -65,13 +64,10 @@ struct ResultSeen {
 
 }  // namespace
 
-class RunTest : public QObject {
+class RunTest : public ProgramTest {
     Q_OBJECT
 
   private:
-    ui::TMainForm* main() const { return program->forms().MainForm; }
-    ui::TResultForm* status() const { return program->forms().ResultForm; }
-
     // The destination NETB of the list file, its data file, script and log.
     void layOutFolder(const std::string& log) {
         writeBytes(folder->path("NETB.KVD"), kNetbData);
@@ -92,17 +88,7 @@ class RunTest : public QObject {
         });
     }
 
-    std::unique_ptr<ProgramFolder> folder;
-    std::unique_ptr<ui::Program> program;
-
   private slots:
-    void initTestCase() { ui::initToolkit(*qApp); }
-    void init() { folder = std::make_unique<ProgramFolder>(); }
-    void cleanup() {
-        program.reset();
-        folder.reset();
-    }
-
     void startShowsTheStatusWindowAndRunsTheForwarding() {
         layOutFolder(logWithBody("Hello all."));
         QVERIFY(showMainWindow(main()));
