@@ -12,8 +12,6 @@ namespace kuravel {
 
 namespace {
 
-constexpr char kCtrlZ = 0x1A;
-
 ssize_t readSome(int fd, char* dst, std::size_t size) {
     ssize_t n;
     do {

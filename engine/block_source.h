@@ -11,6 +11,9 @@
 
 namespace kuravel {
 
+// The byte that ends a text file's text: what follows it does not count.
+inline constexpr char kCtrlZ = 0x1A;
+
 // The first bytes that mark a line (BlockSource::start).
 using FirstByteSet = std::array<bool, 256>;
 

@@ -15,7 +15,6 @@ namespace kuravel {
 
 namespace {
 
-constexpr char kCtrlZ = 0x1A;
 constexpr std::int64_t kCtrlZWindow = 128;
 
 PathEncoder gPathEncoder = nullptr;
