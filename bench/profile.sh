@@ -8,7 +8,8 @@
 #   default      perf record on the cpu-clock event (works without hardware
 #                counters), flat profile by function and the inclusive one
 #   --callgrind  valgrind's callgrind instead, on the 4M log unless --size says
-#                otherwise: instructions by function, exclusive and inclusive
+#                otherwise: instructions by thread, then by function on the run's own
+#                thread, exclusive and inclusive
 #
 # The logs are the ones bench/run.sh generates; a missing one is generated.
 set -euo pipefail
@@ -23,7 +24,7 @@ while [ $# -gt 0 ]; do
     case "$1" in
         --size) size="$2"; shift ;;
         --callgrind) tool=callgrind ;;
-        -h|--help) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h|--help) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "profile.sh: unknown option $1" >&2; exit 1 ;;
     esac
     shift
@@ -57,11 +58,20 @@ if [ "$tool" = perf ]; then
     perf report -i "$out" --stdio --children --sort symbol --percent-limit 3 -g none 2>/dev/null |
         grep -v '^#' | grep -v '^$'
 else
-    out="$build/work/callgrind.out"
-    valgrind --tool=callgrind --callgrind-out-file="$out" "${run[@]}" >/dev/null 2>"$build/work/callgrind.log"
-    echo "== Instructions by function, exclusive ($size log)"
+    # One file a thread: -01 is the run's own, the others read ahead and write
+    # the script beside it.
+    rm -f "$build/work/callgrind.out"*
+    valgrind --tool=callgrind --separate-threads=yes --callgrind-out-file="$build/work/callgrind.out" \
+        "${run[@]}" >/dev/null 2>"$build/work/callgrind.log"
+    out="$build/work/callgrind.out-01"
+    echo "== Instructions by thread ($size log)"
+    for f in "$build/work/callgrind.out"-*; do
+        echo "${f##*-}: $(sed -n 's/^summary: //p' "$f")"
+    done
+    echo ""
+    echo "== Instructions by function on the run's thread, exclusive"
     callgrind_annotate --inclusive=no "$out" 2>/dev/null | sed -n '/^Ir/,$p' | head -30
     echo ""
-    echo "== Instructions by function, inclusive"
+    echo "== Instructions by function on the run's thread, inclusive"
     callgrind_annotate --inclusive=yes "$out" 2>/dev/null | sed -n '/^Ir/,$p' | head -30
 fi
