@@ -73,7 +73,10 @@ bool IsSeparatorLine(std::string_view line) {
 }
 
 void ReadLogLine(RunState& s, LineBuf& line) {
-    line = ReadLogLineView(s);
+    static_assert(LineBuf::kCapacity >= kLinePadding);
+    const std::string_view view = ReadLogLineView(s);
+    copyPaddedLine(line.data(), view.data(), view.size());
+    line.setSize(view.size());
 }
 
 void SkipLogLinesNotBeginningMessages(RunState& s) {

@@ -120,35 +120,44 @@ bool endsTextOnHost(std::string_view line) {
                                 line == texts::kBodyEndDots || line == texts::kBodyEndWideSlashes);
 }
 
-void writeBodyLine(RunState& s, std::string_view line) {
-    if (!endsTextOnHost(line)) {
-        WriteScriptLine(s, line);
-        return;
-    }
+// A body line that endsTextOnHost, with the blank in front.
+[[gnu::noinline]] void writeGuardedBodyLine(RunState& s, std::string_view line) {
     FixedString<8> guarded(" ");
     guarded.append(line);
     WriteScriptLine(s, guarded);
 }
 
+void writeEmptyLines(RunState& s, std::int64_t count) {
+    for (; count > 0; --count)
+        WriteScriptLine(s, "");
+}
+
 // Copies the body from CurLine up to the host output that ends it. Empty
 // lines are held until a text line follows, so those at the end are dropped.
-// The body lines are looked at and written where the log reader holds them;
-// only the line that stops the copy is put into CurLine, as if every line
-// had been read into it.
+// The body lines behind the first are looked at and written where the log
+// reader holds them; only the line that stops the copy is put into CurLine,
+// as if every line had been read into it.
 void copyBody(RunState& s) {
-    std::int64_t heldEmptyLines = 0;
     while (s.CurLine.empty() && !s.LogFile.eof())
         ReadLogLine(s, s.CurLine);
     std::string_view line = s.CurLine;
+    bool fromReader = false;  // line is a view of the reader's (readLineView)
+    std::int64_t heldEmptyLines = 0;
     while (!s.LogFile.eof() && !IsEndOfMessage(line)) {
         if (line.empty()) {
             ++heldEmptyLines;
         } else {
-            for (; heldEmptyLines > 0; --heldEmptyLines)
-                WriteScriptLine(s, "");
-            writeBodyLine(s, line);
+            writeEmptyLines(s, heldEmptyLines);
+            heldEmptyLines = 0;
+            if (endsTextOnHost(line)) [[unlikely]]
+                writeGuardedBodyLine(s, line);
+            else if (fromReader) [[likely]]
+                WriteScriptPaddedLine(s, line);
+            else
+                WriteScriptLine(s, line);
         }
         line = ReadLogLineView(s);
+        fromReader = true;
     }
     s.CurLine = line;
 }

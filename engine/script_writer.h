@@ -29,6 +29,13 @@ inline void WriteScriptLine(RunState& s, std::string_view line) {
         scriptwriter_detail::writeScriptLineSlow(s, line);
 }
 
+// WriteScriptLine for a line that can be read kLinePadding bytes past its
+// end, as the log reader's views can (TextReader::readLineView).
+inline void WriteScriptPaddedLine(RunState& s, std::string_view line) {
+    if (!s.OutFile.appendPaddedLineIfFits(line))
+        scriptwriter_detail::writeScriptLineSlow(s, line);
+}
+
 FixedString<80> PadToWidth(std::string_view text, std::size_t width);
 FixedString<4> ZeroPad(std::int16_t value, int width);
 

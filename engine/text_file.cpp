@@ -86,7 +86,7 @@ void TextReader::open(std::string_view sjisPath, const FirstByteSet* marks) {
         throwIo(sjisPath, EISDIR);
     }
     if (!assembled_)
-        assembled_ = std::make_unique<char[]>(kMaxLine);
+        assembled_ = std::make_unique<char[]>(kMaxLine + kLinePadding);
     fd_ = fd;
     name_.assign(sjisPath);
     // No block yet: an empty one, so the first read asks for the next.
@@ -177,8 +177,10 @@ std::size_t TextReader::readLine(char* dst, std::size_t capacity) {
 // Not inlined (link-time optimisation would): kept out of readLineView's
 // callers, their common case needs fewer registers saved.
 [[gnu::noinline]] std::string_view TextReader::readLineViewSlow() {
+    // Not open: no line, but a place for it, with the padding of any other.
+    static constexpr char kNoLine[kLinePadding] = {};
     if (pos_ == nullptr)
-        return std::string_view("", 0);  // not open: no line, but a place for it
+        return std::string_view(kNoLine, 0);
     return {assembled_.get(), readLine(assembled_.get(), kMaxLine)};
 }
 
@@ -226,7 +228,7 @@ bool TextWriter::openAppend(std::string_view sjisPath) {
         fail(errno);
 
     if (!buffer_)
-        buffer_ = std::make_unique<char[]>(kBufferSize);
+        buffer_ = std::make_unique<char[]>(kBufferAllocation);
     fd_ = fd;
     name_.assign(sjisPath);
     used_ = 0;
@@ -239,7 +241,7 @@ void TextWriter::create(std::string_view sjisPath) {
     if (fd < 0)
         throwIo(sjisPath, errno);
     if (!buffer_)
-        buffer_ = std::make_unique<char[]>(kBufferSize);
+        buffer_ = std::make_unique<char[]>(kBufferAllocation);
     fd_ = fd;
     name_.assign(sjisPath);
     used_ = 0;
@@ -258,7 +260,7 @@ void TextWriter::handOff() {
     const std::size_t pending = used_;
     used_ = 0;
     if (!spare_)
-        spare_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
+        spare_ = std::make_unique_for_overwrite<char[]>(kBufferAllocation);
     if (const int error = background_.write(fd_, buffer_.get(), pending))
         throwWrite(name_, error);
     std::swap(buffer_, spare_);

@@ -12,6 +12,7 @@
 #include "block_source.h"
 #include "fixed_string.h"
 #include "line_scan.h"
+#include "padded_copy.h"
 
 namespace kuravel {
 
@@ -43,6 +44,8 @@ std::int64_t fileSize(std::string_view sjisPath);
 class TextReader {
   public:
     static constexpr std::size_t kBlockSize = BlockSource::kBlockSize;
+    // A line inside a block is followed by the block's padding at least.
+    static_assert(linescan::kScanPadding >= kLinePadding);
 
     TextReader();
     ~TextReader();
@@ -75,7 +78,8 @@ class TextReader {
 
     // The next line as readLine(dst, kMaxLine) gives it, without copying it
     // when it lies whole inside the block. The view stays valid until the
-    // next read; eof() and skipLinesWhile() leave it alone. Throws IoError.
+    // next read; eof() and skipLinesWhile() leave it alone. It can be read
+    // kLinePadding bytes past its end (copyPaddedLine). Throws IoError.
     std::string_view readLineView() {
         // Only a line with a byte behind its line end: eof() then needs no new
         // block, which would overwrite the line. (While an LF is pending, the
@@ -209,9 +213,17 @@ class TextWriter {
             return false;
         char* out = buffer_.get() + used_;
         std::memcpy(out, line.data(), line.size());
-        out[line.size()] = '\r';
-        out[line.size() + 1] = '\n';
-        used_ += line.size() + 2;
+        endLine(out + line.size(), line.size());
+        return true;
+    }
+    // appendLineIfFits for a line that can be read kLinePadding bytes past
+    // its end, as the reader's views can: copied by copyPaddedLine.
+    bool appendPaddedLineIfFits(std::string_view line) noexcept {
+        if (fd_ < 0 || line.size() + 2 > kBufferSize - used_)
+            return false;
+        char* out = buffer_.get() + used_;
+        copyPaddedLine(out, line.data(), line.size());
+        endLine(out + line.size(), line.size());
         return true;
     }
     void flush();  // writes everything out before it returns; throws WriteError
@@ -226,6 +238,16 @@ class TextWriter {
     static constexpr std::size_t kBufferSize = 512 << 10;
 
   private:
+    // The buffers have room for kLinePadding bytes past kBufferSize, which
+    // copyPaddedLine may write behind a line that fits.
+    static constexpr std::size_t kBufferAllocation = kBufferSize + kLinePadding;
+
+    // Puts CR LF at `at`, behind the line of `length` bytes just appended.
+    void endLine(char* at, std::size_t length) noexcept {
+        at[0] = '\r';
+        at[1] = '\n';
+        used_ += length + 2;
+    }
     void writeLineSlow(std::string_view line);
     void handOff();  // the full buffer to the background writer
     void writeOut(const char* data, std::size_t size);
