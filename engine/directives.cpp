@@ -56,7 +56,7 @@ bool passesBoardFilter(const RunState& s) {
     return false;
 }
 
-bool anyWordIs(std::string_view line, int pos, std::string_view id) {
+bool anyWordIs(const LineBuf& line, int pos, std::string_view id) {
     for (std::string_view w = NextWord(line, pos); !w.empty(); w = NextWord(line, pos)) {
         if (w == id)
             return true;
@@ -66,7 +66,7 @@ bool anyWordIs(std::string_view line, int pos, std::string_view id) {
 
 // True when one of the words names this destination: the word and a blank
 // stand somewhere in the second or third name line, or the word is "ALL".
-bool namesThisArea(const RunState& s, std::string_view line, int pos) {
+bool namesThisArea(const RunState& s, const LineBuf& line, int pos) {
     for (std::string_view w = NextWord(line, pos); !w.empty(); w = NextWord(line, pos)) {
         if (w == "ALL")
             return true;
@@ -128,7 +128,7 @@ bool EvaluateDirectives(RunState& s) {
         UpperCaseLine(s.CurLine);
         int pos = kKeywordColumn;
         const std::string_view keyword = NextWord(s.CurLine, pos);
-        const std::string_view line = s.CurLine;
+        const LineBuf& line = s.CurLine;
 
         if (keyword.starts_with("MAIL")) {
             takeMailDirective(s, pos);

@@ -2,6 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "padded_copy.h"
 
 namespace kuravel {
 
@@ -126,6 +133,56 @@ std::string_view NextWord(std::string_view s, int& pos) {
     // An empty word is a view at its place, too: it points into s. (A start
     // behind the scan limit reads no byte, so i - start is 0 then.)
     return {bytes + std::min(start, s.size()), i - start};
+}
+
+std::string_view logreader_detail::nextWordInBuffer(const char* bytes, std::size_t size, int& pos) {
+#if defined(__SSE2__)
+    const std::size_t n = std::min(size, kWordScanLimit);
+    std::size_t i = static_cast<std::size_t>(std::max(pos, 1)) - 1;
+    const __m128i blank = _mm_set1_epi8(' ');
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i colon = _mm_set1_epi8(':');
+    // Each loop looks at the 16 bytes from i, up to bytes[n + 14] at most.
+    // Bytes behind the text can stop a loop too early or too late; the
+    // stop is then moved back to n, which ends the text for both loops.
+    if (i < n) {
+        for (;;) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+            const auto blanks = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, blank), _mm_cmpeq_epi8(v, tab))));
+            if (blanks != 0xFFFF) {
+                i += static_cast<std::size_t>(std::countr_one(blanks));
+                break;
+            }
+            i += 16;
+            if (i >= n)
+                break;
+        }
+        i = std::min(i, n);
+    }
+    const std::size_t start = i;
+    if (i < n) {
+        for (;;) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+            const __m128i ends =
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, blank), _mm_cmpeq_epi8(v, tab)),
+                             _mm_cmpeq_epi8(v, colon));
+            const auto mask = static_cast<unsigned>(_mm_movemask_epi8(ends));
+            if (mask != 0) {
+                i += static_cast<std::size_t>(std::countr_zero(mask));
+                break;
+            }
+            i += 16;
+            if (i >= n)
+                break;
+        }
+        i = std::min(i, n);
+    }
+    pos = static_cast<int>(i + 1);
+    return {bytes + std::min(start, size), i - start};
+#else
+    return NextWord(std::string_view(bytes, size), pos);
+#endif
 }
 
 }  // namespace kuravel

@@ -113,6 +113,22 @@ inline constexpr std::size_t kWordScanLimit = 80;
 using Word = FixedString<kWordScanLimit>;  // a word kept beyond its line
 std::string_view NextWord(std::string_view s, int& pos);
 
+namespace logreader_detail {
+// NextWord on the text of `size` bytes at `bytes`, which can be read up to
+// kWordScanPadded bytes whatever its size: 16 bytes are looked at together.
+inline constexpr std::size_t kWordScanPadded = kWordScanLimit + 16;
+std::string_view nextWordInBuffer(const char* bytes, std::size_t size, int& pos);
+}  // namespace logreader_detail
+
+// NextWord on a line buffer, where the bytes behind the text can be read as
+// well: the same word, found without a step per byte. Header and directive
+// lines are taken apart from their line buffers this way.
+template <std::size_t N>
+requires(N >= logreader_detail::kWordScanPadded) std::string_view
+    NextWord(const FixedString<N>& s, int& pos) {
+    return logreader_detail::nextWordInBuffer(s.data(), s.size(), pos);
+}
+
 // ---------------------------------------------------------------- inline parts
 // ReadLogLineView is called for every line of a message; its common case is
 // inline, the rest (a new percentage, a separator block) is not.

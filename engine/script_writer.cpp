@@ -35,8 +35,8 @@ ShortText Recipient(const RunState& s) {
     if (!s.MailTo.empty()) {
         const int count = std::clamp<int>(s.MailOptionCount, 0, kMaxMailOptions);
         for (int i = 0; i < count; ++i) {
-            const std::string_view option = s.MailOptions[i];
-            if (option.find(s.MailTo.view()) != std::string_view::npos) {
+            const auto& option = s.MailOptions[i];
+            if (option.view().find(s.MailTo.view()) != std::string_view::npos) {
                 int pos = 1;
                 return ShortText(NextWord(option, pos));
             }

@@ -350,6 +350,24 @@ TEST_P(NextWordCases, ScansWordsAndAdvancesThePosition) {
     }
 }
 
+// The line buffer version looks at the bytes behind the text as well; what
+// stands there, word bytes or blanks, must change nothing.
+TEST_P(NextWordCases, GivesTheSameWordsFromALineBuffer) {
+    for (const char behind : {'x', ' ', ':'}) {
+        SCOPED_TRACE(std::string("bytes behind the text: '") + behind + "'");
+        LineBuf line(std::string(LineBuf::kCapacity, behind));
+        line = GetParam().text;
+        int pos = GetParam().start;
+        for (const auto& step : GetParam().steps) {
+            const std::string_view word = NextWord(line, pos);
+            EXPECT_EQ(word, step.word);
+            EXPECT_EQ(pos, step.pos);
+            EXPECT_GE(word.data(), line.data());
+            EXPECT_LE(word.data() + word.size(), line.data() + line.size());
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     NextWord, NextWordCases,
     ::testing::Values(
@@ -363,6 +381,18 @@ INSTANTIATE_TEST_SUITE_P(
                  std::string(78, 'x') + " " + std::string(21, 'A'),
                  1,
                  {{std::string(78, 'x'), 79}, {"A", 81}, {"", 81}}},
+        // Runs of blanks and words longer than 16 bytes.
+        WordCase{"long_runs",
+                 std::string(20, ' ') + std::string(17, 'B') + std::string(33, '\t') + "C",
+                 1,
+                 {{std::string(17, 'B'), 38}, {"C", 72}, {"", 72}}},
+        WordCase{"blanks_to_the_end", "A" + std::string(40, ' '), 2, {{"", 42}, {"", 42}}},
+        WordCase{"word_up_to_the_limit",
+                 std::string(70, ' ') + std::string(15, 'W'),
+                 1,
+                 {{std::string(10, 'W'), 81}, {"", 81}}},
+        WordCase{"position_before_the_line", " A B", -3, {{"A", 3}, {"B", 5}}},
+        WordCase{"empty_line", "", 1, {{"", 1}, {"", 1}}},
         // Double-byte characters stay whole.
         WordCase{"japanese",
                  "\x93\xfa\x96\x7b \x8c\xea",
