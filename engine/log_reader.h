@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -50,12 +51,25 @@ void SkipLogLinesNotBeginningMessages(RunState& s);
 // A line of exactly 60 equals signs and nothing else.
 bool IsSeparatorLine(std::string_view line);
 
+namespace logreader_detail {
+// The bytes a blank, a tab or a full-width space (0x81 0x40) ends in.
+inline constexpr std::array<bool, 256> kMayEndBlank = [] {
+    std::array<bool, 256> ends{};
+    ends[' '] = ends['\t'] = ends[0x40] = true;
+    return ends;
+}();
+}  // namespace logreader_detail
+
 // The line without its trailing blanks, tabs and full-width spaces (0x81 0x40).
+// The byte at s.data() must be readable even when s is empty, as it is for
+// a view into a buffer or one that the log reader gives.
 inline std::string_view TrimmedLineEnd(std::string_view s) {
-    // Most lines end in none of the bytes that can end a blank: one test.
-    if (s.empty() || (s.back() != ' ' && s.back() != '\t' && s.back() != '\x40'))
-        return s;
+    // Most lines end in none of the bytes that can end a blank: one look-up.
+    // For an empty line the byte looked at is the one at its place.
     std::size_t n = s.size();
+    const auto last = static_cast<unsigned char>(s.data()[n - (n != 0 ? 1 : 0)]);
+    if (!logreader_detail::kMayEndBlank[last] || n == 0) [[likely]]
+        return s;
     for (;;) {
         if (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\t')) {
             --n;
