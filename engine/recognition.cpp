@@ -1,5 +1,6 @@
 #include "recognition.h"
 
+#include <array>
 #include <cstdint>
 #include <limits>
 
@@ -23,6 +24,17 @@ constexpr std::size_t kDateLength = 17;
 // End-table columns.
 constexpr std::size_t kMainMenuIndex = 66;     // "/ main menu" at column 67
 constexpr std::size_t kReportFirstIndex = 48;  // reports at column 49 or later
+
+// The first bytes of the host output that ends a message body, but for the
+// menu footer, which may stand behind anything (IsEndOfMessage). Most body
+// lines begin with another byte: one look-up decides them.
+constexpr std::array<bool, 256> kEndFirstBytes = [] {
+    std::array<bool, 256> first{};
+    for (const char c : {'M', 'P', '*', 'R', 'C', '[', '0', texts::kEndWhichNumber[0],
+                         texts::kEndDeleteQuestion[0]})
+        first[static_cast<unsigned char>(c)] = true;
+    return first;
+}();
 
 // The first occurrence of text in line begins at index at or later. An empty
 // text is found nowhere.
@@ -180,7 +192,7 @@ bool IsEndOfMessage(std::string_view line) {
         line.substr(kMainMenuIndex, kEndMainMenu.size()) == kEndMainMenu &&
         line.find(kEndMainMenu) == kMainMenuIndex)
         return true;
-    if (line.empty())
+    if (line.empty() || !kEndFirstBytes[static_cast<unsigned char>(line[0])])
         return false;
     switch (line[0]) {
         case 'M':
