@@ -139,17 +139,34 @@ std::string_view logreader_detail::nextWordInBuffer(const char* bytes, std::size
 #if defined(__SSE2__)
     const std::size_t n = std::min(size, kWordScanLimit);
     std::size_t i = static_cast<std::size_t>(std::max(pos, 1)) - 1;
-    const __m128i blank = _mm_set1_epi8(' ');
-    const __m128i tab = _mm_set1_epi8('\t');
-    const __m128i colon = _mm_set1_epi8(':');
-    // Each loop looks at the 16 bytes from i, up to bytes[n + 14] at most.
-    // Bytes behind the text can stop a loop too early or too late; the
-    // stop is then moved back to n, which ends the text for both loops.
+    // Bit k of `blanks` is set for a blank or tab at bytes[at + k], of `ends`
+    // also for a colon. Reads up to bytes[n + 14] at most, as at < n always.
+    // Bytes behind the text can stop a scan too early or too late; the stop
+    // is then moved back to n, which ends the text for every scan.
+    unsigned blanks = 0;
+    unsigned ends = 0;
+    auto look = [&](std::size_t at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+        const __m128i blank = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')),
+                                           _mm_cmpeq_epi8(v, _mm_set1_epi8('\t')));
+        blanks = static_cast<unsigned>(_mm_movemask_epi8(blank));
+        ends = blanks |
+               static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(':'))));
+    };
     if (i < n) {
+        // The common case: the blanks and the word end lie in the 16 bytes
+        // from i, and one look finds both.
+        look(i);
+        const auto lead = static_cast<std::size_t>(std::countr_one(blanks));
+        const unsigned behind = ends >> lead;  // bit 0: the first byte after the blanks
+        if (behind != 0) [[likely]] {
+            const std::size_t start = std::min(i + lead, n);
+            const std::size_t end =
+                std::min(i + lead + static_cast<std::size_t>(std::countr_zero(behind)), n);
+            pos = static_cast<int>(end + 1);
+            return {bytes + start, end - start};
+        }
         for (;;) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-            const auto blanks = static_cast<unsigned>(
-                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, blank), _mm_cmpeq_epi8(v, tab))));
             if (blanks != 0xFFFF) {
                 i += static_cast<std::size_t>(std::countr_one(blanks));
                 break;
@@ -157,19 +174,16 @@ std::string_view logreader_detail::nextWordInBuffer(const char* bytes, std::size
             i += 16;
             if (i >= n)
                 break;
+            look(i);
         }
         i = std::min(i, n);
     }
     const std::size_t start = i;
     if (i < n) {
         for (;;) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-            const __m128i ends =
-                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, blank), _mm_cmpeq_epi8(v, tab)),
-                             _mm_cmpeq_epi8(v, colon));
-            const auto mask = static_cast<unsigned>(_mm_movemask_epi8(ends));
-            if (mask != 0) {
-                i += static_cast<std::size_t>(std::countr_zero(mask));
+            look(i);
+            if (ends != 0) {
+                i += static_cast<std::size_t>(std::countr_zero(ends));
                 break;
             }
             i += 16;
