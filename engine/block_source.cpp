@@ -20,6 +20,24 @@ ssize_t readSome(int fd, char* dst, std::size_t size) {
     return n;
 }
 
+// Reads size bytes at offset, or fewer where the file ends: the number read,
+// or -1 with errno set.
+ssize_t readAt(int fd, char* dst, std::size_t size, std::int64_t offset) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, dst + done, size - done,
+                                  static_cast<off_t>(offset) + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    return static_cast<ssize_t>(done);
+}
+
 }  // namespace
 
 BlockSource::BlockSource() = default;
@@ -35,12 +53,15 @@ void BlockSource::start(int fd, bool readAhead, const FirstByteSet* marks) {
     afterCr_ = false;
     nextSequence_ = 0;
     holding_ = false;
+    ended_ = false;
+    prefetched_ = 0;
     for (std::uint32_t i = 0; i < (readAhead ? kSlots : 1); ++i) {
         Slot& slot = slots_[i];
-        if (!slot.text) {
+        if (!slot.storage) {
             // Zeroed, so the padding the index reads past the text is
             // defined. The index is read only as far as it is written.
-            slot.text = std::make_unique<char[]>(kBlockSize + linescan::kScanPadding);
+            slot.storage = std::make_unique<char[]>(1 + kBlockSize + kBlockPadding);
+            slot.text = slot.storage.get() + 1;
             slot.crs = std::make_unique_for_overwrite<linescan::CrOffset[]>(kBlockSize +
                                                                             linescan::kIndexSlack);
         }
@@ -48,49 +69,105 @@ void BlockSource::start(int fd, bool readAhead, const FirstByteSet* marks) {
             slot.counted = std::make_unique_for_overwrite<std::uint32_t[]>(kBlockSize + 1);
             slot.marked = std::make_unique_for_overwrite<std::uint32_t[]>(kBlockSize + 1);
         }
+        slot.ready.store(0);
     }
+    readingAhead_ = readAhead;
     if (readAhead) {
-        filled_.store(0);
+        startOffset_ = ::lseek(fd, 0, SEEK_CUR);
         given_.store(0);
         stopping_.store(false);
-        thread_ = std::thread(&BlockSource::readAheadLoop, this);
+        for (std::uint32_t r = 0; r < kReaders; ++r)
+            threads_[r] = std::thread(&BlockSource::readAheadLoop, this, r);
     }
 }
 
 void BlockSource::stop() noexcept {
-    if (thread_.joinable()) {
-        stopping_.store(true);
-        // A change of given_ wakes the thread if it waits for a free slot.
-        given_.fetch_add(1, std::memory_order_release);
-        given_.notify_one();
-        thread_.join();
+    if (!readingAhead_) {
+        fd_ = -1;
+        return;
     }
+    readingAhead_ = false;
+    stopping_.store(true);
+    // A change of given_ wakes the threads that wait for a free slot.
+    given_.fetch_add(1, std::memory_order_release);
+    given_.notify_all();
+    for (std::thread& thread : threads_) {
+        if (thread.joinable())
+            thread.join();
+    }
+    // The threads read at their own places; the file position goes behind
+    // what the reader has taken, as reading it block by block would leave it.
+    if (startOffset_ >= 0)
+        ::lseek(fd_,
+                static_cast<off_t>(startOffset_) +
+                    static_cast<off_t>(nextSequence_) * static_cast<off_t>(kBlockSize),
+                SEEK_SET);
     fd_ = -1;
 }
 
 const Block& BlockSource::next() {
-    if (!thread_.joinable()) {
-        fill(slots_[0]);
+    if (!readingAhead_) {
+        fillNext(slots_[0]);
         return slots_[0].block;
     }
     if (holding_) {
-        // The thread waits for a free slot only with all of them full, so
+        // A thread waits for a free slot only with all of its own full, so
         // within any kSlots blocks given up one wakes it.
         const std::uint32_t given = given_.fetch_add(1, std::memory_order_release) + 1;
         if (given % kWakeEvery == 0)
-            given_.notify_one();
+            given_.notify_all();
     }
-    std::uint32_t filled = filled_.load(std::memory_order_acquire);
-    while (filled == nextSequence_) {
-        filled_.wait(filled, std::memory_order_acquire);
-        filled = filled_.load(std::memory_order_acquire);
+    if (ended_)
+        return endBlock_;
+    Slot& slot = slotOf(nextSequence_);
+    const std::uint32_t wanted = nextSequence_ + 1;
+    std::uint32_t ready = slot.ready.load(std::memory_order_acquire);
+    while (ready != wanted) {
+        slot.ready.wait(ready, std::memory_order_acquire);
+        ready = slot.ready.load(std::memory_order_acquire);
     }
+    ++nextSequence_;
     holding_ = true;
-    return slotOf(nextSequence_++).block;
+    const Block& block = slot.block;
+    // The blocks come from the caches of other processors. Fetched ahead
+    // into this one's, a block is there by the time its lines are read: the
+    // next block when it is ready, and this one if it was not fetched yet.
+    if (prefetched_ != nextSequence_)
+        prefetch(block);
+    Slot& following = slotOf(nextSequence_);
+    if (following.ready.load(std::memory_order_acquire) == nextSequence_ + 1) {
+        prefetch(following.block);
+        prefetched_ = nextSequence_ + 1;
+    }
+    if (!block.last() && block.size < kBlockSize) {
+        // A short block ends the file, as a read at its end would find it.
+        // (The blocks behind it were read later: had the file grown in
+        // between, they would not follow it.)
+        ended_ = true;
+        endBlock_ = Block{};
+        endBlock_.text = block.text + block.size;
+        endBlock_.crs = block.crs;
+        endBlock_.fileEnd = true;
+    }
+    return block;
 }
 
-void BlockSource::readAheadLoop() noexcept {
-    for (std::uint32_t sequence = 0;; ++sequence) {
+void BlockSource::prefetch(const Block& block) {
+    auto fetch = [](const void* data, std::size_t bytes) {
+        const auto* p = static_cast<const char*>(data);
+        for (std::size_t offset = 0; offset < bytes; offset += 64)
+            __builtin_prefetch(p + offset);
+    };
+    fetch(block.text, block.size);
+    fetch(block.crs, block.crCount * sizeof(linescan::CrOffset));
+    if (block.counted != nullptr) {
+        fetch(block.counted, (block.lines + 1) * sizeof(std::uint32_t));
+        fetch(block.marked, (block.lines + 1) * sizeof(std::uint32_t));
+    }
+}
+
+void BlockSource::readAheadLoop(std::uint32_t first) noexcept {
+    for (std::uint32_t sequence = first;; sequence += kReaders) {
         // The slot is free once the reader has given up the block that was
         // in it, kSlots blocks before this one.
         for (;;) {
@@ -102,49 +179,74 @@ void BlockSource::readAheadLoop() noexcept {
             given_.wait(given, std::memory_order_acquire);
         }
         Slot& slot = slotOf(sequence);
-        fill(slot);
-        filled_.store(sequence + 1, std::memory_order_release);
-        filled_.notify_one();
+        fillAt(slot, sequence);
+        slot.ready.store(sequence + 1, std::memory_order_release);
+        slot.ready.notify_one();
         if (slot.block.last())
             return;
     }
 }
 
-void BlockSource::fill(Slot& slot) {
-    Block& block = slot.block;
-    block = Block{};
-    block.text = slot.text.get();
-    block.crs = slot.crs.get();
-    const ssize_t n = readSome(fd_, slot.text.get(), kBlockSize);
+void BlockSource::fillNext(Slot& slot) {
+    const ssize_t n = readSome(fd_, slot.text, kBlockSize);
     if (n < 0) {
-        block.error = errno;
+        slot.block = Block{};
+        slot.block.text = slot.text;
+        slot.block.crs = slot.crs.get();
+        slot.block.error = errno;
         return;
     }
-    if (n == 0) {
+    finish(slot, static_cast<std::size_t>(n), afterCr_);
+    afterCr_ = slot.block.size > 0 && slot.text[slot.block.size - 1] == '\r';
+}
+
+void BlockSource::fillAt(Slot& slot, std::uint32_t sequence) {
+    const std::int64_t offset =
+        startOffset_ + static_cast<std::int64_t>(sequence) * static_cast<std::int64_t>(kBlockSize);
+    // Behind the first block, the byte in front of the block is read along:
+    // whether it is a CR decides where the block's first line starts.
+    const std::size_t before = sequence > 0 ? 1 : 0;
+    const ssize_t n = readAt(fd_, slot.text - before, before + kBlockSize,
+                             offset - static_cast<std::int64_t>(before));
+    if (n < 0) {
+        slot.block = Block{};
+        slot.block.text = slot.text;
+        slot.block.crs = slot.crs.get();
+        slot.block.error = errno;
+        return;
+    }
+    const auto got = static_cast<std::size_t>(n);
+    const bool afterCr = before > 0 && got > 0 && slot.text[-1] == '\r';
+    finish(slot, got > before ? got - before : 0, afterCr);
+}
+
+void BlockSource::finish(Slot& slot, std::size_t bytes, bool afterCr) {
+    Block& block = slot.block;
+    block = Block{};
+    block.text = slot.text;
+    block.crs = slot.crs.get();
+    if (bytes == 0) {
         block.fileEnd = true;
         return;
     }
-    const auto* z =
-        static_cast<const char*>(std::memchr(slot.text.get(), kCtrlZ, static_cast<std::size_t>(n)));
+    const auto* z = static_cast<const char*>(std::memchr(slot.text, kCtrlZ, bytes));
     block.ctrlZ = z != nullptr;
-    block.size =
-        block.ctrlZ ? static_cast<std::size_t>(z - slot.text.get()) : static_cast<std::size_t>(n);
-    block.crCount = linescan::indexCrs(slot.text.get(), block.size, slot.crs.get());
+    block.size = block.ctrlZ ? static_cast<std::size_t>(z - slot.text) : bytes;
+    block.crCount = linescan::indexCrs(slot.text, block.size, slot.crs.get());
     if (marks_ != nullptr)
-        mark(slot);
-    afterCr_ = block.size > 0 && slot.text[block.size - 1] == '\r';
+        mark(slot, afterCr);
 }
 
-void BlockSource::mark(Slot& slot) {
+void BlockSource::mark(Slot& slot, bool afterCr) {
     Block& block = slot.block;
-    const char* text = slot.text.get();
+    const char* text = slot.text;
     // Lines the reader takes whole from this block: a byte behind the line end.
     std::size_t lines = block.crCount;
     while (lines > 0 && std::size_t{block.crs[lines - 1]} + 2 >= block.size)
         --lines;
     // Where line 0 starts, as the reader finds it: behind the LF that
     // completes a CR LF split by the block end.
-    std::size_t start = afterCr_ && text[0] == '\n' ? 1 : 0;
+    std::size_t start = afterCr && text[0] == '\n' ? 1 : 0;
     std::uint32_t counted = 0;
     std::size_t marked = 0;
     for (std::size_t i = 0; i < lines; ++i) {

@@ -17,9 +17,14 @@ inline constexpr char kCtrlZ = 0x1A;
 // The first bytes that mark a line (BlockSource::start).
 using FirstByteSet = std::array<bool, 256>;
 
+// The bytes behind a block's text that can be read: as many as the index
+// scan reads (line_scan.h) and the line reader's views promise (TextReader).
+inline constexpr std::size_t kBlockPadding = 128;
+static_assert(kBlockPadding >= linescan::kScanPadding);
+
 // One block of a file as the line reader takes it: the bytes in front of the
 // first Ctrl-Z, and the index of their CRs (line_scan.h). `text` can be read
-// linescan::kScanPadding bytes past `size`.
+// kBlockPadding bytes past `size`.
 struct Block {
     const char* text = nullptr;
     std::size_t size = 0;
@@ -43,7 +48,7 @@ struct Block {
 };
 
 // The blocks of a file, in order. A regular file larger than one block is
-// read ahead by a thread of its own, a few blocks in front of the reader:
+// read ahead by threads of their own, a few blocks in front of the reader:
 // reading and indexing then cost the reader nothing but the wait for a block
 // it is faster than. Anything else (a small file, a pipe, a device) is read
 // when the reader asks for the next block, so nothing waits on a read that
@@ -55,20 +60,26 @@ class BlockSource {
     static constexpr std::size_t kBlockSize = 64 << 10;
     static_assert(kBlockSize <= linescan::kMaxIndexed);
     // Read ahead: one block in the reader's hands, the rest being filled.
-    // The thread, once the slots are full, sleeps until the reader has given
+    // A thread, once its slots are full, sleeps until the reader has given
     // up some again: waking it costs the reader a system call, which it
-    // then makes once for every kSlots / 2 blocks instead of once a block.
+    // then makes once for every kWakeEvery blocks instead of once a block.
     static constexpr std::uint32_t kSlots = 8;
+    // The threads that read ahead, each every kReaders-th block at its own
+    // place in the file. Copying a block out of the system's file cache and
+    // indexing it take about as long as the run takes to read its lines;
+    // shared out, they stay well ahead of it.
+    static constexpr std::uint32_t kReaders = 2;
 
     BlockSource();
     ~BlockSource();
     BlockSource(const BlockSource&) = delete;
     BlockSource& operator=(const BlockSource&) = delete;
 
-    // Starts on the open file fd, which stays the caller's and must stay
-    // open until stop(). Reads ahead when readAhead is true. With marks, the
-    // lines whose first byte is in it are marked, so that the reader can pass
-    // over the lines between them at once.
+    // Starts on the open file fd at its file position; fd stays the
+    // caller's and must stay open until stop(). Reads ahead when readAhead
+    // is true, which needs a regular file. With marks, the lines whose first
+    // byte is in it are marked, so that the reader can pass over the lines
+    // between them at once.
     void start(int fd, bool readAhead, const FirstByteSet* marks = nullptr);
 
     // The next block. The block handed out before is given up: its text and
@@ -76,36 +87,48 @@ class BlockSource {
     // block that is last().
     const Block& next();
 
-    // Ends the reading ahead; the file is no longer touched afterwards.
+    // Ends the reading ahead and leaves the file position behind the blocks
+    // handed out; the file is no longer touched afterwards.
     void stop() noexcept;
 
   private:
     static constexpr std::uint32_t kWakeEvery = kSlots / 2;
 
     struct Slot {
-        std::unique_ptr<char[]> text;
+        std::unique_ptr<char[]> storage;  // the byte in front of the text, then the text
+        char* text = nullptr;
         std::unique_ptr<linescan::CrOffset[]> crs;
         std::unique_ptr<std::uint32_t[]> counted;
         std::unique_ptr<std::uint32_t[]> marked;
         Block block;
+        // The sequence number of the block in it, plus one, once it is filled.
+        std::atomic<std::uint32_t> ready{0};
     };
 
-    void fill(Slot& slot);
-    void mark(Slot& slot);
-    void readAheadLoop() noexcept;
+    void fillNext(Slot& slot);
+    void fillAt(Slot& slot, std::uint32_t sequence);
+    void finish(Slot& slot, std::size_t bytes, bool afterCr);
+    void mark(Slot& slot, bool afterCr);
+    void readAheadLoop(std::uint32_t first) noexcept;
+    static void prefetch(const Block& block);
     Slot& slotOf(std::uint32_t sequence) { return slots_[sequence % kSlots]; }
 
     int fd_ = -1;
     const FirstByteSet* marks_ = nullptr;
-    bool afterCr_ = false;  // the block before ended with a CR (fill's own)
+    bool afterCr_ = false;          // the block before ended with a CR (fillNext's own)
+    std::int64_t startOffset_ = 0;  // where block 0 starts in the file (read ahead)
     Slot slots_[kSlots];
-    std::thread thread_;
-    // Blocks counted from the start, modulo 2^32 (only differences count).
-    std::atomic<std::uint32_t> filled_{0};  // by the thread
-    std::atomic<std::uint32_t> given_{0};   // given up by the reader
+    std::thread threads_[kReaders];
+    bool readingAhead_ = false;
+    // Blocks given up by the reader, counted from the start modulo 2^32
+    // (only differences count).
+    std::atomic<std::uint32_t> given_{0};
     std::atomic<bool> stopping_{false};
     std::uint32_t nextSequence_ = 0;  // the reader's next block
     bool holding_ = false;            // the reader holds block nextSequence_ - 1
+    std::uint32_t prefetched_ = 0;    // the block fetched ahead into the cache last
+    bool ended_ = false;              // the block handed out last was short: the file ends there
+    Block endBlock_;                  // the block handed out then
 };
 
 }  // namespace kuravel

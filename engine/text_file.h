@@ -45,7 +45,7 @@ class TextReader {
   public:
     static constexpr std::size_t kBlockSize = BlockSource::kBlockSize;
     // A line inside a block is followed by the block's padding at least.
-    static_assert(linescan::kScanPadding >= kLinePadding);
+    static_assert(kBlockPadding >= kLinePadding);
 
     TextReader();
     ~TextReader();

@@ -96,9 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
                                lines(6 * kBlock + 5) + "\x1a" + lines(4 * kBlock), 7, true}),
     [](const ::testing::TestParamInfo<FileCase>& p) { return std::string(p.param.name); });
 
-// Stopping before the end, while the thread waits for a free slot or is
-// still reading, ends the thread. It has read at most a few blocks ahead,
-// and a new start goes on where it stopped.
+// Stopping before the end, while the threads wait for a free slot or are
+// still reading, ends them. The file position stands behind the blocks
+// taken, so a new start goes on with the next one.
 TEST(BlockSource, StopsBeforeTheEnd) {
     TempDir dir;
     const std::string path = dir.file("in.txt");
@@ -115,9 +115,7 @@ TEST(BlockSource, StopsBeforeTheEnd) {
         }
         source.stop();
         const auto at = static_cast<std::size_t>(::lseek(fd, 0, SEEK_CUR));
-        EXPECT_EQ(at % kBlock, 0u) << taken;
-        EXPECT_GE(at, taken * kBlock) << taken;
-        EXPECT_LE(at, (taken + BlockSource::kSlots) * kBlock) << taken;
+        EXPECT_EQ(at, taken * kBlock) << taken;
 
         source.start(fd, true);
         const Block& b = source.next();
