@@ -82,7 +82,8 @@ bool IsSeparatorLine(std::string_view line) {
 void ReadLogLine(RunState& s, LineBuf& line) {
     static_assert(LineBuf::kCapacity >= kLinePadding);
     const std::string_view view = ReadLogLineView(s);
-    copyPaddedLine(line.data(), view.data(), view.size());
+    // Header, prompt and directive lines: most are shorter than 64 bytes.
+    copyPaddedLine<64>(line.data(), view.data(), view.size());
     line.setSize(view.size());
 }
 

@@ -8,17 +8,20 @@ namespace kuravel {
 // Lines the log reader hands out can be read this many bytes past their end
 // (TextReader::readLineView), and the buffers they are copied into have room
 // for as many bytes past the copy.
-inline constexpr std::size_t kLinePadding = 64;
+inline constexpr std::size_t kLinePadding = 128;
 
 // Copies the n bytes of a line at src to dst, where both can be used
-// kLinePadding bytes past the line. A fixed 64 bytes are moved first, which
+// kLinePadding bytes past the line. A fixed 128 bytes are moved first, which
 // the compiler does in a few vector moves, and only a longer line (few are)
 // takes a second copy. memcpy chooses its method by the length, and for
 // lines of varying lengths the processor mispredicts that choice often.
+// Chunk is the fixed part, for lines that are mostly shorter.
+template <std::size_t Chunk = kLinePadding>
 inline void copyPaddedLine(char* dst, const char* src, std::size_t n) {
-    std::memcpy(dst, src, kLinePadding);
-    if (n > kLinePadding) [[unlikely]]
-        std::memcpy(dst + kLinePadding, src + kLinePadding, n - kLinePadding);
+    static_assert(Chunk <= kLinePadding);
+    std::memcpy(dst, src, Chunk);
+    if (n > Chunk) [[unlikely]]
+        std::memcpy(dst + Chunk, src + Chunk, n - Chunk);
 }
 
 }  // namespace kuravel

@@ -22,19 +22,9 @@ constexpr std::size_t kFieldIndex = 6;         // date and subject start at colu
 constexpr std::size_t kDateLength = 17;
 
 // End-table columns.
-constexpr std::size_t kMainMenuIndex = 66;     // "/ main menu" at column 67
+using recognition_detail::kFooterEnd;          // "/ main menu" at column 67,
+using recognition_detail::kMainMenuIndex;      // up to column 77
 constexpr std::size_t kReportFirstIndex = 48;  // reports at column 49 or later
-
-// The first bytes of the host output that ends a message body, but for the
-// menu footer, which may stand behind anything (IsEndOfMessage). Most body
-// lines begin with another byte: one look-up decides them.
-constexpr std::array<bool, 256> kEndFirstBytes = [] {
-    std::array<bool, 256> first{};
-    for (const char c : {'M', 'P', '*', 'R', 'C', '[', '0', texts::kEndWhichNumber[0],
-                         texts::kEndDeleteQuestion[0]})
-        first[static_cast<unsigned char>(c)] = true;
-    return first;
-}();
 
 // The first occurrence of text in line begins at index at or later. An empty
 // text is found nowhere.
@@ -184,15 +174,13 @@ bool IsEndOfMessage(const RunState& s) {
     return IsEndOfMessage(s.CurLine.view());
 }
 
-bool IsEndOfMessage(std::string_view line) {
+bool recognition_detail::endsMessage(std::string_view line) {
     using namespace texts;
-    // Most body lines are decided by their first byte; only the menu footer
-    // may stand behind anything.
-    if (line.size() >= kMainMenuIndex + kEndMainMenu.size() &&
+    if (line.size() >= kFooterEnd &&
         line.substr(kMainMenuIndex, kEndMainMenu.size()) == kEndMainMenu &&
         line.find(kEndMainMenu) == kMainMenuIndex)
         return true;
-    if (line.empty() || !kEndFirstBytes[static_cast<unsigned char>(line[0])])
+    if (line.empty())
         return false;
     switch (line[0]) {
         case 'M':

@@ -114,10 +114,17 @@ void writeEndLines(RunState& s) {
 
 // A body line that a host takes as the end of the text would end the posting
 // early and hand the lines behind it to the host as commands. A blank in
-// front keeps it text.
+// front keeps it text. Such a line is 1 to 4 bytes long: one test decides
+// nearly every line, the empty ones too.
+[[gnu::noinline]] bool isBodyEndMark(std::string_view line) {
+    return line == texts::kBodyEndSlashes || line == texts::kBodyEndDot ||
+           line == texts::kBodyEndDots || line == texts::kBodyEndWideSlashes;
+}
+
 bool endsTextOnHost(std::string_view line) {
-    return line.size() <= 4 && (line == texts::kBodyEndSlashes || line == texts::kBodyEndDot ||
-                                line == texts::kBodyEndDots || line == texts::kBodyEndWideSlashes);
+    static_assert(std::max({texts::kBodyEndSlashes.size(), texts::kBodyEndDot.size(),
+                            texts::kBodyEndDots.size(), texts::kBodyEndWideSlashes.size()}) <= 4);
+    return line.size() - 1 < 4 && isBodyEndMark(line);
 }
 
 // A body line that endsTextOnHost, with the blank in front.

@@ -319,6 +319,22 @@ TEST_F(RecognitionTest, EndOfMessage) {
     }
 }
 
+// The test looks at the bytes of the footer's place and the first byte also
+// behind a shorter line; what a longer line left there must not count.
+TEST_F(RecognitionTest, EndOfMessageLooksOnlyAtTheLineItself) {
+    using namespace texts;
+    for (const std::string& before :
+         {atColumn(67, kEndMainMenu, "Message "), std::string("Message   1 is from: A")}) {
+        for (const std::string& after :
+             {std::string(), std::string("M"), std::string("Hello"), std::string(70, 'x')}) {
+            s.CurLine = before;
+            ASSERT_TRUE(IsEndOfMessage(s)) << before;
+            s.CurLine = after;
+            EXPECT_FALSE(IsEndOfMessage(s)) << before << " / " << after;
+        }
+    }
+}
+
 TEST_F(RecognitionTest, EndOfMessageReportsFromColumn49) {
     using namespace texts;
     for (std::string_view report :
