@@ -190,10 +190,7 @@ void BlockSource::readAheadLoop(std::uint32_t first) noexcept {
 void BlockSource::fillNext(Slot& slot) {
     const ssize_t n = readSome(fd_, slot.text, kBlockSize);
     if (n < 0) {
-        slot.block = Block{};
-        slot.block.text = slot.text;
-        slot.block.crs = slot.crs.get();
-        slot.block.error = errno;
+        failed(slot, errno);
         return;
     }
     finish(slot, static_cast<std::size_t>(n), afterCr_);
@@ -209,15 +206,19 @@ void BlockSource::fillAt(Slot& slot, std::uint32_t sequence) {
     const ssize_t n = readAt(fd_, slot.text - before, before + kBlockSize,
                              offset - static_cast<std::int64_t>(before));
     if (n < 0) {
-        slot.block = Block{};
-        slot.block.text = slot.text;
-        slot.block.crs = slot.crs.get();
-        slot.block.error = errno;
+        failed(slot, errno);
         return;
     }
     const auto got = static_cast<std::size_t>(n);
     const bool afterCr = before > 0 && got > 0 && slot.text[-1] == '\r';
     finish(slot, got > before ? got - before : 0, afterCr);
+}
+
+void BlockSource::failed(Slot& slot, int error) {
+    slot.block = Block{};
+    slot.block.text = slot.text;
+    slot.block.crs = slot.crs.get();
+    slot.block.error = error;
 }
 
 void BlockSource::finish(Slot& slot, std::size_t bytes, bool afterCr) {

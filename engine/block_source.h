@@ -105,11 +105,14 @@ class BlockSource {
         std::atomic<std::uint32_t> ready{0};
     };
 
-    void fillNext(Slot& slot);
-    void fillAt(Slot& slot, std::uint32_t sequence);
+    void fillNext(Slot& slot);                        // at the file position
+    void fillAt(Slot& slot, std::uint32_t sequence);  // at the block's own place
+    void failed(Slot& slot, int error);               // the block of a failed read
+    // The block of the bytes read: its end at a Ctrl-Z, its index and marks.
+    // afterCr: the byte in front of it is a CR.
     void finish(Slot& slot, std::size_t bytes, bool afterCr);
     void mark(Slot& slot, bool afterCr);
-    void readAheadLoop(std::uint32_t first) noexcept;
+    void readAheadLoop(std::uint32_t first) noexcept;  // blocks first, first + kReaders, ...
     static void prefetch(const Block& block);
     Slot& slotOf(std::uint32_t sequence) { return slots_[sequence % kSlots]; }
 
@@ -126,7 +129,7 @@ class BlockSource {
     std::atomic<bool> stopping_{false};
     std::uint32_t nextSequence_ = 0;  // the reader's next block
     bool holding_ = false;            // the reader holds block nextSequence_ - 1
-    std::uint32_t prefetched_ = 0;    // the block fetched ahead into the cache last
+    std::uint32_t prefetched_ = 0;    // the block fetched into the cache last, plus one
     bool ended_ = false;              // the block handed out last was short: the file ends there
     Block endBlock_;                  // the block handed out then
 };
