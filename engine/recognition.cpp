@@ -1,6 +1,5 @@
 #include "recognition.h"
 
-#include <array>
 #include <cstdint>
 #include <limits>
 
