@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "cp932.h"
-#include "run_driver.h"
+#include "run.h"
 
 namespace kuravel::cli {
 
@@ -36,6 +36,12 @@ std::string sjis(std::string_view what, std::string_view utf8) {
         throw UsageError(std::string(what) +
                          " cannot be written in Shift-JIS: " + std::string(utf8));
     return *std::move(converted);
+}
+
+// A path as given, refused like NET when Shift-JIS cannot hold it.
+std::filesystem::path path(std::string_view what, std::string_view utf8) {
+    sjis(what, utf8);
+    return std::filesystem::path(std::string(utf8));
 }
 
 struct Option {
@@ -98,24 +104,24 @@ Command ParseArguments(std::span<const char* const> args) {
         if (positional.size() != 1)
             throw UsageError("expected one LOG after --data and --out");
         command.form = Command::Form::kData;
-        command.dataFile = sjis("--data", *data.value);
-        command.outFile = sjis("--out", *out.value);
+        command.dataFile = path("--data", *data.value);
+        command.outFile = path("--out", *out.value);
         if (format.value) {
-            const int code = FormatCode(*format.value);
-            if (code < 0)
+            const std::optional<ScriptFormat> code = ScriptFormatNamed(*format.value);
+            if (!code)
                 throw UsageError("unknown format " + std::string(*format.value) +
                                  " (WTERM, XTERM, KTap or KTXKTBBS)");
-            command.format = static_cast<std::uint8_t>(code);
+            command.format = *code;
         }
     } else {
         if (positional.size() != 2)
             throw UsageError("expected LOG and NET");
         command.form = Command::Form::kList;
         if (list.value)
-            command.listFile = sjis("--list", *list.value);
+            command.listFile = path("--list", *list.value);
         command.netName = sjis("NET", positional[1]);
     }
-    command.logFile = sjis("LOG", positional[0]);
+    command.logFile = path("LOG", positional[0]);
     return command;
 }
 

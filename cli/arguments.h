@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "run.h"
 
 namespace kuravel::cli {
 
@@ -22,20 +25,21 @@ class UsageError : public std::runtime_error {
     bool showUsage_;
 };
 
-// What the command line asks for. Paths and names are Shift-JIS, converted
-// from the terminal's UTF-8 as text typed into the window would be.
+// What the command line asks for. Paths are the system's file names as
+// given; NET is Shift-JIS, converted from the terminal's UTF-8 as text typed
+// into the window would be.
 struct Command {
     enum class Form { kHelp, kList, kData };
     Form form = Form::kHelp;
 
-    std::string logFile;
+    std::filesystem::path logFile;
     // kuravel-run [--list FILE] LOG NET; an empty listFile means the default.
-    std::string listFile;
+    std::filesystem::path listFile;
     std::string netName;
     // kuravel-run --data FILE --out FILE [--format NAME] LOG
-    std::string dataFile;
-    std::string outFile;
-    std::uint8_t format = 0;
+    std::filesystem::path dataFile;
+    std::filesystem::path outFile;
+    ScriptFormat format = ScriptFormat::kWterm;
 };
 
 // Throws UsageError.

@@ -8,59 +8,60 @@
 #include <string>
 
 #include "arguments.h"
-#include "cp932.h"
 #include "errors.h"
 #include "run_command.h"
-#include "run_state.h"
-#include "terminal_host.h"
+#include "run_messages.h"
+#include "terminal_progress.h"
 
 namespace {
 
-constexpr int kExitIoError = 3;
-constexpr int kExitUsage = 64;
-constexpr int kExitInternal = 70;
+using kuravel::ExitCode;
+
+int exitStatus(ExitCode code) {
+    return static_cast<int>(code);
+}
 
 void printError(const std::string& text) {
     std::fputs((text + "\n").c_str(), stderr);
+}
+
+void printResult(const std::string& text) {
+    std::fputs((text + "\n").c_str(), stdout);
+    std::fflush(stdout);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace kuravel;
-    codec::installPathEncoder();
-    cli::TerminalHost host(::isatty(STDERR_FILENO) == 1);
+    cli::TerminalProgress progress(::isatty(STDERR_FILENO) == 1);
     try {
         const cli::Command command =
             cli::ParseArguments(std::span<const char* const>(argv, static_cast<std::size_t>(argc)));
         if (command.form == cli::Command::Form::kHelp) {
             std::fputs(std::string(cli::UsageText()).c_str(), stdout);
-            return 0;
+            return exitStatus(ExitCode::kDone);
         }
-        RunState s;
-        s.host = &host;
-        cli::RunCommand(command, s);
-        return 0;
+        const RunResult result = cli::RunCommand(command, progress);
+        progress.endLine();
+        printResult(ResultText(result));
+        return exitStatus(ExitCode::kDone);
     } catch (const cli::UsageError& e) {
-        host.endProgressLine();
+        progress.endLine();
         std::string text = std::string("kuravel-run: ") + e.what();
         if (e.showUsage()) {
             const std::string_view usage = cli::UsageText();
             text += "\n" + std::string(usage.substr(0, usage.find("\n\n")));
         }
         printError(text);
-        return kExitUsage;
-    } catch (const FatalError& e) {
-        host.endProgressLine();
-        printError(codec::utf8FromCp932(e.message()));
-        return e.exitCode();
-    } catch (const IoError& e) {
-        host.endProgressLine();
-        printError(codec::utf8FromCp932(e.path()) + ": " + e.reason());
-        return kExitIoError;
+        return exitStatus(ExitCode::kUsage);
+    } catch (const RunError& e) {
+        progress.endLine();
+        printError(ErrorText(e));
+        return exitStatus(e.exitCode());
     } catch (const std::exception& e) {
-        host.endProgressLine();
+        progress.endLine();
         printError(std::string("kuravel-run: internal error: ") + e.what());
-        return kExitInternal;
+        return exitStatus(ExitCode::kInternal);
     }
 }

@@ -1,72 +1,54 @@
 #include "run_command.h"
 
 #include <filesystem>
-#include <optional>
 #include <system_error>
 
 #include "cp932.h"
 #include "destination_list.h"
+#include "destination_settings.h"
 #include "errors.h"
-#include "run_driver.h"
+#include "run_messages.h"
 
 namespace kuravel::cli {
 
 namespace {
 
 // kuravel.DAT in the folder of the executables: the window program's list file.
-std::string DefaultListFile() {
+std::filesystem::path DefaultListFile() {
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error)
-        throw IoError("/proc/self/exe", error.message());
-    const std::string utf8 = (self.parent_path() / "kuravel.DAT").string();
-    std::optional<std::string> sjis = codec::cp932FromUtf8(utf8);
-    if (!sjis)
-        throw IoError("kuravel.DAT",
-                      "the program's folder has a name that Shift-JIS cannot hold; "
-                      "name the list file with --list");
-    return *std::move(sjis);
+        throw RunError(Failure::kInputOutput, "/proc/self/exe", 0, error.value());
+    return self.parent_path() / "kuravel.DAT";
 }
 
-bool HasDestination(const DestinationList& list, std::string_view netName) {
-    for (int row = 1; row <= list.DestCount(); ++row) {
-        if (list.Cell(kNetName, row) == netName)
-            return true;
+RunSettings SettingsOf(const Command& command) {
+    RunSettings settings;
+    settings.logFile = command.logFile;
+    if (command.form == Command::Form::kData) {
+        settings.dataFile = command.dataFile;
+        settings.scriptFile = command.outFile;
+        settings.format = command.format;
+        return settings;
     }
-    return false;
-}
-
-// The data form runs as if the list held one destination with the given
-// settings, so both forms go through the same run setup.
-DestinationList SingleDestination(const Command& command) {
+    const std::filesystem::path listFile =
+        command.listFile.empty() ? DefaultListFile() : command.listFile;
     DestinationList list;
-    list.setCell(kDataFile, 1, command.dataFile);
-    list.setCell(kPadFile, 1, command.outFile);
-    list.setCell(kFormatName, 1, FormatName(command.format));
-    list.setDestCount(1);
-    return list;
+    DestinationListFile(listFile).load(list);
+    if (!HasDestination(list, command.netName))
+        throw UsageError("no destination named " + codec::utf8FromCp932(command.netName) + " in " +
+                             DisplayPath(listFile),
+                         false);
+    return SettingsForDestination(list, command.netName, settings);
 }
 
 }  // namespace
 
-void RunCommand(const Command& command, RunState& s) {
-    DestinationList list;
-    if (command.form == Command::Form::kList) {
-        const std::string listFile =
-            command.listFile.empty() ? DefaultListFile() : command.listFile;
-        DestinationListFile(listFile).load(list);
-        if (!HasDestination(list, command.netName))
-            throw UsageError("no destination named " + codec::utf8FromCp932(command.netName) +
-                                 " in " + codec::utf8FromCp932(listFile),
-                             false);
-    } else {
-        list = SingleDestination(command);
-    }
-
-    // What the main window's Start does before the run setup.
-    s.LogFileName = command.logFile;
-    s.host->setProgress(0);
-    SetUpRun(s, list, command.form == Command::Form::kList ? command.netName : "");
+RunResult RunCommand(const Command& command, RunObserver& observer) {
+    const RunSettings settings = SettingsOf(command);
+    // The gauge stands at 0 before the run, as the window program's does.
+    observer.progress(0);
+    return Run(settings, observer);
 }
 
 }  // namespace kuravel::cli

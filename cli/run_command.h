@@ -1,13 +1,12 @@
 #pragma once
 
 #include "arguments.h"
-#include "run_state.h"
+#include "run.h"
 
 namespace kuravel::cli {
 
-// Runs the list form or the data form of the command on s, whose host is
-// already set. Throws UsageError for a NET that no destination has, and the
-// run's FatalError and IoError.
-void RunCommand(const Command& command, RunState& s);
+// Runs the list form or the data form of the command. Throws UsageError for
+// a NET that no destination has, and the run's RunError.
+RunResult RunCommand(const Command& command, RunObserver& observer);
 
 }  // namespace kuravel::cli

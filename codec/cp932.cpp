@@ -1,9 +1,9 @@
 #include "cp932.h"
 
+#include <QFile>
 #include <QStringConverter>
 
 #include "sjis.h"
-#include "text_file.h"
 
 namespace kuravel::codec {
 
@@ -65,12 +65,26 @@ std::optional<std::string> cp932FromUtf8(std::string_view utf8) {
     return toCp932(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
 }
 
-std::filesystem::path platformPath(std::string_view sjisPath) {
-    return std::filesystem::path(fromCp932(sjisPath).toStdString());
+std::filesystem::path pathFromCp932(std::string_view sjisPath) {
+    return pathFromText(fromCp932(sjisPath));
 }
 
-void installPathEncoder() {
-    kuravel::setPathEncoder(&platformPath);
+std::filesystem::path pathFromText(const QString& text) {
+#if defined(_WIN32)
+    return std::filesystem::path(text.toStdWString());
+#else
+    // The file system's own encoding of the name, as Qt opens files by it.
+    const QByteArray name = QFile::encodeName(text);
+    return std::filesystem::path(std::string(name.constData(), static_cast<std::size_t>(name.size())));
+#endif
+}
+
+QString textOfPath(const std::filesystem::path& path) {
+#if defined(_WIN32)
+    return QString::fromStdWString(path.native());
+#else
+    return QFile::decodeName(QByteArray::fromStdString(path.native()));
+#endif
 }
 
 }  // namespace kuravel::codec

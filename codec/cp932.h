@@ -22,10 +22,12 @@ std::optional<std::string> toCp932(const QString& text);
 std::string utf8FromCp932(std::string_view bytes);
 std::optional<std::string> cp932FromUtf8(std::string_view utf8);
 
-// The platform's file name for a path held in CP932.
-std::filesystem::path platformPath(std::string_view sjisPath);
+// The platform's file name for a path held in CP932, as the destination list
+// file holds them.
+std::filesystem::path pathFromCp932(std::string_view sjisPath);
 
-// Makes the forwarding run open its files through platformPath().
-void installPathEncoder();
+// The platform's file name for a path as the user typed or chose it, and back.
+std::filesystem::path pathFromText(const QString& text);
+QString textOfPath(const std::filesystem::path& path);
 
 }  // namespace kuravel::codec

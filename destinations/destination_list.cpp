@@ -9,8 +9,7 @@
 #include <system_error>
 
 #include "errors.h"
-#include "run_driver.h"
-#include "sjis.h"
+#include "run.h"
 #include "text_file.h"
 
 namespace kuravel {
@@ -94,8 +93,9 @@ std::string EncodeRecord(const DestinationList& list, int row) {
         record[field.offset] = static_cast<char>(text.size());
         std::copy(text.begin(), text.end(), record.begin() + field.offset + 1);
     }
-    const int code = FormatCode(list.Cell(kFormatName, row));
-    record[kFormatOffset] = static_cast<char>(code >= 0 ? code : kNoFormat);
+    const std::optional<ScriptFormat> format = ScriptFormatNamed(list.Cell(kFormatName, row));
+    record[kFormatOffset] =
+        static_cast<char>(format ? static_cast<unsigned char>(*format) : kNoFormat);
     return record;
 }
 
@@ -108,29 +108,18 @@ void DecodeRecord(std::string_view record, DestinationList& list, int row) {
             std::min<std::size_t>(static_cast<unsigned char>(record[field.offset]), field.capacity);
         list.setCell(field.column, row, record.substr(field.offset + 1, length));
     }
-    const std::string_view name = FormatName(static_cast<unsigned char>(record[kFormatOffset]));
-    if (!name.empty())
-        list.setCell(kFormatName, row, name);
+    if (const std::optional<ScriptFormat> format =
+            ScriptFormatOfCode(static_cast<unsigned char>(record[kFormatOffset])))
+        list.setCell(kFormatName, row, ScriptFormatName(*format));
 }
 
 // ---------------------------------------------------------------- paths
 
-std::string pathBesideExecutable(std::string_view executablePath, std::string_view extension) {
-    // Shift-JIS: a '\' can be the second byte of a double-byte character, so
-    // the path is walked character by character. '/' and '.' never are.
-    std::size_t dot = std::string_view::npos;
-    for (std::size_t i = 0; i < executablePath.size(); ++i) {
-        const char c = executablePath[i];
-        if (c == '/' || c == '\\') {
-            dot = std::string_view::npos;
-        } else if (c == '.') {
-            dot = i;
-        } else if (IsLeadByte(static_cast<unsigned char>(c))) {
-            ++i;
-        }
-    }
-    const std::size_t stem = dot != std::string_view::npos ? dot : executablePath.size();
-    return std::string(executablePath.substr(0, stem)) + std::string(extension);
+std::filesystem::path pathBesideExecutable(const std::filesystem::path& executablePath,
+                                           std::string_view extension) {
+    std::filesystem::path beside = executablePath;
+    beside.replace_extension(std::filesystem::path(std::string(extension)));
+    return beside;
 }
 
 // ---------------------------------------------------------------- DestinationListFile
@@ -142,7 +131,7 @@ void DestinationListFile::load(DestinationList& list) {
         list.setDestCount(0);
         loadFailed_ = error != ENOENT;
         if (loadFailed_)
-            throw IoError(path_, systemReason(error));
+            throw RunError(Failure::kInputOutput, path_, 0, error);
         return;  // no list file yet: no destinations
     }
 
@@ -165,14 +154,13 @@ void DestinationListFile::load(DestinationList& list) {
     list.setDestCount(count);
     loadFailed_ = error != 0;
     if (loadFailed_)
-        throw IoError(path_, systemReason(error));
+        throw RunError(Failure::kInputOutput, path_, 0, error);
 }
 
 void DestinationListFile::save(const DestinationList& list) {
     if (loadFailed_) {
-        throw IoError(path_,
-                      "not saved: the list could not be read from this file, and saving "
-                      "would replace the destinations it holds");
+        // Saving would replace the destinations the file holds.
+        throw RunError(Failure::kInputOutput, path_, 0, EACCES);
     }
     std::string bytes;
     for (int row = 1; row <= list.DestCount(); ++row)
@@ -180,23 +168,24 @@ void DestinationListFile::save(const DestinationList& list) {
 
     // The new list goes to a file of its own first, so a save that fails
     // part way leaves the old list whole.
-    const std::string newPath = path_ + ".new";
+    std::filesystem::path newPath = path_;
+    newPath += ".new";
     const int fd = openPlatformFile(newPath, O_WRONLY | O_CREAT | O_TRUNC);
     if (fd < 0)
-        throw IoError(path_, systemReason(errno));
+        throw RunError(Failure::kInputOutput, path_, 0, errno);
     bool written = writeFull(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
     int error = written ? 0 : errno;
     if (::close(fd) != 0 && written) {
         written = false;
         error = errno;
     }
-    if (written && std::rename(platformPath(newPath).c_str(), platformPath(path_).c_str()) != 0) {
+    if (written && std::rename(newPath.c_str(), path_.c_str()) != 0) {
         written = false;
         error = errno;
     }
     if (!written) {
-        ::unlink(platformPath(newPath).c_str());
-        throw IoError(path_, systemReason(error));
+        ::unlink(newPath.c_str());
+        throw RunError(Failure::kInputOutput, path_, 0, error);
     }
 }
 

@@ -3,11 +3,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "run_host.h"
 
 namespace kuravel {
 
@@ -19,12 +19,12 @@ inline constexpr int kDestColumns = 5;
 // headings, rows 1 to DestCount() the destinations. A cell holds its text as
 // entered, of any length; the field limits apply only in the list file.
 // Cells outside the stored rows read as empty and are created when set.
-class DestinationList : public DestinationSource {
+class DestinationList {
   public:
-    int DestCount() const override { return destCount_; }
+    int DestCount() const { return destCount_; }
     void setDestCount(int count) { destCount_ = count; }
 
-    std::string_view Cell(int col, int row) const override;
+    std::string_view Cell(int col, int row) const;
     void setCell(int col, int row, std::string_view text);
 
     // Rows that hold cells, the heading row included.
@@ -42,28 +42,29 @@ inline constexpr std::size_t kRecordSize = 177;
 
 // The list file's path for an executable's path: its extension replaced by
 // ".DAT" (".HLP" for the help file).
-std::string pathBesideExecutable(std::string_view executablePath, std::string_view extension);
+std::filesystem::path pathBesideExecutable(const std::filesystem::path& executablePath,
+                                           std::string_view extension);
 
 class DestinationListFile {
   public:
-    explicit DestinationListFile(std::string sjisPath) : path_(std::move(sjisPath)) {}
+    explicit DestinationListFile(std::filesystem::path path) : path_(std::move(path)) {}
 
-    const std::string& path() const { return path_; }
+    const std::filesystem::path& path() const { return path_; }
 
     // Fills rows 1 to n with the file's whole records and sets DestCount() to
     // n; the heading row is left alone. A missing file gives an empty list.
-    // A file that exists but cannot be read throws IoError after the list has
+    // A file that exists but cannot be read throws RunError after the list has
     // been set to what was read, and every later save() then refuses, so a
     // list that was never loaded does not replace the file.
     void load(DestinationList& list);
 
     // Writes rows 1 to DestCount() to a new file beside the list file and
     // renames it over the old one: a save that fails leaves the old list
-    // whole. Throws IoError.
+    // whole. Throws RunError (Failure::kInputOutput).
     void save(const DestinationList& list);
 
   private:
-    std::string path_;
+    std::filesystem::path path_;
     bool loadFailed_ = false;
 };
 

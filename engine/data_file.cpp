@@ -42,9 +42,7 @@ struct DataFileReader {
     }
 
     [[noreturn]] void badLine() const {
-        throw FatalError(s.DataFileName + std::string(texts::kBadLineOpen) +
-                             std::to_string(DataLineNo) + std::string(texts::kBadLineClose),
-                         1);
+        throw RunError(Failure::kDataFileBadLine, s.DataFileName, DataLineNo);
     }
 
     // A board number of a map line. Numbers outside the 16-bit range of the
@@ -79,7 +77,7 @@ struct DataFileReader {
         s.MailOptionCount = 0;
         for (DataLine line = ReadDataLine(); !line.empty(); line = ReadDataLine()) {
             if (s.MailOptionCount == kMaxMailOptions)
-                throw FatalError(std::string(texts::kTooManyMailOptions), 1);
+                throw RunError(Failure::kTooManyMailOptions, s.DataFileName);
             s.MailOptions[s.MailOptionCount] = NormalizeWords(line);
             ++s.MailOptionCount;
         }
@@ -119,8 +117,8 @@ int digitValue(char c) {
 void LoadDataFile(RunState& s) {
     try {
         s.LogFile.open(s.DataFileName);
-    } catch (const IoError&) {
-        throw FatalError(s.DataFileName + std::string(texts::kNotFound), 1);
+    } catch (const RunError& e) {
+        throw RunError(Failure::kDataFileMissing, s.DataFileName, 0, e.systemError());
     }
     CloseOnExit closer{s.LogFile};
     DataFileReader{s}.load();

@@ -80,11 +80,7 @@ bool namesThisArea(const RunState& s, const LineBuf& line, int pos) {
 }
 
 [[noreturn]] void throwBadLogLine(const RunState& s) {
-    std::string message = s.LogFileName;
-    message += texts::kBadLineOpen;
-    message += std::to_string(s.LineNo);
-    message += texts::kBadLineClose;
-    throw FatalError(std::move(message), 2);
+    throw RunError(Failure::kBadOriginLine, s.LogFileName, s.LineNo);
 }
 
 // Checks the form of an origin line and whether it keeps the message from

@@ -1,54 +1,56 @@
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
-#include <utility>
 
 namespace kuravel {
 
-// A failure of input the program foresees. The front end shows message()
-// (Shift-JIS bytes) with an OK button and ends the program with exitCode():
-// 1 for a missing or faulty forwarding data file, 2 for a malformed origin
-// line in the log or a failed write to the upload script. By the time it
-// reaches the front end the run has flushed and closed its files.
-class FatalError : public std::runtime_error {
-  public:
-    FatalError(std::string sjisMessage, int exitCode)
-        : std::runtime_error("fatal error"),
-          message_(std::move(sjisMessage)),
-          exitCode_(exitCode) {}
+// The program's exit statuses, for both front ends.
+enum class ExitCode : int {
+    kDone = 0,
+    kDataFile = 1,     // the forwarding data file is missing or faulty
+    kLogOrScript = 2,  // a malformed origin line in the log, a failed write to the script
+    kInputOutput = 3,  // any other input/output failure
+    kUsage = 64,       // the command line is not understood (kuravel-run)
+    kInternal = 70,    // an error the program did not foresee
+};
 
-    const std::string& message() const { return message_; }
-    int exitCode() const { return exitCode_; }
+// What ended a run.
+enum class Failure {
+    kDataFileMissing,     // file(): the data file that cannot be opened
+    kDataFileBadLine,     // file(), line(): a board map line that is not two numbers
+    kTooManyMailOptions,  // file(): a 21st mail option line
+    kBadOriginLine,       // file() (the log), line(): an origin line of the wrong form
+    kScriptWriteFailed,   // file(): the script; a write did not reach it
+    kInputOutput,         // file(), systemError(): anything else that failed
+};
+
+// The one mapping from failures to exit statuses. Exit statuses 1 and 2 end
+// the window program after its message; 3 is reported and it goes on.
+ExitCode ExitCodeOf(Failure failure);
+
+// A run's failure, with what the front ends need to tell the user about it.
+class RunError : public std::runtime_error {
+  public:
+    RunError(Failure failure, std::filesystem::path file, std::int64_t line = 0,
+             int systemError = 0);
+
+    Failure failure() const { return failure_; }
+    ExitCode exitCode() const { return ExitCodeOf(failure_); }
+    const std::filesystem::path& file() const { return file_; }
+    std::int64_t line() const { return line_; }       // 1-based; 0 where no line is meant
+    int systemError() const { return systemError_; }  // an errno value, or 0
 
   private:
-    std::string message_;
-    int exitCode_;
+    Failure failure_;
+    std::filesystem::path file_;
+    std::int64_t line_;
+    int systemError_;
 };
 
-// Any other input/output failure. It ends the current run or handler; the
-// program goes on. path() is the file's name as the program holds it
-// (Shift-JIS), reason() the system's text for the failure.
-class IoError : public std::runtime_error {
-  public:
-    IoError(std::string sjisPath, std::string reason)
-        : std::runtime_error(sjisPath + ": " + reason),
-          path_(std::move(sjisPath)),
-          reason_(std::move(reason)) {}
-
-    const std::string& path() const { return path_; }
-    const std::string& reason() const { return reason_; }
-
-  private:
-    std::string path_;
-    std::string reason_;
-};
-
-// A write that did not reach the file (full disk, lost device). The upload
-// script turns it into the FatalError of a failed write.
-class WriteError : public IoError {
-  public:
-    using IoError::IoError;
-};
+// The system's text for an errno value.
+std::string SystemReason(int error);
 
 }  // namespace kuravel

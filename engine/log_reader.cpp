@@ -19,7 +19,7 @@ void reportProgress(RunState& s) {
     percent = std::clamp<std::int64_t>(percent, 0, 100);
     if (percent != s.Progress) {
         s.Progress = static_cast<int>(percent);
-        s.host->setProgress(s.Progress);
+        s.host->progress(s.Progress);
     }
     // The percentage is P while P * LogSize <= BytesRead * 100 < (P + 1) *
     // LogSize. Where BytesRead is outside that range (no LogSize, or past the

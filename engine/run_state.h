@@ -6,13 +6,10 @@
 #include <vector>
 
 #include "fixed_string.h"
-#include "run_host.h"
+#include "run.h"
 #include "text_file.h"
 
 namespace kuravel {
-
-// Output formats of the upload script, as the run and the list file code them.
-enum : std::uint8_t { kWterm = 0, kXterm = 1, kKtap = 2, kKtxktbbs = 3 };
 
 struct BoardMapEntry {
     std::int16_t SourceBoard = 0;
@@ -26,15 +23,15 @@ inline constexpr int kMaxMailOptions = 20;
 // program. Every routine of the run works on it. Values keep what they had
 // from one run to the next unless a routine sets them again.
 struct RunState {
-    // Where the run reports progress and its result. Never null.
-    RunHost* host = nullptr;
+    // Where the run reports progress. Never null.
+    RunObserver* host = nullptr;
 
     // ---- settings of the run
     // The three paths hold the whole path: a path cut short names another file.
-    std::string LogFileName;
-    std::string DataFileName;
-    std::string OutFileName;
-    std::uint8_t OutFormat = kWterm;
+    std::filesystem::path LogFileName;
+    std::filesystem::path DataFileName;
+    std::filesystem::path OutFileName;
+    ScriptFormat OutFormat = ScriptFormat::kWterm;
     std::int64_t LogSize = 0;
 
     // ---- file channels; LoadDataFile reads the data file through LogFile

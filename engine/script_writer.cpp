@@ -60,14 +60,14 @@ void writeCommandLines(RunState& s, std::string_view boardText) {
     };
 
     switch (s.OutFormat) {
-        case kXterm:
+        case ScriptFormat::kXterm:
             if (mail)
                 write({to, ";0;"});
             else
                 write({boardText});
             write({subject});
             break;
-        case kKtap:
+        case ScriptFormat::kKtap:
             if (mail) {
                 write({"*MAIL"});
                 write({"TO     :", to});
@@ -79,12 +79,12 @@ void writeCommandLines(RunState& s, std::string_view boardText) {
                 write({"*"});
             }
             break;
-        case kKtxktbbs:
+        case ScriptFormat::kKtxktbbs:
             write({mail ? "EM:" : "EW:"});
             write({mail ? to.view() : boardText});
             write({subject});
             break;
-        default:  // kWterm
+        case ScriptFormat::kWterm:
             if (mail)
                 write({"EM", to, ";0;", subject, ";Y"});
             else
@@ -95,17 +95,17 @@ void writeCommandLines(RunState& s, std::string_view boardText) {
 
 void writeEndLines(RunState& s) {
     switch (s.OutFormat) {
-        case kXterm:
+        case ScriptFormat::kXterm:
             WriteScriptLine(s, "//");
             break;
-        case kKtap:
+        case ScriptFormat::kKtap:
             WriteScriptLine(s, ".");
             break;
-        case kKtxktbbs:
+        case ScriptFormat::kKtxktbbs:
             WriteScriptLine(s, "//");
             WriteScriptLine(s, "@");
             break;
-        default:  // kWterm
+        case ScriptFormat::kWterm:
             WriteScriptLine(s, "//");
             WriteScriptLine(s, "S");
             break;
@@ -235,11 +235,11 @@ FixedString<80> BuildOriginLine(const RunState& s) {
 void scriptwriter_detail::writeScriptLineSlow(RunState& s, std::string_view line) {
     try {
         s.OutFile.writeLine(line);
-    } catch (const WriteError&) {
+    } catch (const RunError&) {
         // What reached the disk stays; the rest of the buffer cannot get there.
         s.LogFile.close();
         s.OutFile.discardAndClose();
-        throw FatalError(std::string(texts::kWriteFailed), 2);
+        throw;
     }
 }
 

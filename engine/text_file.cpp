@@ -17,34 +17,17 @@ namespace {
 
 constexpr std::int64_t kCtrlZWindow = 128;
 
-PathEncoder gPathEncoder = nullptr;
-
-[[noreturn]] void throwIo(std::string_view name, int error) {
-    throw IoError(std::string(name), systemReason(error));
+[[noreturn]] void throwIo(const std::filesystem::path& name, int error) {
+    throw RunError(Failure::kInputOutput, name, 0, error);
 }
 
-[[noreturn]] void throwWrite(std::string_view name, int error) {
-    throw WriteError(std::string(name), systemReason(error));
+[[noreturn]] void throwWrite(const std::filesystem::path& name, int error) {
+    throw RunError(Failure::kScriptWriteFailed, name, 0, error);
 }
 
 }  // namespace
 
-void setPathEncoder(PathEncoder encoder) {
-    gPathEncoder = encoder;
-}
-
-std::filesystem::path platformPath(std::string_view sjisPath) {
-    if (gPathEncoder != nullptr)
-        return gPathEncoder(sjisPath);
-    return std::filesystem::path(std::string(sjisPath));
-}
-
-std::string systemReason(int error) {
-    return std::generic_category().message(error);
-}
-
-int openPlatformFile(std::string_view sjisPath, int flags) {
-    const std::filesystem::path path = platformPath(sjisPath);
+int openPlatformFile(const std::filesystem::path& path, int flags) {
     int fd;
     do {
         fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
@@ -52,18 +35,18 @@ int openPlatformFile(std::string_view sjisPath, int flags) {
     return fd;
 }
 
-std::int64_t fileSize(std::string_view sjisPath) {
-    const int fd = openPlatformFile(sjisPath, O_RDONLY);
+std::int64_t fileSize(const std::filesystem::path& path) {
+    const int fd = openPlatformFile(path, O_RDONLY);
     if (fd < 0)
-        throwIo(sjisPath, errno);
+        throwIo(path, errno);
     struct stat st {};
     const int rc = ::fstat(fd, &st);
     const int error = errno;
     ::close(fd);
     if (rc != 0)
-        throwIo(sjisPath, error);
+        throwIo(path, error);
     if (S_ISDIR(st.st_mode))
-        throwIo(sjisPath, EISDIR);
+        throwIo(path, EISDIR);
     return static_cast<std::int64_t>(st.st_size);
 }
 
@@ -75,20 +58,20 @@ TextReader::~TextReader() {
     close();
 }
 
-void TextReader::open(std::string_view sjisPath, const FirstByteSet* marks) {
+void TextReader::open(const std::filesystem::path& path, const FirstByteSet* marks) {
     close();
-    const int fd = openPlatformFile(sjisPath, O_RDONLY);
+    const int fd = openPlatformFile(path, O_RDONLY);
     if (fd < 0)
-        throwIo(sjisPath, errno);
+        throwIo(path, errno);
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         ::close(fd);
-        throwIo(sjisPath, EISDIR);
+        throwIo(path, EISDIR);
     }
     if (!assembled_)
         assembled_ = std::make_unique<char[]>(kMaxLine + kLinePadding);
     fd_ = fd;
-    name_.assign(sjisPath);
+    name_ = path;
     // No block yet: an empty one, so the first read asks for the next.
     block_ = pos_ = end_ = assembled_.get();
     nextCr_ = crEnd_ = crs_ = nullptr;
@@ -192,17 +175,17 @@ TextWriter::~TextWriter() {
     discardAndClose();
 }
 
-bool TextWriter::openAppend(std::string_view sjisPath) {
+bool TextWriter::openAppend(const std::filesystem::path& path) {
     discardAndClose();
-    const int fd = openPlatformFile(sjisPath, O_RDWR);
+    const int fd = openPlatformFile(path, O_RDWR);
     if (fd < 0) {
         if (errno == ENOENT)
             return false;
-        throwIo(sjisPath, errno);
+        throwIo(path, errno);
     }
     auto fail = [&](int error) {
         ::close(fd);
-        throwIo(sjisPath, error);
+        throwIo(path, error);
     };
     struct stat st {};
     if (::fstat(fd, &st) != 0)
@@ -230,20 +213,20 @@ bool TextWriter::openAppend(std::string_view sjisPath) {
     if (!buffer_)
         buffer_ = std::make_unique<char[]>(kBufferAllocation);
     fd_ = fd;
-    name_.assign(sjisPath);
+    name_ = path;
     used_ = 0;
     return true;
 }
 
-void TextWriter::create(std::string_view sjisPath) {
+void TextWriter::create(const std::filesystem::path& path) {
     discardAndClose();
-    const int fd = openPlatformFile(sjisPath, O_WRONLY | O_CREAT | O_TRUNC);
+    const int fd = openPlatformFile(path, O_WRONLY | O_CREAT | O_TRUNC);
     if (fd < 0)
-        throwIo(sjisPath, errno);
+        throwIo(path, errno);
     if (!buffer_)
         buffer_ = std::make_unique<char[]>(kBufferAllocation);
     fd_ = fd;
-    name_.assign(sjisPath);
+    name_ = path;
     used_ = 0;
 }
 

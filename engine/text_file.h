@@ -16,23 +16,12 @@
 
 namespace kuravel {
 
-// Paths are Shift-JIS texts inside the program. This is the one place where
-// such a text becomes the platform's file name. The front ends install an
-// encoder (CP932 to UTF-8 on Linux); without one the bytes are used as they
-// are, which is the same for ASCII paths.
-using PathEncoder = std::filesystem::path (*)(std::string_view sjisPath);
-void setPathEncoder(PathEncoder encoder);
-std::filesystem::path platformPath(std::string_view sjisPath);
+// Opens a file with open(2)'s flags (close-on-exec, interrupted calls
+// retried): the descriptor, or -1 with errno set.
+int openPlatformFile(const std::filesystem::path& path, int flags);
 
-// Opens a file by its Shift-JIS path with open(2)'s flags (close-on-exec,
-// interrupted calls retried): the descriptor, or -1 with errno set.
-int openPlatformFile(std::string_view sjisPath, int flags);
-
-// The system's text for an errno value.
-std::string systemReason(int error);
-
-// The size of a file in bytes. Throws IoError.
-std::int64_t fileSize(std::string_view sjisPath);
+// The size of a file in bytes. Throws RunError (Failure::kInputOutput).
+std::int64_t fileSize(const std::filesystem::path& path);
 
 // A text file read line by line with the program's line rules: a CR ends a
 // line and an LF right after it belongs to the line end, a lone LF is an
@@ -52,15 +41,15 @@ class TextReader {
     TextReader(const TextReader&) = delete;
     TextReader& operator=(const TextReader&) = delete;
 
-    // Throws IoError. With marks, the lines whose first byte is in it are
+    // Throws RunError (Failure::kInputOutput). With marks, the lines whose first byte is in it are
     // marked ahead of reading, for unmarkedLinesAhead().
-    void open(std::string_view sjisPath, const FirstByteSet* marks = nullptr);
+    void open(const std::filesystem::path& path, const FirstByteSet* marks = nullptr);
     void close();
     bool isOpen() const { return fd_ >= 0; }
-    const std::string& name() const { return name_; }
+    const std::filesystem::path& name() const { return name_; }
 
     // True when no byte is left or the next byte is a Ctrl-Z. May read the
-    // next block; throws IoError.
+    // next block; throws RunError.
     bool eof() {
         if (pos_ < end_ && !pendingLf_)
             return false;  // a byte of the block is next, and it is no Ctrl-Z
@@ -68,7 +57,7 @@ class TextReader {
     }
 
     // Reads the next line into dst (at most capacity bytes) and returns its
-    // length. Throws IoError.
+    // length. Throws RunError.
     std::size_t readLine(char* dst, std::size_t capacity);
 
     template <std::size_t N>
@@ -79,7 +68,7 @@ class TextReader {
     // The next line as readLine(dst, kMaxLine) gives it, without copying it
     // when it lies whole inside the block. The view stays valid until the
     // next read; eof() and skipLinesWhile() leave it alone. It can be read
-    // kLinePadding bytes past its end (copyPaddedLine). Throws IoError.
+    // kLinePadding bytes past its end (copyPaddedLine). Throws RunError.
     std::string_view readLineView() {
         // Only a line with a byte behind its line end: eof() then needs no new
         // block, which would overwrite the line. (While an LF is pending, the
@@ -158,7 +147,7 @@ class TextReader {
     std::string_view readLineViewSlow();
 
     int fd_ = -1;
-    std::string name_;
+    std::filesystem::path name_;
     BlockSource blocks_;
     const char* block_ = nullptr;              // the text of the block
     const linescan::CrOffset* crs_ = nullptr;  // its CR index
@@ -192,15 +181,16 @@ class TextWriter {
     // Opens an existing file for appending. When its last 128 bytes hold a
     // Ctrl-Z, the file is cut at the first of them and writing starts there.
     // Returns false, touching nothing, when the file does not exist; throws
-    // IoError when it exists but cannot be opened for appending.
-    bool openAppend(std::string_view sjisPath);
-    // Creates the file empty. Throws IoError.
-    void create(std::string_view sjisPath);
+    // RunError (Failure::kInputOutput) when it exists but cannot be opened
+    // for appending.
+    bool openAppend(const std::filesystem::path& path);
+    // Creates the file empty. Throws RunError (Failure::kInputOutput).
+    void create(const std::filesystem::path& path);
 
     bool isOpen() const { return fd_ >= 0; }
-    const std::string& name() const { return name_; }
+    const std::filesystem::path& name() const { return name_; }
 
-    // Throws WriteError. Inline while the line fits the buffer.
+    // Throws RunError (Failure::kScriptWriteFailed). Inline while the line fits the buffer.
     void writeLine(std::string_view line) {
         if (!appendLineIfFits(line))
             writeLineSlow(line);
@@ -226,8 +216,8 @@ class TextWriter {
         endLine(out + line.size(), line.size());
         return true;
     }
-    void flush();  // writes everything out before it returns; throws WriteError
-    void close();  // flushes; throws WriteError
+    void flush();  // writes everything out before it returns; throws as writeLine
+    void close();  // flushes; throws as writeLine
     // Closes without writing what is still buffered; for the way out after a
     // failed write, when the buffer can no longer reach the disk anyway.
     void discardAndClose() noexcept;
@@ -253,7 +243,7 @@ class TextWriter {
     void writeOut(const char* data, std::size_t size);
 
     int fd_ = -1;
-    std::string name_;
+    std::filesystem::path name_;
     std::unique_ptr<char[]> buffer_;  // being filled
     std::unique_ptr<char[]> spare_;   // being written, or free
     std::size_t used_ = 0;

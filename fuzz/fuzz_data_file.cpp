@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     s.DataFileName = path;
     try {
         LoadDataFile(s);
-    } catch (const FatalError& e) {
-        if (e.exitCode() != 1 || e.message().empty())
+    } catch (const RunError& e) {
+        if (e.exitCode() != ExitCode::kDataFile || e.file() != path)
             std::abort();
     }
     if (s.LogFile.isOpen())

@@ -9,8 +9,7 @@
 
 #include "errors.h"
 #include "fuzz_support.h"
-#include "run_driver.h"
-#include "run_state.h"
+#include "run.h"
 
 using namespace kuravel;
 
@@ -32,20 +31,6 @@ constexpr std::string_view kDataFile =
     "99\r\n"
     "GATE02 NETC NETD\r\n";
 
-class OneRow : public DestinationSource {
-  public:
-    OneRow(std::string dataFile, std::string padFile, std::string_view format)
-        : cells_{"NETB", std::move(dataFile), fuzz::workDir() + "/", std::move(padFile),
-                 std::string(format)} {}
-    int DestCount() const override { return 1; }
-    std::string_view Cell(int col, int row) const override {
-        return row == 1 && col >= 0 && col < 5 ? std::string_view(cells_[col]) : std::string_view();
-    }
-
-  private:
-    std::string cells_[5];
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -58,35 +43,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::writeBytes(log, data, size);
 
     for (const std::string_view format : {"WTERM", "XTERM", "KTap", "KTXKTBBS"}) {
-        const std::string pad = std::string(format) + ".PAD";
-        std::filesystem::remove(fuzz::workFile(pad));
+        const std::string pad = fuzz::workFile(std::string(format) + ".PAD");
+        std::filesystem::remove(pad);
 
         fuzz::CheckingHost host;
-        RunState s;
-        s.host = &host;
-        s.LogFileName = log;
-        bool ended = true;
+        RunResult result;
         try {
-            SetUpRun(s, OneRow(dataFile, pad, format), "NETB");
-        } catch (const FatalError& e) {
+            result = Run(RunSettings{log, dataFile, pad, *ScriptFormatNamed(format)}, host);
+        } catch (const RunError& e) {
             // A malformed origin line in the log is the one foreseen end.
-            if (e.exitCode() != 2)
+            if (e.failure() != Failure::kBadOriginLine)
                 std::abort();
-            ended = false;
-        }
-        if (s.LogFile.isOpen() || s.OutFile.isOpen())
-            std::abort();
-        if (!ended)
             continue;
-        // A run that ended shows its count once, with the gauge at 100, and
-        // every message it counted has its whole entry. In WTERM only an
-        // entry's end lines are "//" followed by "S": a body line "//" is
-        // written as " //".
-        if (host.results() != std::vector<std::string>{ResultMessage(s.ForwardCount)} ||
-            host.progress() != 100)
+        }
+        // A run that ended has the gauge at 100, and every message it
+        // counted has its whole entry. In WTERM only an entry's end lines are
+        // "//" followed by "S": a body line "//" is written as " //".
+        if (host.progress() != 100)
             std::abort();
-        if (format == "WTERM" && fuzz::countOf(fuzz::readBytes(fuzz::workFile(pad)),
-                                               "\r\n//\r\nS\r\n") != s.ForwardCount)
+        if (format == "WTERM" &&
+            fuzz::countOf(fuzz::readBytes(pad), "\r\n//\r\nS\r\n") != result.forwarded)
             std::abort();
     }
     return 0;

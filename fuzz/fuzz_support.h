@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "run_host.h"
+#include "run.h"
 
 namespace kuravel::fuzz {
 
@@ -59,21 +59,18 @@ inline std::int64_t countOf(std::string_view text, std::string_view part) {
 }
 
 // Checks what a run reports: percentages from 0 to 100 that never go back.
-class CheckingHost : public RunHost {
+class CheckingHost : public RunObserver {
   public:
-    void setProgress(int percent) override {
+    void progress(int percent) override {
         if (percent < 0 || percent > 100 || percent < progress_)
             std::abort();
         progress_ = percent;
     }
-    void showResult(std::string_view message) override { results_.emplace_back(message); }
 
     int progress() const { return progress_; }
-    const std::vector<std::string>& results() const { return results_; }
 
   private:
     int progress_ = 0;
-    std::vector<std::string> results_;
 };
 
 }  // namespace kuravel::fuzz

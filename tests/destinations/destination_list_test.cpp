@@ -154,14 +154,14 @@ TEST_F(ListFileTest, AMissingFileIsAnEmptyList) {
 TEST_F(ListFileTest, AFileThatCannotBeReadIsNeverReplaced) {
     std::filesystem::create_directory(path);
     DestinationList list;
-    EXPECT_THROW(file.load(list), IoError);
+    EXPECT_THROW(file.load(list), RunError);
     EXPECT_EQ(list.DestCount(), 0);
 
     // Even once the file could be written, the list that was not loaded
     // does not replace it.
     std::filesystem::remove(path);
     writeFile(path, record("OLD", "", "", "", 0));
-    EXPECT_THROW(file.save(makeList({{"NEW", "", "", "", ""}})), IoError);
+    EXPECT_THROW(file.save(makeList({{"NEW", "", "", "", ""}})), RunError);
     EXPECT_EQ(readFile(path), record("OLD", "", "", "", 0));
 }
 
@@ -169,7 +169,7 @@ TEST_F(ListFileTest, AFailedSaveLeavesTheOldFileWhole) {
     const std::string old = record("OLD", "old.KVD", "", "old.PAD", 0);
     writeFile(path, old);
     std::filesystem::create_directory(path + ".new");  // the new file cannot be made
-    EXPECT_THROW(file.save(makeList({{"NEW", "", "", "", ""}})), IoError);
+    EXPECT_THROW(file.save(makeList({{"NEW", "", "", "", ""}})), RunError);
     EXPECT_EQ(readFile(path), old);
 }
 
@@ -190,9 +190,9 @@ TEST_F(ListFileTest, ASaveIntoAReadOnlyFolderLeavesTheOldFileWhole) {
     try {
         listFile.save(list);
         ADD_FAILURE() << "the save went through";
-    } catch (const IoError& e) {
-        EXPECT_EQ(e.path(), listPath);
-        EXPECT_FALSE(e.reason().empty());
+    } catch (const RunError& e) {
+        EXPECT_EQ(e.file(), listPath);
+        EXPECT_NE(e.systemError(), 0);
     }
     EXPECT_EQ(readFile(listPath), old);
     EXPECT_EQ(std::vector<std::filesystem::path>(
@@ -212,7 +212,7 @@ TEST(PathBesideExecutable, ReplacesTheExtension) {
         {"C:\\KV\\A.\x95\\", "C:\\KV\\A.DAT"},
     };
     for (const auto& [exe, beside] : cases)
-        EXPECT_EQ(pathBesideExecutable(exe, ".DAT"), beside) << exe;
+        EXPECT_EQ(pathBesideExecutable(exe, ".DAT").string(), beside) << exe;
 }
 
 }  // namespace

@@ -44,9 +44,6 @@ class DataFileTest : public ::testing::Test {
         LoadDataFile(s);
     }
 
-    std::string badLine(int lineNo) const {
-        return s.DataFileName + "(" + std::to_string(lineNo) + std::string(texts::kBadLineClose);
-    }
 
     test::TempDir dir;
     test::RecordingHost host;
@@ -127,9 +124,10 @@ TEST_F(DataFileTest, AMissingFileIsReportedWithItsPath) {
     try {
         LoadDataFile(s);
         FAIL() << "no error";
-    } catch (const FatalError& e) {
-        EXPECT_EQ(e.message(), s.DataFileName + std::string(texts::kNotFound));
-        EXPECT_EQ(e.exitCode(), 1);
+    } catch (const RunError& e) {
+        EXPECT_EQ(e.failure(), Failure::kDataFileMissing);
+        EXPECT_EQ(e.file(), s.DataFileName);
+        EXPECT_EQ(e.exitCode(), ExitCode::kDataFile);
     }
 }
 
@@ -146,12 +144,15 @@ TEST_P(DataFileErrors, StopTheProgramWithExitCode1) {
     try {
         load(crlfLines(GetParam().lines));
         FAIL() << "no error";
-    } catch (const FatalError& e) {
-        const std::string expected = GetParam().badLineNo > 0
-                                         ? badLine(GetParam().badLineNo)
-                                         : std::string(texts::kTooManyMailOptions);
-        EXPECT_EQ(e.message(), expected);
-        EXPECT_EQ(e.exitCode(), 1);
+    } catch (const RunError& e) {
+        if (GetParam().badLineNo > 0) {
+            EXPECT_EQ(e.failure(), Failure::kDataFileBadLine);
+            EXPECT_EQ(e.line(), GetParam().badLineNo);
+        } else {
+            EXPECT_EQ(e.failure(), Failure::kTooManyMailOptions);
+        }
+        EXPECT_EQ(e.file(), s.DataFileName);
+        EXPECT_EQ(e.exitCode(), ExitCode::kDataFile);
     }
     EXPECT_FALSE(s.LogFile.isOpen());
 }

@@ -303,9 +303,11 @@ TEST_P(OriginCases, FormAndNets) {
         try {
             EvaluateDirectives(s);
             ADD_FAILURE() << "no error for a malformed origin line";
-        } catch (const FatalError& e) {
-            EXPECT_EQ(e.exitCode(), 2);
-            EXPECT_EQ(e.message(), s.LogFileName + "(3" + std::string(texts::kBadLineClose));
+        } catch (const RunError& e) {
+            EXPECT_EQ(e.exitCode(), ExitCode::kLogOrScript);
+            EXPECT_EQ(e.failure(), Failure::kBadOriginLine);
+            EXPECT_EQ(e.file(), s.LogFileName);
+            EXPECT_EQ(e.line(), 3);
         }
         return;
     }

@@ -4,9 +4,8 @@
 
 #include "errors.h"
 #include "forwarding_fixture.h"
-#include "run_driver.h"
+#include "run.h"
 #include "script_examples.h"
-#include "texts.h"
 
 namespace kuravel {
 namespace {
@@ -16,31 +15,26 @@ using test::Lines;
 class ForwardingRunTest : public ::testing::Test {
   protected:
     ForwardingRunTest() {
-        s.host = &host;
-        s.LogFileName = dir.file("session.log");
-        s.DataFileName = dir.file("dest.dat");
-        s.OutFileName = scriptPath();
+        settings.logFile = dir.file("session.log");
+        settings.dataFile = dir.file("dest.dat");
+        settings.scriptFile = scriptPath();
     }
 
+    // Runs and keeps the number of messages forwarded.
     void run(const Lines& dataFile, const Lines& log) {
-        test::writeFile(s.DataFileName, test::crlfText(dataFile));
-        const std::string bytes = test::crlfText(log);
-        test::writeFile(s.LogFileName, bytes);
-        s.LogSize = static_cast<std::int64_t>(bytes.size());
-        MainSequence(s);
+        test::writeFile(settings.dataFile, test::crlfText(dataFile));
+        test::writeFile(settings.logFile, test::crlfText(log));
+        forwarded = -1;
+        forwarded = kuravel::Run(settings, host).forwarded;
     }
 
     std::string scriptPath() const { return dir.file("out.pad"); }
     std::string script() const { return test::readFile(scriptPath()); }
 
-    std::string forwarded(int count) const {
-        return std::string(texts::kForwardedBefore) + std::to_string(count) +
-               std::string(texts::kForwardedAfter);
-    }
-
     test::TempDir dir;
     test::RecordingHost host;
-    RunState s;
+    RunSettings settings;
+    std::int64_t forwarded = -1;  // -1 while no run has returned
 };
 
 // The destination of the worked script: NETA to NETB, board 5 to 12, mail to
@@ -59,14 +53,14 @@ const Lines kNetB = {
 };
 
 class WholeRunFormats : public ForwardingRunTest,
-                        public ::testing::WithParamInterface<test::ScriptFormat> {};
+                        public ::testing::WithParamInterface<test::FormatExample> {};
 
 TEST_P(WholeRunFormats, WorkedScript) {
-    s.OutFormat = GetParam().code;
+    settings.format = GetParam().code;
     const std::string mailLine = "%%%%% MAIL TO NETB USER0500";
     run(kNetB, test::exampleLog(mailLine));
     EXPECT_EQ(script(), test::crlfText(test::exampleScript(GetParam(), mailLine, "USER0500")));
-    EXPECT_EQ(host.results, (std::vector<std::string>{forwarded(2)}));
+    EXPECT_EQ(forwarded, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, WholeRunFormats, ::testing::ValuesIn(test::kScriptFormats),
@@ -101,13 +95,12 @@ TEST_F(ForwardingRunTest, MessageGoesOnToANewNetOnly) {
                             "//",
                             "S",
                         }));
-    EXPECT_EQ(host.results, (std::vector<std::string>{forwarded(1)}));
+    EXPECT_EQ(forwarded, 1);
 
     test::writeFile(scriptPath(), "");
-    host.results.clear();
     run({"kansai", "kansai", "osaka", "NETA", "NETC", "NONE", "-", "3 9", "99"}, kCameFromNetC);
     EXPECT_EQ(script(), "");
-    EXPECT_EQ(host.results, (std::vector<std::string>{std::string(texts::kNoMessagesForwarded)}));
+    EXPECT_EQ(forwarded, 0);
 }
 
 TEST_F(ForwardingRunTest, BytesThatAreNoShiftJisPassThroughUnchanged) {
@@ -160,14 +153,13 @@ TEST_F(ForwardingRunTest, BadOriginLineKeepsTheEntriesBefore) {
     try {
         run(kNetB, test::joined({first, bad, {"MAIN (A,C,E,F,H,J) :", "Bye"}}));
         ADD_FAILURE() << "a malformed origin line was accepted";
-    } catch (const FatalError& e) {
-        EXPECT_EQ(e.exitCode(), 2);
+    } catch (const RunError& e) {
+        EXPECT_EQ(e.exitCode(), ExitCode::kLogOrScript);
+        EXPECT_EQ(e.failure(), Failure::kBadOriginLine);
         const auto badLineNo = first.size() + bad.size() - 1;  // "%%%%% NETC > NETA"
-        EXPECT_EQ(e.message(), s.LogFileName + "(" + std::to_string(badLineNo) +
-                                   std::string(texts::kBadLineClose));
+        EXPECT_EQ(e.file(), settings.logFile);
+        EXPECT_EQ(e.line(), static_cast<std::int64_t>(badLineNo));
     }
-    EXPECT_FALSE(s.LogFile.isOpen());
-    EXPECT_FALSE(s.OutFile.isOpen());
     EXPECT_EQ(script(),
               before + test::crlfText({
                            "EW12;First;Y",
@@ -180,17 +172,15 @@ TEST_F(ForwardingRunTest, BadOriginLineKeepsTheEntriesBefore) {
 }
 
 TEST_F(ForwardingRunTest, ScriptOnAFullDeviceEndsTheProgram) {
-    s.OutFileName = "/dev/full";
+    settings.scriptFile = "/dev/full";
     try {
         run(kNetB, test::exampleLog("%%%%% MAIL TO NETB USER0500"));
         ADD_FAILURE() << "a run on /dev/full succeeded";
-    } catch (const FatalError& e) {
-        EXPECT_EQ(e.exitCode(), 2);
-        EXPECT_EQ(e.message(), texts::kWriteFailed);
+    } catch (const RunError& e) {
+        EXPECT_EQ(e.exitCode(), ExitCode::kLogOrScript);
+        EXPECT_EQ(e.failure(), Failure::kScriptWriteFailed);
     }
-    EXPECT_FALSE(s.LogFile.isOpen());
-    EXPECT_FALSE(s.OutFile.isOpen());
-    EXPECT_TRUE(host.results.empty());
+    EXPECT_EQ(forwarded, -1);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "forwarding_fixture.h"
-#include "run_driver.h"
+#include "run.h"
 #include "texts.h"
 
 namespace kuravel {
@@ -51,48 +51,22 @@ void WriteLog(const std::string& path, int blocks) {
     ASSERT_TRUE(out.flush()) << "could not write " << path;
 }
 
-class OneDestination : public DestinationSource {
-  public:
-    OneDestination(std::string dataFile, std::string script)
-        : dataFile_(std::move(dataFile)), script_(std::move(script)) {}
-    int DestCount() const override { return 1; }
-    std::string_view Cell(int col, int) const override {
-        switch (col) {
-            case 0:
-                return "NETB";
-            case 1:
-                return dataFile_;
-            case 3:
-                return script_;
-            case 4:
-                return "WTERM";
-            default:
-                return {};
-        }
-    }
-
-  private:
-    std::string dataFile_, script_;
-};
-
 class LargeLog : public ::testing::Test {
   protected:
     LargeLog() {
-        s.host = &host;
         test::writeFile(dataFile, test::crlfText({"kanto tokyo", "kanto tokyo", "shutoken", "NETA",
                                                   "NETB", "NONE", "-", "5 12", "99"}));
     }
 
     // A run of the log into a script that did not exist.
-    std::string Run(const std::string& script) {
-        s.LogFileName = log;
-        SetUpRun(s, OneDestination(dataFile, script), "NETB");
+    std::string RunInto(const std::string& script) {
+        result = kuravel::Run(RunSettings{log, dataFile, script, ScriptFormat::kWterm}, host);
         return test::readFile(script);
     }
 
     test::TempDir dir;
     test::RecordingHost host;
-    RunState s;
+    RunResult result;
     const std::string dataFile = dir.file("NETB.KVD");
     const std::string log = dir.file("NETA.LOG");
 };
@@ -105,22 +79,20 @@ TEST_F(LargeLog, CountsEveryMessageAndTheGaugeClimbsToTheEnd) {
 
     // The entry of one block.
     ASSERT_NO_FATAL_FAILURE(WriteLog(log, 1));
-    const std::string entry = Run(dir.file("one.PAD"));
+    const std::string entry = RunInto(dir.file("one.PAD"));
     ASSERT_FALSE(entry.empty());
 
     ASSERT_NO_FATAL_FAILURE(WriteLog(log, kMessages));
     host = {};
-    const std::string script = Run(dir.file("all.PAD"));
+    const std::uintmax_t logSize = std::filesystem::file_size(log);
+    const std::string script = RunInto(dir.file("all.PAD"));
     std::filesystem::remove(log);  // 2 GiB less for the rest of the suite to wait on
 
-    EXPECT_EQ(s.LogSize, kLogSize);
-    EXPECT_EQ(s.ForwardCount, kMessages);
-    EXPECT_EQ(host.results,
-              std::vector<std::string>{std::string(texts::kForwardedBefore) + "40000" +
-                                       std::string(texts::kForwardedAfter)});
+    EXPECT_EQ(logSize, static_cast<std::uintmax_t>(kLogSize));
+    EXPECT_EQ(result.forwarded, kMessages);
     std::vector<int> everyPercent(100);
     std::iota(everyPercent.begin(), everyPercent.end(), 1);
-    EXPECT_EQ(host.progress, everyPercent);
+    EXPECT_EQ(host.percentages, everyPercent);
     ASSERT_EQ(script.size(), entry.size() * kMessages);
     for (std::size_t at = 0; at < script.size(); at += entry.size()) {
         if (script.compare(at, entry.size(), entry) != 0) {

@@ -124,12 +124,12 @@ TEST_F(LogReaderTest, ProgressIsReportedOnlyWhenThePercentageChanges) {
     while (!s.LogFile.eof()) {
         readLine();
         // Each new percentage is given with the line that reaches it.
-        ASSERT_EQ(host.progress.size(), static_cast<std::size_t>(s.BytesRead / 6))
+        ASSERT_EQ(host.percentages.size(), static_cast<std::size_t>(s.BytesRead / 6))
             << "line " << s.LineNo;
     }
     std::vector<int> expected(33);
     std::iota(expected.begin(), expected.end(), 1);
-    EXPECT_EQ(host.progress, expected);
+    EXPECT_EQ(host.percentages, expected);
     EXPECT_EQ(s.Progress, 33);
 }
 
@@ -138,7 +138,7 @@ TEST_F(LogReaderTest, ProgressOfALogBeyond2GiB) {
     s.LogSize = 3'000'000'000;
     s.BytesRead = 2'499'999'997;
     readLine();
-    EXPECT_EQ(host.progress, std::vector<int>{83});
+    EXPECT_EQ(host.percentages, std::vector<int>{83});
 }
 
 // ------------------------------------------------ passing over lines unread
@@ -222,7 +222,7 @@ class SkipMatchesReading : public ::testing::TestWithParam<SkipCase> {
     };
     static Step stepOf(Reader& r) {
         return {r.s.LineNo, r.s.BytesRead, r.s.CurLine.str(), r.s.LogFile.eof(),
-                r.host.progress.size()};
+                r.host.percentages.size()};
     }
 
     test::TempDir dir;
@@ -274,7 +274,7 @@ TEST_P(SkipMatchesReading, AtEveryLineItReads) {
             matched = i + 1;
         }
         EXPECT_EQ(matched, steps.size());
-        EXPECT_EQ(fast.host.progress, plain.host.progress);
+        EXPECT_EQ(fast.host.percentages, plain.host.percentages);
         EXPECT_EQ(fast.s.Progress, plain.s.Progress);
         if (steps.size() > 20) {
             EXPECT_LT(reads, steps.size()) << "nothing was passed over";

@@ -11,20 +11,20 @@ namespace kuravel::test {
 
 // The entry lines of one script format: the opening lines of a board posting
 // and of a mail, and the closing lines.
-struct ScriptFormat {
-    std::uint8_t code;
+struct FormatExample {
+    kuravel::ScriptFormat code;
     const char* name;
     Lines (*board)(const std::string& board, const std::string& subject);
     Lines (*mail)(const std::string& recipient, const std::string& subject);
     Lines end;
 };
 
-inline void PrintTo(const ScriptFormat& c, std::ostream* os) {
+inline void PrintTo(const FormatExample& c, std::ostream* os) {
     *os << c.name;
 }
 
-inline const ScriptFormat kScriptFormats[] = {
-    {kWterm,
+inline const FormatExample kScriptFormats[] = {
+    {kuravel::ScriptFormat::kWterm,
      "WTERM",
      [](const std::string& b, const std::string& subj) {
          return Lines{"EW" + b + ";" + subj + ";Y"};
@@ -33,7 +33,7 @@ inline const ScriptFormat kScriptFormats[] = {
          return Lines{"EM" + r + ";0;" + subj + ";Y"};
      },
      {"//", "S"}},
-    {kXterm,
+    {kuravel::ScriptFormat::kXterm,
      "XTERM",
      [](const std::string& b, const std::string& subj) {
          return Lines{b, subj};
@@ -42,7 +42,7 @@ inline const ScriptFormat kScriptFormats[] = {
          return Lines{r + ";0;", subj};
      },
      {"//"}},
-    {kKtap,
+    {kuravel::ScriptFormat::kKtap,
      "KTap",
      [](const std::string& b, const std::string& subj) {
          return Lines{"*WRITE", "BOARD  :" + b, "SUBJECT:" + subj, "*"};
@@ -51,7 +51,7 @@ inline const ScriptFormat kScriptFormats[] = {
          return Lines{"*MAIL", "TO     :" + r, "SUBJECT:" + subj};
      },
      {"."}},
-    {kKtxktbbs,
+    {kuravel::ScriptFormat::kKtxktbbs,
      "KTXKTBBS",
      [](const std::string& b, const std::string& subj) {
          return Lines{"EW:", b, subj};
@@ -98,7 +98,7 @@ inline Lines exampleLog(const std::string& mailLine) {
 // The script written for exampleLog() to destination NETB (source net NETA,
 // board 5 mapped to 12): the board posting, then the mail to `recipient`, or
 // with no recipient the mail as a board posting on board 12.
-inline Lines exampleScript(const ScriptFormat& f, const std::string& mailLine,
+inline Lines exampleScript(const FormatExample& f, const std::string& mailLine,
                            const std::string& recipient) {
     return joined({
         f.board("12", "Meeting notes"),

@@ -66,7 +66,7 @@ const VariantCase kVariants[] = {
 
 class WorkedExample
     : public test::ForwardingTest,
-      public ::testing::WithParamInterface<std::tuple<test::ScriptFormat, VariantCase>> {};
+      public ::testing::WithParamInterface<std::tuple<test::FormatExample, VariantCase>> {};
 
 TEST_P(WorkedExample, ScriptBytes) {
     const auto& [format, variant] = GetParam();
@@ -322,9 +322,9 @@ Lines largeBody(const std::string& tag, int lines) {
     return body;
 }
 
-void expectWriteFailure(const RunState& s, const FatalError& e) {
-    EXPECT_EQ(e.exitCode(), 2);
-    EXPECT_EQ(e.message(), texts::kWriteFailed);
+void expectWriteFailure(const RunState& s, const RunError& e) {
+    EXPECT_EQ(e.exitCode(), ExitCode::kLogOrScript);
+    EXPECT_EQ(e.failure(), Failure::kScriptWriteFailed);
     EXPECT_FALSE(s.LogFile.isOpen());
     EXPECT_FALSE(s.OutFile.isOpen());
 }
@@ -338,7 +338,7 @@ TEST_F(ScriptWriterTest, FullDeviceEndsTheProgram) {
     try {
         WriteMessage(s);
         ADD_FAILURE() << "a write to /dev/full succeeded";
-    } catch (const FatalError& e) {
+    } catch (const RunError& e) {
         expectWriteFailure(s, e);
     }
 }
@@ -401,7 +401,7 @@ TEST_F(ScriptWriterTest, DiskFillingUpKeepsTheEntriesBeforeIt) {
     try {
         forwardLog();
         ADD_FAILURE() << "the script fitted on the small disk";
-    } catch (const FatalError& e) {
+    } catch (const RunError& e) {
         expectWriteFailure(s, e);
     }
     const std::string kept = test::readFile(disk.file("out.pad"));

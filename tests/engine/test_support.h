@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "run_host.h"
+#include "run.h"
 
 namespace kuravel::test {
 
@@ -53,13 +53,11 @@ inline std::string readFile(const std::string& path) {
 }
 
 // Records what a run reports.
-class RecordingHost : public RunHost {
+class RecordingHost : public RunObserver {
   public:
-    void setProgress(int percent) override { progress.push_back(percent); }
-    void showResult(std::string_view message) override { results.emplace_back(message); }
+    void progress(int percent) override { percentages.push_back(percent); }
 
-    std::vector<int> progress;
-    std::vector<std::string> results;
+    std::vector<int> percentages;
 };
 
 }  // namespace kuravel::test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <algorithm>
 #include <ostream>
 #include <string>
@@ -223,9 +225,10 @@ TEST(TextReader, MissingFileNamesItAndTheReason) {
     try {
         reader.open(dir.file("missing.txt"));
         FAIL() << "no error";
-    } catch (const IoError& e) {
-        EXPECT_EQ(e.path(), dir.file("missing.txt"));
-        EXPECT_FALSE(e.reason().empty());
+    } catch (const RunError& e) {
+        EXPECT_EQ(e.failure(), Failure::kInputOutput);
+        EXPECT_EQ(e.file(), dir.file("missing.txt"));
+        EXPECT_EQ(e.systemError(), ENOENT);
     }
 }
 
@@ -266,7 +269,7 @@ TEST(TextWriter, WriteFailureIsDetected) {
     TextWriter writer;
     ASSERT_TRUE(writer.openAppend("/dev/full"));
     writer.writeLine("x");
-    EXPECT_THROW(writer.close(), WriteError);
+    EXPECT_THROW(writer.close(), RunError);
 }
 
 // Full buffers are written by the background writer while the next one
@@ -295,8 +298,8 @@ TEST(TextWriter, WriteFailureShowsAtTheNextFullBuffer) {
     const std::string line(200, 'x');
     EXPECT_THROW(for (std::size_t bytes = 0; bytes < 2 * TextWriter::kBufferSize + 1000;
                       bytes += line.size() + 2) writer.writeLine(line),
-                 WriteError);
-    EXPECT_THROW(writer.close(), WriteError);
+                 RunError);
+    EXPECT_THROW(writer.close(), RunError);
     EXPECT_FALSE(writer.isOpen());
 }
 
@@ -305,7 +308,7 @@ TEST(FileSize, CountsBytes) {
     const std::string path = dir.file("sized.txt");
     test::writeFile(path, std::string(1234, 'z'));
     EXPECT_EQ(fileSize(path), 1234);
-    EXPECT_THROW(fileSize(dir.file("missing")), IoError);
+    EXPECT_THROW(fileSize(dir.file("missing")), RunError);
 }
 
 }  // namespace

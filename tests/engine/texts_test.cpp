@@ -1,3 +1,4 @@
+#include "message_texts.h"
 #include "texts.h"
 
 #include <gtest/gtest.h>

@@ -70,7 +70,6 @@ class DialogsTest : public ProgramTest {
 
         QCOMPARE(filter, shownText("ﾛｸﾞﾌｧｲﾙ(*.LOG)"));
         QCOMPARE(offered, QStringList{log});
-        QCOMPARE(program->state().LogFileName, log.toStdString());
         QCOMPARE(forms().MainForm->Edit1->text(), QString("typed over"));
     }
 

@@ -471,14 +471,12 @@ class MainWindowTest : public ProgramTest {
         QFETCH(QString, net);
         folder->writeList(kRecordA);
         startProgram();
-        program->state().LogFileName = "earlier.LOG";
         main()->Edit1->setText(log);
         main()->ComboBox1->setEditText(net);
         ModalAnswers answers;
         main()->BitBtn1->click();
         QCOMPARE(answers.shown(), 0);
         QVERIFY(!program->forms().ResultForm->isVisible());
-        QCOMPARE(program->state().LogFileName, std::string("earlier.LOG"));
     }
 
     void textShiftJisCannotHoldIsRefusedInTheDialog_data() {
@@ -553,7 +551,6 @@ class MainWindowTest : public ProgramTest {
         verifyAnswered(answers);
         QCOMPARE(refusal, message);
         QVERIFY(!program->forms().ResultForm->isVisible());
-        QCOMPARE(program->state().LogFileName, std::string());
     }
 };
 

@@ -107,7 +107,6 @@ class RunTest : public ProgramTest {
         QVERIFY(seen.statusVisible);
         QCOMPARE(status()->Label2->text(), folder->path("NETA.LOG"));
         QCOMPARE(status()->Label4->text(), folder->path("OUT.PAD"));
-        QCOMPARE(program->state().LogFileName, folder->sjisPath("NETA.LOG"));
         // The gauge painted while the run held the thread, climbing to 100.
         QVERIFY2(painted.values.size() >= 3, qPrintable(QString::number(painted.values.size())));
         QCOMPARE(painted.values.last(), 100);

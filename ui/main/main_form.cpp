@@ -50,11 +50,10 @@ constexpr int kGridRowHeight = 24;
 
 }  // namespace
 
-TMainForm::TMainForm(RunState& state, const Forms& forms, std::string sjisExecutablePath)
-    : state_(state),
-      forms_(forms),
-      listFile_(pathBesideExecutable(sjisExecutablePath, ".DAT")),
-      helpFilePath_(pathBesideExecutable(sjisExecutablePath, ".HLP")),
+TMainForm::TMainForm(const Forms& forms, const std::filesystem::path& executablePath)
+    : forms_(forms),
+      listFile_(pathBesideExecutable(executablePath, ".DAT")),
+      helpFilePath_(pathBesideExecutable(executablePath, ".HLP")),
       help_(new HelpWindow(this)) {
     createControls();
     bindHandlers();
@@ -157,7 +156,7 @@ void TMainForm::FormCreate() {
     std::exception_ptr loadFailure;
     try {
         grid_.changeWhole([this](DestinationList& list) { listFile_.load(list); });
-    } catch (const IoError&) {
+    } catch (const RunError&) {
         loadFailure = std::current_exception();
     }
     for (int row = 1; row <= grid_.DestCount(); ++row)
@@ -175,8 +174,7 @@ void TMainForm::Button5Click() {
         typedText(codec::toCp932(OpenDialog1->FileName()), texts::kLogFile);
     if (!path)
         return;
-    state_.LogFileName = *path;
-    Edit1->setSjisText(state_.LogFileName);
+    Edit1->setSjisText(*path);
 }
 
 void TMainForm::Button2Click() {
@@ -266,10 +264,8 @@ void TMainForm::BitBtn1Click() {
         return;
 
     TResultForm* result = forms_.ResultForm;
-    state_.Progress = 0;
     result->Gauge1->setProgress(0);
-    state_.LogFileName = *logFile;
-    result->Label2->setText(shown(state_.LogFileName));
+    result->Label2->setText(shown(*logFile));
     for (int row = 1; row <= grid_.DestCount(); ++row) {
         if (grid_.Cell(kNetName, row) == *netName) {
             std::string script(grid_.Cell(kOutDir, row));
@@ -281,7 +277,7 @@ void TMainForm::BitBtn1Click() {
     // gauge paints.
     showModeless(result);
 
-    result->BitBtn1Click();
+    result->BitBtn1Click(codec::pathFromCp932(*logFile));
 }
 
 void TMainForm::BitBtn2Click() {

@@ -9,7 +9,7 @@
 #include "destination_grid_model.h"
 #include "destination_list.h"
 #include "forms.h"
-#include "run_state.h"
+#include "run.h"
 
 class QGroupBox;
 class QLabel;
@@ -31,8 +31,8 @@ class TMainForm : public QWidget {
 
   public:
     // Creates the window and runs FormCreate, which loads the destination
-    // list file beside the executable (both paths Shift-JIS).
-    TMainForm(RunState& state, const Forms& forms, std::string sjisExecutablePath);
+    // list file beside the executable.
+    TMainForm(const Forms& forms, const std::filesystem::path& executablePath);
     ~TMainForm() override;
 
     // ---- controls, by their designer names
@@ -79,8 +79,8 @@ class TMainForm : public QWidget {
     // ComboBox1's text as Shift-JIS; nothing when CP932 cannot hold it.
     std::optional<std::string> chosenNetName() const;
 
-    const std::string& listFilePath() const { return listFile_.path(); }
-    const std::string& helpFilePath() const { return helpFilePath_; }
+    const std::filesystem::path& listFilePath() const { return listFile_.path(); }
+    const std::filesystem::path& helpFilePath() const { return helpFilePath_; }
     HelpWindow* helpWindow() const { return help_; }
 
   signals:
@@ -101,11 +101,10 @@ class TMainForm : public QWidget {
     std::optional<std::string> typedText(const std::optional<std::string>& bytes,
                                          std::string_view fieldName);
 
-    RunState& state_;
     const Forms& forms_;
     DestinationGridModel grid_;
     DestinationListFile listFile_;
-    std::string helpFilePath_;
+    std::filesystem::path helpFilePath_;
     HelpWindow* help_;
 };
 

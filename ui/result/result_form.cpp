@@ -12,7 +12,8 @@
 #include "../toolkit/message_box.h"
 #include "../ui_texts.h"
 #include "cp932.h"
-#include "run_driver.h"
+#include "destination_settings.h"
+#include "run_messages.h"
 
 namespace kuravel::ui {
 
@@ -31,16 +32,12 @@ QLabel* fixedLabel(QWidget* parent, const QString& text, int left, int top, int 
 
 }  // namespace
 
-void StatusRunHost::setProgress(int percent) {
+void StatusRunHost::progress(int percent) {
     form_.Gauge1->setProgress(percent);
 }
 
-void StatusRunHost::showResult(std::string_view sjisMessage) {
-    showMessage(&form_, codec::fromCp932(sjisMessage));
-}
-
-TResultForm::TResultForm(RunState& state, const Forms& forms, QWidget* parent)
-    : QWidget(parent, Qt::Window), state_(state), forms_(forms), host_(*this) {
+TResultForm::TResultForm(const Forms& forms, QWidget* parent)
+    : QWidget(parent, Qt::Window), forms_(forms), host_(*this) {
     setWindowTitle(shown(texts::kResultCaption));
     setFont(systemFont(17));
     setOuterGeometry(this, 266, 112, 469, 308);
@@ -57,16 +54,19 @@ TResultForm::TResultForm(RunState& state, const Forms& forms, QWidget* parent)
     Gauge1->setGeometry(12, 188, 437, 29);
     BitBtn2 = new QPushButton(glyphs::closedDoor(), shown(texts::kClose), this);
     BitBtn2->setGeometry(360, 235, 89, 33);
-
-    state_.host = &host_;
 }
 
-void TResultForm::BitBtn1Click() {
+void TResultForm::BitBtn1Click(const std::filesystem::path& logFile) {
     const TMainForm* main = forms_.MainForm;
     const std::optional<std::string> netName = main->chosenNetName();
     if (!netName)
         return;
-    SetUpRun(state_, main->destinations().list(), *netName);
+    previous_.logFile = logFile;
+    const RunSettings settings =
+        SettingsForDestination(main->destinations().list(), *netName, previous_);
+    const RunResult result = Run(settings, host_);
+    previous_ = settings;
+    showMessage(this, QString::fromStdString(ResultText(result)));
 }
 
 }  // namespace kuravel::ui

@@ -3,8 +3,9 @@
 #include <QWidget>
 
 #include "forms.h"
-#include "run_host.h"
-#include "run_state.h"
+#include <filesystem>
+
+#include "run.h"
 
 class QLabel;
 class QPushButton;
@@ -14,13 +15,11 @@ namespace kuravel::ui {
 class TBevel;
 class TGauge;
 
-// What the run reports, shown in the status window: the gauge, and the
-// result in a message box.
-class StatusRunHost : public RunHost {
+// The run's progress, shown in the status window's gauge.
+class StatusRunHost : public RunObserver {
   public:
     explicit StatusRunHost(TResultForm& form) : form_(form) {}
-    void setProgress(int percent) override;
-    void showResult(std::string_view sjisMessage) override;
+    void progress(int percent) override;
 
   private:
     TResultForm& form_;
@@ -33,8 +32,7 @@ class TResultForm : public QWidget {
     Q_OBJECT
 
   public:
-    // Becomes the run's host.
-    TResultForm(RunState& state, const Forms& forms, QWidget* parent);
+    TResultForm(const Forms& forms, QWidget* parent);
 
     // ---- controls, by their designer names
     TBevel* Bevel1;
@@ -46,14 +44,16 @@ class TResultForm : public QWidget {
     TGauge* Gauge1;
     QPushButton* BitBtn2;
 
-    // The run setup: measures the log, takes the chosen destination's
-    // settings from the main window and runs the forwarding run. Throws
-    // IoError and FatalError.
-    void BitBtn1Click();
+    // The run setup: takes the chosen destination's settings from the main
+    // window, runs the forwarding run on logFile and shows its result.
+    // Throws RunError.
+    void BitBtn1Click(const std::filesystem::path& logFile);
 
   private:
-    RunState& state_;
     const Forms& forms_;
+    // The settings of the run before: a destination row without a format
+    // name keeps its format, and a net name no row has keeps them all.
+    RunSettings previous_;
     StatusRunHost host_;
 };
 

@@ -19,8 +19,7 @@
 #include "../toolkit/open_dialog.h"
 #include "../ui_texts.h"
 #include "cp932.h"
-#include "run_driver.h"
-#include "run_state.h"
+#include "run.h"
 
 namespace kuravel::ui {
 
@@ -34,7 +33,8 @@ constexpr int kDataFileFilter = 3;
 constexpr int kRadioWidth = 102;
 
 // The format code each radio button stands for, RadioButton1 to RadioButton4.
-constexpr std::array<int, 4> kRadioFormats = {kKtap, kKtxktbbs, kWterm, kXterm};
+constexpr std::array<ScriptFormat, 4> kRadioFormats = {ScriptFormat::kKtap, ScriptFormat::kKtxktbbs,
+                                                      ScriptFormat::kWterm, ScriptFormat::kXterm};
 
 // The names of the fields, as the refusal of a text names them.
 constexpr std::array<std::string_view, 4> kFieldNames = {texts::kNetName, texts::kDataFile,
@@ -165,16 +165,16 @@ std::string_view TSetForm::checkedFormatName() const {
     const std::array<QRadioButton*, 4> radios = radioButtons();
     for (std::size_t i = 0; i < radios.size(); ++i) {
         if (radios[i]->isChecked())
-            return FormatName(kRadioFormats[i]);
+            return ScriptFormatName(kRadioFormats[i]);
     }
     return {};
 }
 
 void TSetForm::checkFormat(std::string_view formatName) {
-    const int code = FormatCode(formatName);
+    const std::optional<ScriptFormat> format = ScriptFormatNamed(formatName);
     const std::array<QRadioButton*, 4> radios = radioButtons();
     for (std::size_t i = 0; i < radios.size(); ++i) {
-        if (kRadioFormats[i] == code)
+        if (kRadioFormats[i] == format)
             radios[i]->setChecked(true);
     }
 }

@@ -13,14 +13,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     kuravel::ui::initToolkit(app);
 
-    // The list file and the help file are found beside the executable, by a
-    // Shift-JIS path like every path of the program.
-    const std::optional<std::string> executable =
-        kuravel::codec::toCp932(QCoreApplication::applicationFilePath());
-    if (!executable) {
-        kuravel::ui::refuseNotShiftJis(nullptr, kuravel::ui::texts::kProgramLocation);
-        return 1;
-    }
-    kuravel::ui::Program program(*executable);
+    // The list file and the help file are found beside the executable.
+    kuravel::ui::Program program(
+        kuravel::codec::pathFromText(QCoreApplication::applicationFilePath()));
     return program.exec();
 }

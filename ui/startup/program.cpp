@@ -10,13 +10,13 @@
 
 namespace kuravel::ui {
 
-Program::Program(std::string sjisExecutablePath) {
-    mainForm_ = std::make_unique<TMainForm>(state_, forms_, std::move(sjisExecutablePath));
+Program::Program(const std::filesystem::path& executablePath) {
+    mainForm_ = std::make_unique<TMainForm>(forms_, executablePath);
     forms_.MainForm = mainForm_.get();
     // The other windows belong to the main window and go with it.
     forms_.SetForm = new TSetForm(forms_, forms_.MainForm);
     forms_.DirForm = new TDirForm(forms_.MainForm);
-    forms_.ResultForm = new TResultForm(state_, forms_, forms_.MainForm);
+    forms_.ResultForm = new TResultForm(forms_, forms_.MainForm);
     forms_.AboutBox = new TAboutBox(forms_.MainForm);
 
     QObject::connect(forms_.MainForm, &TMainForm::closed, forms_.MainForm,

@@ -1,20 +1,19 @@
 #pragma once
 
 #include <memory>
-#include <string>
+#include <filesystem>
 
 #include "forms.h"
-#include "run_state.h"
 
 namespace kuravel::ui {
 
-// The program as a whole: the run state and the five windows, created in the
+// The program as a whole: the five windows, created in the
 // order main window, destination dialog, folder chooser, status window, About
 // box. The main window's creation loads the destination list beside the
 // executable.
 class Program {
   public:
-    explicit Program(std::string sjisExecutablePath);
+    explicit Program(const std::filesystem::path& executablePath);
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -24,10 +23,8 @@ class Program {
     int exec();
 
     const Forms& forms() const { return forms_; }
-    RunState& state() { return state_; }
 
   private:
-    RunState state_;
     Forms forms_;
     std::unique_ptr<TMainForm> mainForm_;
 };

@@ -26,7 +26,6 @@ void initToolkit(QApplication& app) {
                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(translator);
 
-    codec::installPathEncoder();
 }
 
 }  // namespace kuravel::ui

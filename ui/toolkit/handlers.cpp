@@ -8,18 +8,22 @@
 #include "cp932.h"
 #include "errors.h"
 #include "message_box.h"
+#include "run_messages.h"
 
 namespace kuravel::ui {
 
 void runHandler(QWidget* window, const std::function<void()>& handler) {
     try {
         handler();
-    } catch (const FatalError& e) {
-        showMessage(window, codec::fromCp932(e.message()));
-        QCoreApplication::exit(e.exitCode());
-    } catch (const IoError& e) {
-        showErrorReport(window, codec::fromCp932(e.path()) + QStringLiteral(": ") +
-                                    QString::fromLocal8Bit(e.reason()));
+    } catch (const RunError& e) {
+        const QString text = QString::fromStdString(ErrorText(e));
+        if (e.exitCode() == ExitCode::kInputOutput) {
+            showErrorReport(window, text);
+        } else {
+            // A faulty data file, log or script ends the program.
+            showMessage(window, text);
+            QCoreApplication::exit(static_cast<int>(e.exitCode()));
+        }
     } catch (const std::exception& e) {
         showErrorReport(window, QString::fromLocal8Bit(e.what()));
     }

@@ -10,7 +10,7 @@
 
 #include "cp932.h"
 #include "message_box.h"
-#include "texts.h"
+#include "message_texts.h"
 #include "ui_texts.h"
 
 namespace kuravel::ui {
@@ -25,14 +25,12 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), browser_(
     resize(640, 560);
 }
 
-void HelpWindow::openContents(std::string_view sjisPath) {
-    const std::filesystem::path path = codec::platformPath(sjisPath);
+void HelpWindow::openContents(const std::filesystem::path& path) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) {
-        std::string message(ui::texts::kHelpFile);
-        message += sjisPath;
-        message += kuravel::texts::kNotFound;
-        showMessage(parentWidget(), codec::fromCp932(message));
+        showMessage(parentWidget(), codec::fromCp932(ui::texts::kHelpFile) +
+                                        codec::textOfPath(path) +
+                                        codec::fromCp932(kuravel::texts::kNotFound));
         return;
     }
     const QUrl url = QUrl::fromLocalFile(QString::fromStdString(path.string()));

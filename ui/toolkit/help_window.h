@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -19,7 +20,7 @@ class HelpWindow : public QWidget {
 
     // Opens the file (a Shift-JIS path) at its start and brings the window to
     // the front. A missing file shows a message naming it and opens nothing.
-    void openContents(std::string_view sjisPath);
+    void openContents(const std::filesystem::path& path);
 
     QTextBrowser* browser() const { return browser_; }
 

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+// The forwarding run as the front ends see it: one call that takes the
+// settings of one destination and returns what it did. Failures are thrown
+// as RunError (errors.h).
+
+namespace kuravel {
+
+// The automatic-operation languages of the terminal programs that run an
+// upload script; the values are the codes the destination list file stores.
+enum class ScriptFormat : std::uint8_t { kWterm = 0, kXterm = 1, kKtap = 2, kKtxktbbs = 3 };
+
+// The format of a name as the destination list shows it ("WTERM", "XTERM",
+// "KTap", "KTXKTBBS"; exact comparison), or nothing for any other text.
+std::optional<ScriptFormat> ScriptFormatNamed(std::string_view name);
+std::string_view ScriptFormatName(ScriptFormat format);
+// The format of a code 0 to 3, or nothing for any other code.
+std::optional<ScriptFormat> ScriptFormatOfCode(int code);
+
+// Everything one run needs to know: the log to read, the destination's
+// forwarding data file, and the upload script it appends to in its format.
+struct RunSettings {
+    std::filesystem::path logFile;  // empty: no log is read and nothing is forwarded
+    std::filesystem::path dataFile;
+    std::filesystem::path scriptFile;
+    ScriptFormat format = ScriptFormat::kWterm;
+};
+
+// What a run reports while it reads the log.
+class RunObserver {
+  public:
+    virtual ~RunObserver() = default;
+
+    // The share of the log read, a whole percentage from 0 to 100. Called
+    // only when the value changes, so an observer may paint at once; the run
+    // ends at 100.
+    virtual void progress(int percent) = 0;
+};
+
+struct RunResult {
+    std::int64_t forwarded = 0;  // messages appended to the script
+};
+
+// Measures the log, opens the script for appending (creating it when it does
+// not exist), loads the data file, forwards every message that goes to the
+// destination and closes both files. However it ends, the script is flushed
+// and closed, and both files are closed, before it returns or throws.
+// Throws RunError.
+RunResult Run(const RunSettings& settings, RunObserver& observer);
+
+}  // namespace kuravel

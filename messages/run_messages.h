@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "errors.h"
+#include "run.h"
+
+// What the front ends tell the user about a run, in the program's own words
+// (UTF-8): the window program shows it in a message box, kuravel-run prints it.
+
+namespace kuravel {
+
+// "回送メッセージはありません。" or "回送メッセージが N 個ありました。"
+std::string ResultText(const RunResult& result);
+
+// The message of a failed run: for the data file "FILE が見つかりません",
+// "FILE(N) に誤りがあります" or "メールオプションが多すぎます"; for the log
+// "LOG(N) に誤りがあります"; for a failed write to the script
+// "出力エラー！（ディスクがいっぱいかもしれません）"; otherwise the file and the
+// system's reason.
+std::string ErrorText(const RunError& error);
+
+// A path as the user reads it.
+std::string DisplayPath(const std::filesystem::path& path);
+
+}  // namespace kuravel
