@@ -21,11 +21,17 @@ DestinationList listOf(const std::vector<Row>& rows) {
     return list;
 }
 
+RunSettings logOnly() {
+    RunSettings settings;
+    settings.logFile = "in.LOG";
+    return settings;
+}
+
 TEST(SettingsForDestination, TakesTheLastRowOfTheName) {
     const DestinationList list = listOf({{"A", "one.KVD", "/x/", "one.PAD", "KTap"},
                                          {"B", "b.KVD", "/y/", "b.PAD", "WTERM"},
                                          {"A", "two.KVD", "/z/", "two.PAD", "XTERM"}});
-    const RunSettings settings = SettingsForDestination(list, "A", RunSettings{"in.LOG"});
+    const RunSettings settings = SettingsForDestination(list, "A", logOnly());
     EXPECT_EQ(settings.logFile, "in.LOG");
     EXPECT_EQ(settings.dataFile, "two.KVD");
     EXPECT_EQ(settings.scriptFile, "/z/two.PAD");
@@ -46,7 +52,7 @@ TEST(SettingsForDestination, KeepsTheFormatWhenTheCellNamesNone) {
 
 TEST(SettingsForDestination, WithoutAMatchingRowKeepsTheLastSettings) {
     const DestinationList list = listOf({{"A", "d.KVD", "/x/", "out.PAD", "KTap"}});
-    const RunSettings first = SettingsForDestination(list, "A", RunSettings{"in.LOG"});
+    const RunSettings first = SettingsForDestination(list, "A", logOnly());
     // Names are compared case-sensitively.
     const RunSettings second = SettingsForDestination(list, "a", first);
     EXPECT_EQ(second.dataFile, "d.KVD");
@@ -57,7 +63,7 @@ TEST(SettingsForDestination, WithoutAMatchingRowKeepsTheLastSettings) {
 }
 
 TEST(SettingsForDestination, BeforeAnyMatchHasNoFiles) {
-    const RunSettings settings = SettingsForDestination(listOf({}), "A", RunSettings{"in.LOG"});
+    const RunSettings settings = SettingsForDestination(listOf({}), "A", logOnly());
     EXPECT_TRUE(settings.dataFile.empty());
     EXPECT_TRUE(settings.scriptFile.empty());
     EXPECT_EQ(settings.format, ScriptFormat::kWterm);
