@@ -1,0 +1,541 @@
+#include "host_profile.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#include "sjis.h"
+
+namespace kuravel {
+
+namespace {
+
+// Log lines hold at most this many bytes; a longer text can never be found.
+constexpr std::size_t kMaxLineBytes = 255;
+
+constexpr std::string_view kFullWidthSpace = "\x81\x40";
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// The length of the character that begins at line[at]: 2 for a lead byte
+// with a byte behind it, else 1.
+std::size_t charLength(std::string_view line, std::size_t at) {
+    return IsLeadByte(static_cast<unsigned char>(line[at])) && at + 1 < line.size() ? 2 : 1;
+}
+
+// True when byte `at` begins a character (is not the second byte of one).
+bool isCharStart(std::string_view line, std::size_t at) {
+    std::size_t i = 0;
+    while (i < at)
+        i += charLength(line, i);
+    return i == at;
+}
+
+// Blanks, tabs and full-width spaces only (also none).
+bool onlyBlanks(std::string_view text) {
+    while (!text.empty()) {
+        if (isBlank(text.front()))
+            text.remove_prefix(1);
+        else if (text.starts_with(kFullWidthSpace))
+            text.remove_prefix(kFullWidthSpace.size());
+        else
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ errors
+
+HostProfileError::HostProfileError(std::string file, int line, std::string reason)
+    : std::runtime_error(file + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " +
+                         reason),
+      file_(std::move(file)),
+      line_(line),
+      reason_(std::move(reason)) {}
+
+// ---------------------------------------------------------------- patterns
+
+TextPattern::TextPattern(std::vector<Element> elements) : elements_(std::move(elements)) {
+    // The first bytes: those of the first element, and of the next ones as
+    // long as an {any} in front may match nothing.
+    for (const Element& e : elements_) {
+        switch (e.kind) {
+            case Element::Kind::kLiteral:
+                firstBytes_[static_cast<unsigned char>(e.literal.front())] = true;
+                return;
+            case Element::Kind::kDigit:
+            case Element::Kind::kDigits:
+                for (char c = '0'; c <= '9'; ++c)
+                    firstBytes_[static_cast<unsigned char>(c)] = true;
+                return;
+            case Element::Kind::kAny:
+                firstBytes_.fill(true);
+                return;
+        }
+    }
+}
+
+std::size_t TextPattern::matchAt(std::string_view line, std::size_t at, bool toEnd) const {
+    if (at > line.size())
+        return std::string_view::npos;
+    return match(0, line, at, toEnd);
+}
+
+std::size_t TextPattern::match(std::size_t element, std::string_view line, std::size_t at,
+                               bool toEnd) const {
+    constexpr std::size_t npos = std::string_view::npos;
+    if (element == elements_.size())
+        return !toEnd || at == line.size() ? at : npos;
+    const Element& e = elements_[element];
+    switch (e.kind) {
+        case Element::Kind::kLiteral: {
+            const std::string_view rest = line.substr(at);
+            if (rest.starts_with(e.literal))
+                return match(element + 1, line, at + e.literal.size(), toEnd);
+            // The line ends inside the text: that is a match when what is
+            // left of the text is blanks, which the reader has cut off.
+            const std::string_view literal = e.literal;
+            if (!literal.starts_with(rest) || !onlyBlanks(literal.substr(rest.size())))
+                return npos;
+            for (std::size_t k = element + 1; k < elements_.size(); ++k) {
+                if (elements_[k].kind != Element::Kind::kLiteral ||
+                    !onlyBlanks(elements_[k].literal))
+                    return npos;
+            }
+            return line.size();
+        }
+        case Element::Kind::kDigit:
+            return at < line.size() && isDigit(line[at]) ? match(element + 1, line, at + 1, toEnd)
+                                                         : npos;
+        case Element::Kind::kDigits: {
+            std::size_t end = at;
+            while (end < line.size() && isDigit(line[end]))
+                ++end;
+            for (; end > at; --end) {
+                const std::size_t found = match(element + 1, line, end, toEnd);
+                if (found != npos)
+                    return found;
+            }
+            return npos;
+        }
+        case Element::Kind::kAny:
+            for (std::size_t next = at;; next += charLength(line, next)) {
+                const std::size_t found = match(element + 1, line, next, toEnd);
+                if (found != npos)
+                    return found;
+                if (next >= line.size())
+                    return npos;
+            }
+    }
+    return npos;
+}
+
+// ------------------------------------------------------------------- rules
+
+std::size_t LineRule::matchEnd(std::string_view line) const {
+    switch (placement.kind) {
+        case Placement::Kind::kLine:
+            return text.matchAt(line, 0, true);
+        case Placement::Kind::kBegins:
+            return text.matchAt(line, 0, false);
+        case Placement::Kind::kColumn: {
+            const std::size_t at = placement.column - 1;
+            if (at >= line.size() || !isCharStart(line, at))
+                return std::string_view::npos;
+            return text.matchAt(line, at, false);
+        }
+    }
+    return std::string_view::npos;
+}
+
+void LineRules::add(LineRule rule) {
+    if (rule.placement.kind == Placement::Kind::kColumn) {
+        atColumn_.push_back(std::move(rule));
+        return;
+    }
+    const auto& first = rule.text.firstBytes();
+    for (std::size_t b = 0; b < first.size(); ++b)
+        startFirstBytes_[b] = startFirstBytes_[b] || first[b];
+    atStart_.push_back(std::move(rule));
+}
+
+void LineRules::addAll(const LineRules& other) {
+    for (const LineRule& r : other.atStart_)
+        add(r);
+    for (const LineRule& r : other.atColumn_)
+        add(r);
+}
+
+const LineRule* LineRules::find(std::string_view line) const {
+    // No rule's text matches an empty line (the parser sees to that).
+    if (line.empty())
+        return nullptr;
+    if (startFirstBytes_[static_cast<unsigned char>(line.front())]) {
+        for (const LineRule& rule : atStart_) {
+            if (rule.matchEnd(line) != std::string_view::npos)
+                return &rule;
+        }
+    }
+    for (const LineRule& rule : atColumn_) {
+        const std::size_t at = rule.placement.column - 1;
+        if (at < line.size() && rule.text.firstBytes()[static_cast<unsigned char>(line[at])] &&
+            rule.matchEnd(line) != std::string_view::npos)
+            return &rule;
+    }
+    return nullptr;
+}
+
+std::string TypedAnswer(std::string_view typed) {
+    std::string answer;
+    for (std::size_t i = 0; i < typed.size(); i += charLength(typed, i)) {
+        const char c = typed[i];
+        if (c == '\b' || c == '\x7f') {
+            // Takes back one character, a double-byte one whole.
+            if (!answer.empty()) {
+                std::size_t last = 0;
+                for (std::size_t k = 0; k < answer.size(); k += charLength(answer, k))
+                    last = k;
+                answer.resize(last);
+            }
+            continue;
+        }
+        answer.append(typed.substr(i, charLength(typed, i)));
+    }
+    while (!answer.empty() && isBlank(answer.back()))
+        answer.pop_back();
+    const std::size_t start = std::min(answer.find_first_not_of(" \t"), answer.size());
+    answer.erase(0, start);
+    for (std::size_t i = 0; i < answer.size(); i += charLength(answer, i)) {
+        if (answer[i] >= 'a' && answer[i] <= 'z')
+            answer[i] = static_cast<char>(answer[i] - 'a' + 'A');
+    }
+    return answer;
+}
+
+// ----------------------------------------------------------------- profile
+
+HostProfile::HostProfile(std::string name, Rules rules)
+    : name_(std::move(name)), rules_(std::move(rules)) {
+    for (const PromptRule& prompt : rules_.prompts) {
+        if (prompt.line.placement.kind == Placement::Kind::kColumn) {
+            promptAtColumn_ = true;
+            continue;
+        }
+        const auto& first = prompt.line.text.firstBytes();
+        for (std::size_t b = 0; b < first.size(); ++b)
+            promptFirstBytes_[b] = promptFirstBytes_[b] || first[b];
+    }
+}
+
+HostProfile HostProfile::combine(std::span<const HostProfile> profiles) {
+    std::string name;
+    Rules rules;
+    for (const HostProfile& p : profiles) {
+        if (!name.empty())
+            name += ", ";
+        name += p.name_;
+        rules.signatures.addAll(p.rules_.signatures);
+        rules.ends.addAll(p.rules_.ends);
+        rules.prompts.insert(rules.prompts.end(), p.rules_.prompts.begin(), p.rules_.prompts.end());
+    }
+    return HostProfile(std::move(name), std::move(rules));
+}
+
+HostProfile::PromptMatch HostProfile::matchPrompt(std::string_view line) const {
+    if (line.empty() ||
+        (!promptAtColumn_ && !promptFirstBytes_[static_cast<unsigned char>(line.front())]))
+        return {};
+    for (const PromptRule& prompt : rules_.prompts) {
+        const std::size_t end = prompt.line.matchEnd(line);
+        if (end == std::string_view::npos)
+            continue;
+        switch (prompt.decision) {
+            case PromptDecision::kRead:
+                return {&prompt, true};
+            case PromptDecision::kNotRead:
+            case PromptDecision::kPass:
+                return {&prompt, false};
+            case PromptDecision::kReadIf: {
+                const std::string answer = TypedAnswer(line.substr(end));
+                const auto& ok = prompt.readAnswers;
+                return {&prompt, std::find(ok.begin(), ok.end(), answer) != ok.end()};
+            }
+        }
+    }
+    return {};
+}
+
+// ------------------------------------------------------------------ parser
+
+namespace {
+
+// One line of a profile file, cut into words and quoted texts.
+class LineParser {
+  public:
+    LineParser(std::string_view line, const std::string& file, int lineNo)
+        : line_(line), file_(file), lineNo_(lineNo) {}
+
+    [[noreturn]] void fail(const std::string& reason) const {
+        throw HostProfileError(file_, lineNo_, reason);
+    }
+
+    // Nothing but blanks and a comment is left.
+    bool atEnd() {
+        skipBlanks();
+        return pos_ >= line_.size() || line_[pos_] == ';';
+    }
+
+    bool nextIsText() { return !atEnd() && line_[pos_] == '"'; }
+
+    // What is left of the line, for an error message.
+    std::string rest() {
+        atEnd();
+        return std::string(line_.substr(pos_));
+    }
+
+    // A word: the bytes up to the next blank, quote or comment.
+    std::string word() {
+        if (atEnd())
+            return {};
+        const std::size_t start = pos_;
+        while (pos_ < line_.size() && !isBlank(line_[pos_]) && line_[pos_] != '"' &&
+               line_[pos_] != ';')
+            pos_ += charLength(line_, pos_);
+        return std::string(line_.substr(start, pos_ - start));
+    }
+
+    // A text in double quotes, as the elements of a pattern. With
+    // placeholders false, braces are plain bytes (typed answers).
+    std::vector<TextPattern::Element> text(bool placeholders) {
+        using Kind = TextPattern::Element::Kind;
+        if (!nextIsText())
+            fail("expected a text in double quotes");
+        ++pos_;
+        std::vector<TextPattern::Element> elements;
+        auto literal = [&elements](std::string_view bytes) {
+            if (elements.empty() || elements.back().kind != Kind::kLiteral)
+                elements.push_back({Kind::kLiteral, {}});
+            elements.back().literal.append(bytes);
+        };
+        for (;;) {
+            if (pos_ >= line_.size())
+                fail("the text has no closing double quote");
+            const char c = line_[pos_];
+            if (c == '"') {
+                ++pos_;
+                break;
+            }
+            if (c == '\\') {
+                literal(escape());
+                continue;
+            }
+            if (c == '{' && placeholders) {
+                const std::size_t close = line_.find('}', pos_);
+                const std::string_view name = close == std::string_view::npos
+                                                  ? line_.substr(pos_)
+                                                  : line_.substr(pos_, close + 1 - pos_);
+                if (name == "{digit}")
+                    elements.push_back({Kind::kDigit, {}});
+                else if (name == "{digits}")
+                    elements.push_back({Kind::kDigits, {}});
+                else if (name == "{any}")
+                    elements.push_back({Kind::kAny, {}});
+                else
+                    fail("unknown placeholder " + std::string(name) +
+                         " (there are {digit}, {digits} and {any}; \\{ is a brace)");
+                pos_ += name.size();
+                continue;
+            }
+            const std::size_t n = charLength(line_, pos_);
+            if (n == 1 && IsLeadByte(static_cast<unsigned char>(c)))
+                fail("the text ends in the middle of a double-byte character");
+            literal(line_.substr(pos_, n));
+            pos_ += n;
+        }
+        return elements;
+    }
+
+    // A typed answer in double quotes: plain bytes.
+    std::string answerText() {
+        std::string answer;
+        for (const auto& e : text(false))
+            answer += e.literal;
+        return TypedAnswer(answer);
+    }
+
+  private:
+    // The escape at pos_: \" \\ \{ \} or \xHH.
+    std::string escape() {
+        if (pos_ + 1 >= line_.size())
+            fail("the text ends with a lone backslash");
+        const char c = line_[pos_ + 1];
+        if (c == '"' || c == '\\' || c == '{' || c == '}') {
+            pos_ += 2;
+            return std::string(1, c);
+        }
+        if (c == 'x' && pos_ + 3 < line_.size() && hex(line_[pos_ + 2]) >= 0 &&
+            hex(line_[pos_ + 3]) >= 0) {
+            const char byte = static_cast<char>(hex(line_[pos_ + 2]) * 16 + hex(line_[pos_ + 3]));
+            pos_ += 4;
+            return std::string(1, byte);
+        }
+        fail("unknown escape \\" + std::string(line_.substr(pos_ + 1, 1)) +
+             " (there are \\\", \\\\, \\{, \\} and \\xHH)");
+    }
+
+    static int hex(char c) {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    }
+
+    void skipBlanks() {
+        while (pos_ < line_.size() && isBlank(line_[pos_]))
+            ++pos_;
+    }
+
+    std::string_view line_;
+    const std::string& file_;
+    int lineNo_;
+    std::size_t pos_ = 0;
+};
+
+Placement parsePlacement(LineParser& p) {
+    const std::string word = p.word();
+    if (word == "line")
+        return {Placement::Kind::kLine, 1};
+    if (word == "begins")
+        return {Placement::Kind::kBegins, 1};
+    if (word == "column") {
+        const std::string number = p.word();
+        std::size_t column = 0;
+        bool digits = !number.empty() && number.size() <= 3;
+        for (char c : number) {
+            digits = digits && isDigit(c);
+            column = column * 10 + static_cast<std::size_t>(c - '0');
+        }
+        if (!digits || column < 1 || column > kMaxLineBytes)
+            p.fail("column needs a number from 1 to 255, not '" + number + "'");
+        return {Placement::Kind::kColumn, column};
+    }
+    if (word.empty())
+        p.fail("expected line, begins or column N before the text");
+    p.fail("unknown place '" + word + "' (there are line, begins and column N)");
+}
+
+// A pattern that can be found on a log line, and only on a line with text.
+TextPattern checkedPattern(LineParser& p, std::vector<TextPattern::Element> elements,
+                           const Placement& placement) {
+    using Kind = TextPattern::Element::Kind;
+    if (elements.empty())
+        p.fail("the text is empty");
+    std::size_t fixedBytes = placement.column - 1;
+    bool hasText = false;
+    for (const auto& e : elements) {
+        switch (e.kind) {
+            case Kind::kLiteral:
+                fixedBytes += e.literal.size();
+                hasText = hasText || !onlyBlanks(e.literal);
+                break;
+            case Kind::kDigit:
+            case Kind::kDigits:
+                ++fixedBytes;
+                hasText = true;
+                break;
+            case Kind::kAny:
+                break;
+        }
+    }
+    if (!hasText)
+        p.fail("the text holds nothing but blanks and {any}; it would match lines of any text");
+    if (fixedBytes > kMaxLineBytes)
+        p.fail("the text does not fit on a log line (255 bytes)");
+    return TextPattern(std::move(elements));
+}
+
+PromptRule parsePromptDecision(LineParser& p, LineRule line) {
+    PromptRule prompt{std::move(line), PromptDecision::kRead, {}};
+    const std::string word = p.word();
+    if (word == "read") {
+        prompt.decision = PromptDecision::kRead;
+    } else if (word == "not-read") {
+        prompt.decision = PromptDecision::kNotRead;
+    } else if (word == "pass") {
+        prompt.decision = PromptDecision::kPass;
+    } else if (word == "read-if") {
+        if (prompt.line.placement.kind == Placement::Kind::kLine)
+            p.fail("read-if needs a prompt that the answer follows: use begins or column N");
+        prompt.decision = PromptDecision::kReadIf;
+        while (p.nextIsText())
+            prompt.readAnswers.push_back(p.answerText());
+        if (prompt.readAnswers.empty())
+            p.fail("read-if needs the answers that mean \"read\", in double quotes (\"\" for RET)");
+    } else if (word.empty()) {
+        p.fail("a prompt needs read, not-read, read-if or pass after its text");
+    } else {
+        p.fail("unknown decision '" + word + "' (there are read, not-read, read-if and pass)");
+    }
+    return prompt;
+}
+
+// The lines of a file: ended by CR LF, LF or CR.
+std::vector<std::string_view> fileLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const std::size_t end = text.find_first_of("\r\n");
+        if (end == std::string_view::npos) {
+            lines.push_back(text);
+            break;
+        }
+        lines.push_back(text.substr(0, end));
+        const bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+        text.remove_prefix(end + (crlf ? 2 : 1));
+    }
+    return lines;
+}
+
+}  // namespace
+
+HostProfile ParseHostProfile(std::string_view sjisText, std::string fileName, std::string name) {
+    HostProfile::Rules rules;
+    const std::vector<std::string_view> lines = fileLines(sjisText);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        LineParser p(lines[i], fileName, static_cast<int>(i + 1));
+        if (p.atEnd())
+            continue;
+        const std::string kind = p.word();
+        if (kind != "signature" && kind != "end" && kind != "prompt")
+            p.fail("unknown line '" + kind + "' (lines begin with signature, end or prompt)");
+        const Placement placement = parsePlacement(p);
+        LineRule rule{placement, checkedPattern(p, p.text(true), placement)};
+        if (kind == "prompt") {
+            rules.prompts.push_back(parsePromptDecision(p, std::move(rule)));
+        } else if (kind == "end") {
+            rules.ends.add(std::move(rule));
+        } else {
+            rules.signatures.add(std::move(rule));
+        }
+        if (!p.atEnd())
+            p.fail("unexpected '" + p.rest() + "' after the " +
+                   (kind == "prompt" ? "decision" : "text"));
+    }
+    if (rules.signatures.empty())
+        throw HostProfileError(fileName, 0, "no signature line: a log could never choose it");
+    if (rules.ends.empty() && rules.prompts.empty())
+        throw HostProfileError(fileName, 0, "no end or prompt line: it would change nothing");
+    return HostProfile(std::move(name), std::move(rules));
+}
+
+}  // namespace kuravel

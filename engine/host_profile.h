@@ -1,0 +1,174 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A host profile: texts of one host program's screen output that message
+// recognition knows besides its own tables. It is loaded from a small text
+// file (the format is described in README.md, "Host profiles"); this module
+// reads that file's bytes, already in Shift-JIS, and answers the questions
+// the message scanner asks per line.
+
+namespace kuravel {
+
+// A fault in a profile file. what() is "FILE:LINE: reason" (LINE is left out
+// for faults of the whole file). file() is the name the caller gave; reason()
+// is Shift-JIS, since it may quote the file's texts.
+class HostProfileError : public std::runtime_error {
+  public:
+    HostProfileError(std::string file, int line, std::string reason);
+
+    const std::string& file() const { return file_; }
+    int line() const { return line_; }  // 1-based; 0 for the whole file
+    const std::string& reason() const { return reason_; }
+
+  private:
+    std::string file_;
+    int line_;
+    std::string reason_;
+};
+
+// A text of a profile line, compiled: literal bytes and the placeholders
+// {digit} (one ASCII digit), {digits} (one or more) and {any} (any text,
+// possibly none). Matching walks the line by Shift-JIS characters, so a
+// literal never matches the second byte of a double-byte character.
+class TextPattern {
+  public:
+    struct Element {
+        enum class Kind { kLiteral, kDigit, kDigits, kAny };
+        Kind kind;
+        std::string literal;  // kLiteral only
+    };
+
+    explicit TextPattern(std::vector<Element> elements);
+
+    // The end of a match that begins at byte `at` of line, or npos. With
+    // toEnd the match must take the rest of the line. Blanks at the end of
+    // the text also match the end of the line, since lines are read without
+    // their trailing blanks.
+    std::size_t matchAt(std::string_view line, std::size_t at, bool toEnd) const;
+
+    // The bytes a match can begin with.
+    const std::array<bool, 256>& firstBytes() const { return firstBytes_; }
+
+    const std::vector<Element>& elements() const { return elements_; }
+
+  private:
+    std::size_t match(std::size_t element, std::string_view line, std::size_t at, bool toEnd) const;
+
+    std::vector<Element> elements_;
+    std::array<bool, 256> firstBytes_{};
+};
+
+// Where in a line a text must stand.
+struct Placement {
+    enum class Kind {
+        kLine,    // the whole line is the text
+        kBegins,  // the line begins with the text
+        kColumn,  // the text begins at `column`
+    };
+    Kind kind = Kind::kBegins;
+    std::size_t column = 1;  // 1-based byte column; 1 unless kColumn
+};
+
+struct LineRule {
+    Placement placement;
+    TextPattern text;
+
+    // The end of the text's match in line, or npos when the line does not
+    // hold it in its place.
+    std::size_t matchEnd(std::string_view line) const;
+};
+
+// What a line between a header and its body says about the message.
+enum class PromptDecision {
+    kRead,     // the user read it
+    kNotRead,  // the user did not
+    kReadIf,   // read when the typed answer is one of readAnswers
+    kPass,     // host output that decides nothing (a telegram), passed over
+};
+
+struct PromptRule {
+    LineRule line;
+    PromptDecision decision = PromptDecision::kRead;
+    std::vector<std::string> readAnswers;  // kReadIf: upper-cased, "" for a bare RET
+};
+
+// A set of line rules with the first-byte table that decides most lines at
+// one look-up.
+class LineRules {
+  public:
+    void add(LineRule rule);
+    void addAll(const LineRules& other);
+
+    // The first rule that holds for line, or nullptr.
+    const LineRule* find(std::string_view line) const;
+    bool matches(std::string_view line) const { return find(line) != nullptr; }
+
+    bool empty() const { return atStart_.empty() && atColumn_.empty(); }
+    std::size_t size() const { return atStart_.size() + atColumn_.size(); }
+
+  private:
+    std::vector<LineRule> atStart_;   // kLine and kBegins
+    std::vector<LineRule> atColumn_;  // kColumn
+    std::array<bool, 256> startFirstBytes_{};
+};
+
+// The answer typed behind a prompt, as the log holds it: backspaces (BS,
+// DEL) take back the character before them, blanks around it are dropped and
+// ASCII letters are upper-cased.
+std::string TypedAnswer(std::string_view typed);
+
+// One profile, or the combination of several (the profiles a run uses).
+// Immutable once loaded.
+class HostProfile {
+  public:
+    struct Rules {
+        LineRules signatures;
+        LineRules ends;
+        std::vector<PromptRule> prompts;
+    };
+
+    HostProfile() = default;
+    HostProfile(std::string name, Rules rules);
+
+    // Every rule of the profiles, in their order; the names joined by ", ".
+    static HostProfile combine(std::span<const HostProfile> profiles);
+
+    const std::string& name() const { return name_; }
+    bool empty() const { return rules_.ends.empty() && rules_.prompts.empty(); }
+
+    // A log line that shows the log comes from this profile's host.
+    bool isSignature(std::string_view line) const { return rules_.signatures.matches(line); }
+
+    // Host output that ends a message body (besides the built-in end texts).
+    bool endsBody(std::string_view line) const { return rules_.ends.matches(line); }
+
+    // A line between a header and its body: the decision it stands for, and
+    // for kReadIf whether the typed answer means "read". No rule: nullptr.
+    struct PromptMatch {
+        const PromptRule* rule = nullptr;
+        bool read = false;  // kRead, or kReadIf with a reading answer
+    };
+    PromptMatch matchPrompt(std::string_view line) const;
+
+    const Rules& rules() const { return rules_; }
+
+  private:
+    std::string name_;
+    Rules rules_;
+    std::array<bool, 256> promptFirstBytes_{};
+    bool promptAtColumn_ = false;
+};
+
+// Reads a profile file. `sjisText` is its content in Shift-JIS; `fileName`
+// names it in errors, `name` is the profile's name (its file name without
+// the extension). Throws HostProfileError.
+HostProfile ParseHostProfile(std::string_view sjisText, std::string fileName, std::string name);
+
+}  // namespace kuravel
