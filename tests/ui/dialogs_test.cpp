@@ -11,11 +11,11 @@
 #include <QTextBrowser>
 
 #include "about/about_box.h"
-#include "dirsel/dir_form.h"
-#include "main/main_form.h"
+#include "destination/destination_dialog.h"
+#include "folder/folder_chooser.h"
+#include "main/main_window.h"
 #include "modal_answers.h"
 #include "program_fixture.h"
-#include "setup/set_form.h"
 #include "toolkit/edit_box.h"
 #include "toolkit/help_window.h"
 #include "toolkit/message_box.h"
@@ -52,7 +52,7 @@ class DialogsTest : public ProgramTest {
     void init() {
         ProgramTest::init();
         program = folder->start();
-        QVERIFY(showMainWindow(forms().MainForm));
+        QVERIFY(showMainWindow(forms().mainWindow));
     }
 
     void browsingForTheLogSetsTheBoxAndKeepsTheFile() {
@@ -63,14 +63,14 @@ class DialogsTest : public ProgramTest {
         ModalAnswers answers;
         answerOpenDialog(answers, log, &filter);
         answerOpenDialog(answers, QString(), nullptr, &offered);
-        forms().MainForm->Button5->click();
-        forms().MainForm->Edit1->setText("typed over");
-        forms().MainForm->Button5->click();  // cancelled
+        forms().mainWindow->browseLogButton->click();
+        forms().mainWindow->logFileEdit->setText("typed over");
+        forms().mainWindow->browseLogButton->click();  // cancelled
         verifyAnswered(answers);
 
         QCOMPARE(filter, shownText("ﾛｸﾞﾌｧｲﾙ(*.LOG)"));
         QCOMPARE(offered, QStringList{log});
-        QCOMPARE(forms().MainForm->Edit1->text(), QString("typed over"));
+        QCOMPARE(forms().mainWindow->logFileEdit->text(), QString("typed over"));
     }
 
     void browsingForTheDataFileReplacesTheBoxWithTheFullPath_data() {
@@ -82,15 +82,15 @@ class DialogsTest : public ProgramTest {
         QFETCH(bool, choose);
         const QString data = folder->path("NETB.KVD");
         writeBytes(data, "");
-        ui::TSetForm* setForm = forms().SetForm;
-        setForm->Edit2->setText("old text");
+        ui::DestinationDialog* setForm = forms().destinationDialog;
+        setForm->dataFileEdit->setText("old text");
         QString filter;
         ModalAnswers answers;
         answerOpenDialog(answers, choose ? data : QString(), &filter);
-        setForm->Button5->click();
+        setForm->browseDataFileButton->click();
         verifyAnswered(answers);
         QCOMPARE(filter, shownText("ﾃﾞｰﾀﾌｧｲﾙ(*.KVD)"));
-        QCOMPARE(setForm->Edit2->text(), choose ? data : QString("old text"));
+        QCOMPARE(setForm->dataFileEdit->text(), choose ? data : QString("old text"));
     }
 
     void theFolderChooserGivesTheFolderWithOneSeparator_data() {
@@ -106,77 +106,77 @@ class DialogsTest : public ProgramTest {
         QFETCH(bool, ok);
         QFETCH(QString, edit3);
         QVERIFY(QDir().mkdir(folder->path("PAD")));
-        ui::TSetForm* setForm = forms().SetForm;
-        setForm->Edit3->setText("kept");
+        ui::DestinationDialog* setForm = forms().destinationDialog;
+        setForm->outputFolderEdit->setText("kept");
         ModalAnswers answers;
-        answers.then<ui::TDirForm>([&](ui::TDirForm* d) {
-            ui::TDirectoryListBox* list = d->DirectoryListBox1;
+        answers.then<ui::FolderChooser>([&](ui::FolderChooser* d) {
+            ui::FolderListBox* list = d->folderList;
             if (folderName == "/") {
                 list->setDirectory("/", "/");
             } else {
                 // Open the test folder, then its subfolder by a double-click.
-                list->setDirectory(folder->folderPath(), list->Drive());
+                list->setDirectory(folder->folderPath(), list->drive());
                 const auto items = list->findItems(folderName, Qt::MatchEndsWith);
                 if (items.size() == 1) {
                     const QRect r = list->visualItemRect(items.first());
                     doubleClick(list->viewport(), r.center());
                 }
             }
-            (ok ? d->BitBtn1 : d->BitBtn2)->click();
+            (ok ? d->okButton : d->cancelButton)->click();
         });
-        setForm->Button1->click();
+        setForm->browseFolderButton->click();
         verifyAnswered(answers);
-        QCOMPARE(setForm->Edit3->text(), edit3.replace("%1", folder->folderPath()));
+        QCOMPARE(setForm->outputFolderEdit->text(), edit3.replace("%1", folder->folderPath()));
     }
 
     void anotherDriveOpensItsCurrentFolder() {
-        ui::TDirForm* dirForm = forms().DirForm;
+        ui::FolderChooser* dirForm = forms().folderChooser;
         QVERIFY(QDir().mkdir(folder->path("PAD")));
         // The test folder stands in for a second drive.
         const QString drive = folder->folderPath();
-        dirForm->DriveComboBox1->addItem(drive, drive);
-        dirForm->DirectoryListBox1->setDirectory("/", "/");
+        dirForm->driveCombo->addItem(drive, drive);
+        dirForm->folderList->setDirectory("/", "/");
 
-        dirForm->DriveComboBox1->setCurrentIndex(dirForm->DriveComboBox1->count() - 1);
-        dirForm->DriveComboBox1Change();
-        QCOMPARE(dirForm->DirectoryListBox1->Directory() + "/", drive);
-        dirForm->DirectoryListBox1->setDirectory(folder->path("PAD"), drive);
+        dirForm->driveCombo->setCurrentIndex(dirForm->driveCombo->count() - 1);
+        dirForm->openChosenDrive();
+        QCOMPARE(dirForm->folderList->directory() + "/", drive);
+        dirForm->folderList->setDirectory(folder->path("PAD"), drive);
 
-        dirForm->DriveComboBox1->setDrive("/");
-        dirForm->DriveComboBox1Change();
-        QCOMPARE(dirForm->DirectoryListBox1->Directory(), QString("/"));
-        dirForm->DriveComboBox1->setDrive(drive);
-        dirForm->DriveComboBox1Change();
-        QCOMPARE(dirForm->DirectoryListBox1->Directory(), folder->path("PAD"));
+        dirForm->driveCombo->setDrive("/");
+        dirForm->openChosenDrive();
+        QCOMPARE(dirForm->folderList->directory(), QString("/"));
+        dirForm->driveCombo->setDrive(drive);
+        dirForm->openChosenDrive();
+        QCOMPARE(dirForm->folderList->directory(), folder->path("PAD"));
         // Choosing the drive shown changes nothing.
-        dirForm->DriveComboBox1Change();
-        QCOMPARE(dirForm->DirectoryListBox1->Directory(), folder->path("PAD"));
+        dirForm->openChosenDrive();
+        QCOMPARE(dirForm->folderList->directory(), folder->path("PAD"));
     }
 
     void theAboutBoxIsCentredWithTheFocusOnOk() {
-        ui::TAboutBox* about = forms().AboutBox;
+        ui::AboutBox* about = forms().aboutBox;
         QRect where;
         QWidget* focus = nullptr;
         ModalAnswers answers;
-        answers.then<ui::TAboutBox>([&](ui::TAboutBox* box) {
+        answers.then<ui::AboutBox>([&](ui::AboutBox* box) {
             where = box->frameGeometry();
             focus = box->focusWidget();
-            box->OKButton->click();
+            box->okButton->click();
         });
-        forms().MainForm->BitBtn3->click();
+        forms().mainWindow->aboutButton->click();
         verifyAnswered(answers);
         QCOMPARE(where.center(), about->screen()->availableGeometry().center());
-        QCOMPARE(focus, about->OKButton);
+        QCOMPARE(focus, about->okButton);
         QCOMPARE(about->size(), QSize(350, 250));
         QCOMPARE(about->windowTitle(), shownText("バージョン情報"));
-        QCOMPARE(about->Version->text(), QString("Version 0.09"));
-        QVERIFY(!about->ProgramIcon->pixmap().isNull());
+        QCOMPARE(about->versionLabel->text(), QString("Version 0.09"));
+        QVERIFY(!about->picture->pixmap().isNull());
     }
 
     void helpOpensTheHelpFileBesideTheExecutable() {
         QVERIFY(QFile::copy(KURAVEL_HELP_FILE, folder->path("kuravel.HLP")));
-        forms().MainForm->BitBtn4->click();
-        ui::HelpWindow* help = forms().MainForm->helpWindow();
+        forms().mainWindow->helpButton->click();
+        ui::HelpWindow* help = forms().mainWindow->helpWindow();
         QVERIFY(help->isVisible());
         QCOMPARE(help->windowTitle(), shownText("Kuravel for Windows ヘルプ"));
         QVERIFY(help->browser()->toPlainText().contains(shownText("回送先を登録する")));
@@ -185,15 +185,15 @@ class DialogsTest : public ProgramTest {
     void aMissingHelpFileIsNamed() {
         QString message;
         ModalAnswers answers;
-        answers.then<ui::TMessageBox>([&](ui::TMessageBox* box) {
+        answers.then<ui::MessageBox>([&](ui::MessageBox* box) {
             message = box->text();
             clickButton(box, "OK");
         });
-        forms().MainForm->BitBtn4->click();
+        forms().mainWindow->helpButton->click();
         verifyAnswered(answers);
         QCOMPARE(message, shownText("ヘルプファイル ") + folder->path("kuravel.HLP") +
                               shownText(" が見つかりません"));
-        QVERIFY(!forms().MainForm->helpWindow()->isVisible());
+        QVERIFY(!forms().mainWindow->helpWindow()->isVisible());
     }
 };
 

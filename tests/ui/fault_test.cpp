@@ -8,11 +8,11 @@
 #include <QTest>
 #include <QTimer>
 
-#include "main/main_form.h"
+#include "destination/destination_dialog.h"
+#include "main/main_window.h"
 #include "modal_answers.h"
 #include "program_fixture.h"
-#include "result/result_form.h"
-#include "setup/set_form.h"
+#include "status/status_window.h"
 #include "toolkit/combo_box.h"
 #include "toolkit/edit_box.h"
 #include "toolkit/message_box.h"
@@ -84,34 +84,34 @@ class FaultTest : public ProgramTest {
         program = folder->start();
 
         QStringList shown;
-        QList<ui::TMessageBox::Icon> icons;
+        QList<ui::MessageBox::Icon> icons;
         std::string scriptAtTheReport;
         ModalAnswers answers;
-        auto record = [&](ui::TMessageBox* box) {
+        auto record = [&](ui::MessageBox* box) {
             shown << box->text();
             icons << box->icon();
             clickButton(box, "OK");
         };
         answers
-            .then<ui::TMessageBox>([&](ui::TMessageBox* box) {
+            .then<ui::MessageBox>([&](ui::MessageBox* box) {
                 scriptAtTheReport = readBytes(folder->path("OUT.PAD"));
                 record(box);
             })
-            .then<ui::TMessageBox>(record);
+            .then<ui::MessageBox>(record);
         QTimer::singleShot(0, this, [&] {
-            main()->Edit1->setText(log);
-            main()->ComboBox1->setEditText("NETB");
-            main()->BitBtn1->click();
+            main()->logFileEdit->setText(log);
+            main()->netNameCombo->setEditText("NETB");
+            main()->startButton->click();
             // The next Start, on a log that can be read, runs as ever.
-            main()->Edit1->setText(folder->path("NETA.LOG"));
-            main()->BitBtn1->click();
+            main()->logFileEdit->setText(folder->path("NETA.LOG"));
+            main()->startButton->click();
             main()->close();
         });
         QCOMPARE(execProgram(), 0);
         verifyAnswered(answers);
 
         QCOMPARE(shown, (QStringList{log + ": " + reason, kOneForwarded}));
-        QVERIFY(icons.at(0) == ui::TMessageBox::Icon::Error);
+        QVERIFY(icons.at(0) == ui::MessageBox::Icon::Error);
         QCOMPARE(scriptAtTheReport, earlier);
         const std::string script = readBytes(folder->path("OUT.PAD"));
         QVERIFY2(script.starts_with(earlier + "EW12;Notes;Y\r\n"), script.c_str());
@@ -140,32 +140,32 @@ class FaultTest : public ProgramTest {
         };
         QCOMPARE((QStringList{cell(0, 0), cell(1, 0), cell(1, 1), cell(1, 3)}),
                  (QStringList{net1, net2, data2, pad2}));
-        QCOMPARE(comboItems(main()->ComboBox1), (QStringList{net1, net2}));
+        QCOMPARE(comboItems(main()->netNameCombo), (QStringList{net1, net2}));
 
         // Edit shows them so, and OK with the texts untouched saves the very bytes.
-        clickCell(main()->StringGrid1, {0, 2});
+        clickCell(main()->destinationGrid, {0, 2});
         QStringList edits;
         ModalAnswers answers;
-        answers.then<ui::TSetForm>([&](ui::TSetForm* f) {
-            edits = {f->Edit1->text(), f->Edit2->text(), f->Edit4->text()};
-            f->BitBtn1->click();
+        answers.then<ui::DestinationDialog>([&](ui::DestinationDialog* f) {
+            edits = {f->netNameEdit->text(), f->dataFileEdit->text(), f->padFileEdit->text()};
+            f->okButton->click();
         });
-        main()->Button3->click();
+        main()->editButton->click();
         verifyAnswered(answers);
         QCOMPARE(edits, (QStringList{net2, data2, pad2}));
         QCOMPARE(folder->list(), list);
 
         // A run to the first destination, picked by its name in the grid: the
         // log's bytes reach the script as they are.
-        doubleClickCell(main()->StringGrid1, {0, 1});
-        QCOMPARE(main()->ComboBox1->currentText(), net1);
-        main()->Edit1->setText(folder->path("NETA.LOG"));
+        doubleClickCell(main()->destinationGrid, {0, 1});
+        QCOMPARE(main()->netNameCombo->currentText(), net1);
+        main()->logFileEdit->setText(folder->path("NETA.LOG"));
         QString result;
-        answers.then<ui::TMessageBox>([&](ui::TMessageBox* box) {
+        answers.then<ui::MessageBox>([&](ui::MessageBox* box) {
             result = box->text();
             clickButton(box, "OK");
         });
-        main()->BitBtn1->click();
+        main()->startButton->click();
         verifyAnswered(answers);
         QCOMPARE(result, kOneForwarded);
         const std::string script = readBytes(folder->path("OUT.PAD"));
@@ -174,17 +174,17 @@ class FaultTest : public ProgramTest {
 
         // The second destination's data file is missing: its name shows in
         // the message, its script path in the status window.
-        doubleClickCell(main()->StringGrid1, {0, 2});
+        doubleClickCell(main()->destinationGrid, {0, 2});
         QString message;
-        answers.then<ui::TMessageBox>([&](ui::TMessageBox* box) {
+        answers.then<ui::MessageBox>([&](ui::MessageBox* box) {
             message = box->text();
             clickButton(box, "OK");
         });
-        QTimer::singleShot(0, this, [&] { main()->BitBtn1->click(); });
+        QTimer::singleShot(0, this, [&] { main()->startButton->click(); });
         QCOMPARE(execProgram(), 1);
         verifyAnswered(answers);
         QCOMPARE(message, data2 + shownText(" が見つかりません"));
-        QCOMPARE(status()->Label4->text(), folder->folderPath() + pad2);
+        QCOMPARE(status()->scriptFileLabel->text(), folder->folderPath() + pad2);
         QCOMPARE(folder->list(), list);
     }
 };

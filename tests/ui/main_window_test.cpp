@@ -9,11 +9,11 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "main/main_form.h"
+#include "destination/destination_dialog.h"
+#include "main/main_window.h"
 #include "modal_answers.h"
 #include "program_fixture.h"
-#include "result/result_form.h"
-#include "setup/set_form.h"
+#include "status/status_window.h"
 #include "toolkit/combo_box.h"
 #include "toolkit/edit_box.h"
 #include "toolkit/message_box.h"
@@ -32,16 +32,16 @@ const std::string kRecordC = listRecord("NETC", "C.KVD", "/pad/", "C.PAD", 3);
 // Fills the destination dialog and presses one of its buttons.
 struct DialogInput {
     QString net, data, dir, pad;
-    int radio = 1;  // RadioButton1 to RadioButton4
+    int radio = 1;  // 1 KTap, 2 KTXKtbbs, 3 WTERM, 4 XTERM, as the dialog lists them
 };
 
-void fill(ui::TSetForm* form, const DialogInput& in) {
-    form->Edit1->setText(in.net);
-    form->Edit2->setText(in.data);
-    form->Edit3->setText(in.dir);
-    form->Edit4->setText(in.pad);
-    QRadioButton* radios[] = {form->RadioButton1, form->RadioButton2, form->RadioButton3,
-                              form->RadioButton4};
+void fill(ui::DestinationDialog* form, const DialogInput& in) {
+    form->netNameEdit->setText(in.net);
+    form->dataFileEdit->setText(in.data);
+    form->outputFolderEdit->setText(in.dir);
+    form->padFileEdit->setText(in.pad);
+    QRadioButton* radios[] = {form->ktapRadio, form->ktxktbbsRadio, form->wtermRadio,
+                              form->xtermRadio};
     radios[in.radio - 1]->click();
 }
 
@@ -51,11 +51,12 @@ struct DialogSeen {
     int checkedRadio = 0;
 };
 
-DialogSeen seen(const ui::TSetForm* form) {
+DialogSeen seen(const ui::DestinationDialog* form) {
     DialogSeen s;
-    s.edits = {form->Edit1->text(), form->Edit2->text(), form->Edit3->text(), form->Edit4->text()};
-    const QRadioButton* radios[] = {form->RadioButton1, form->RadioButton2, form->RadioButton3,
-                                    form->RadioButton4};
+    s.edits = {form->netNameEdit->text(), form->dataFileEdit->text(),
+               form->outputFolderEdit->text(), form->padFileEdit->text()};
+    const QRadioButton* radios[] = {form->ktapRadio, form->ktxktbbsRadio, form->wtermRadio,
+                                    form->xtermRadio};
     for (int i = 0; i < 4; ++i) {
         if (radios[i]->isChecked())
             s.checkedRadio = i + 1;
@@ -69,14 +70,14 @@ class MainWindowTest : public ProgramTest {
     Q_OBJECT
 
   private:
-    ui::TSetForm* setForm() const { return program->forms().SetForm; }
+    ui::DestinationDialog* setForm() const { return program->forms().destinationDialog; }
 
     void startProgram() {
         program = folder->start();
         QVERIFY(showMainWindow(main()));
     }
-    QString label1() const { return main()->Label1->text(); }
-    QStringList combo() const { return comboItems(main()->ComboBox1); }
+    QString label1() const { return main()->destinationCountLabel->text(); }
+    QStringList combo() const { return comboItems(main()->netNameCombo); }
 
   private slots:
     void startUpShowsTheListFile_data() {
@@ -107,7 +108,7 @@ class MainWindowTest : public ProgramTest {
 
         QCOMPARE(label1(), caption);
         QCOMPARE(combo(), names);
-        QCOMPARE(main()->ComboBox1->currentText(), QString());  // loading chose no name
+        QCOMPARE(main()->netNameCombo->currentText(), QString());  // loading chose no name
         QCOMPARE(main()->destinations().DestCount(), names.size());
         const auto& grid = main()->destinations();
         QCOMPARE(grid.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
@@ -140,12 +141,12 @@ class MainWindowTest : public ProgramTest {
 
         DialogSeen shown;
         ModalAnswers answers;
-        answers.then<ui::TSetForm>([&](ui::TSetForm* f) {
+        answers.then<ui::DestinationDialog>([&](ui::DestinationDialog* f) {
             shown = seen(f);
             fill(f, {shownText("東京ネット"), "/data/TOKYO.KVD", "/pad/", "TOKYO.PAD", radio});
-            f->BitBtn1->click();
+            f->okButton->click();
         });
-        main()->Button2->click();
+        main()->newButton->click();
         verifyAnswered(answers);
 
         QCOMPARE(shown.edits, QStringList({"", "", "", ""}));
@@ -154,7 +155,7 @@ class MainWindowTest : public ProgramTest {
                  listRecord(sjis("東京ネット"), "/data/TOKYO.KVD", "/pad/", "TOKYO.PAD", code));
         QCOMPARE(label1(), shownText("回送先(登録数 1)"));
         QCOMPARE(combo(), QStringList{shownText("東京ネット")});
-        QCOMPARE(main()->ComboBox1->currentText(), QString());
+        QCOMPARE(main()->netNameCombo->currentText(), QString());
         const auto& grid = main()->destinations();
         QCOMPARE(grid.data(grid.index(0, 4), Qt::DisplayRole).toString(), format);
     }
@@ -164,16 +165,16 @@ class MainWindowTest : public ProgramTest {
         DialogSeen second;
         ModalAnswers answers;
         answers
-            .then<ui::TSetForm>([&](ui::TSetForm* f) {
+            .then<ui::DestinationDialog>([&](ui::DestinationDialog* f) {
                 fill(f, {"A", "A.KVD", "/pad/", "A.PAD", 3});
-                f->BitBtn1->click();
+                f->okButton->click();
             })
-            .then<ui::TSetForm>([&](ui::TSetForm* f) {
+            .then<ui::DestinationDialog>([&](ui::DestinationDialog* f) {
                 second = seen(f);
-                f->BitBtn2->click();  // ｷｬﾝｾﾙ
+                f->cancelButton->click();  // ｷｬﾝｾﾙ
             });
-        main()->Button2->click();
-        main()->Button2->click();
+        main()->newButton->click();
+        main()->newButton->click();
         verifyAnswered(answers);
 
         QCOMPARE(second.edits, QStringList({"", "", "", ""}));
@@ -187,11 +188,11 @@ class MainWindowTest : public ProgramTest {
         startProgram();
         const QString name40 = QString(40, QLatin1Char('N'));
         ModalAnswers answers;
-        answers.then<ui::TSetForm>([&](ui::TSetForm* f) {
+        answers.then<ui::DestinationDialog>([&](ui::DestinationDialog* f) {
             fill(f, {name40, "", "", "", 1});
-            f->BitBtn1->click();
+            f->okButton->click();
         });
-        main()->Button2->click();
+        main()->newButton->click();
         verifyAnswered(answers);
 
         QCOMPARE(folder->list(), listRecord(std::string(32, 'N'), "", "", "", 2));
@@ -207,11 +208,11 @@ class MainWindowTest : public ProgramTest {
         folder->writeList(kRecordA + listRecord("ODD", "O.KVD", "/pad/", "O.PAD", 7));
         startProgram();
         ModalAnswers answers;
-        answers.then<ui::TSetForm>([&](ui::TSetForm* f) {
+        answers.then<ui::DestinationDialog>([&](ui::DestinationDialog* f) {
             fill(f, {"NEW", "N.KVD", "/pad/", "N.PAD", 4});
-            f->BitBtn1->click();
+            f->okButton->click();
         });
-        main()->Button2->click();
+        main()->newButton->click();
         verifyAnswered(answers);
 
         const std::string saved = folder->list();
@@ -229,18 +230,18 @@ class MainWindowTest : public ProgramTest {
     void editChangesTheClickedRow() {
         folder->writeList(kRecordA + kRecordB);
         startProgram();
-        clickCell(main()->StringGrid1, {2, 2});
-        QCOMPARE(main()->SelCol, 2);
-        QCOMPARE(main()->SelRow, 2);
+        clickCell(main()->destinationGrid, {2, 2});
+        QCOMPARE(main()->clickedCol, 2);
+        QCOMPARE(main()->clickedRow, 2);
 
         DialogSeen shown;
         ModalAnswers answers;
-        answers.then<ui::TSetForm>([&](ui::TSetForm* f) {
+        answers.then<ui::DestinationDialog>([&](ui::DestinationDialog* f) {
             shown = seen(f);
             fill(f, {"RENAMED", "R.KVD", "/out/", "R.PAD", 4});
-            f->BitBtn1->click();
+            f->okButton->click();
         });
-        main()->Button3->click();
+        main()->editButton->click();
         verifyAnswered(answers);
 
         QCOMPARE(shown.edits, QStringList({"NETB", "B.KVD", "/pad/", "B.PAD"}));
@@ -253,15 +254,15 @@ class MainWindowTest : public ProgramTest {
     void aCancelledEditChangesNothingButSavesTheList() {
         folder->writeList(kRecordA + kRecordB);
         startProgram();
-        clickCell(main()->StringGrid1, {0, 1});
+        clickCell(main()->destinationGrid, {0, 1});
         QFile::remove(folder->listFile());
 
         ModalAnswers answers;
-        answers.then<ui::TSetForm>([&](ui::TSetForm* f) {
+        answers.then<ui::DestinationDialog>([&](ui::DestinationDialog* f) {
             fill(f, {"CHANGED", "", "", "", 4});
-            f->BitBtn2->click();
+            f->cancelButton->click();
         });
-        main()->Button3->click();
+        main()->editButton->click();
         verifyAnswered(answers);
 
         QCOMPARE(folder->list(), kRecordA + kRecordB);
@@ -287,13 +288,13 @@ class MainWindowTest : public ProgramTest {
         QFETCH(QStringList, names);
         folder->writeList(kRecordA + kRecordB + kRecordC);
         startProgram();
-        clickCell(main()->StringGrid1, {3, row});
+        clickCell(main()->destinationGrid, {3, row});
 
         QString text, title;
-        ui::TMessageBox::Icon icon = ui::TMessageBox::Icon::None;
+        ui::MessageBox::Icon icon = ui::MessageBox::Icon::None;
         QStringList buttons;
         ModalAnswers answers;
-        answers.then<ui::TMessageBox>([&](ui::TMessageBox* box) {
+        answers.then<ui::MessageBox>([&](ui::MessageBox* box) {
             text = box->text();
             title = box->windowTitle();
             icon = box->icon();
@@ -301,12 +302,12 @@ class MainWindowTest : public ProgramTest {
                 buttons << b->text();
             clickButton(box, "OK");
         });
-        main()->Button4->click();
+        main()->deleteButton->click();
         verifyAnswered(answers);
 
         QCOMPARE(text, question);
         QCOMPARE(title, shownText("警告"));
-        QVERIFY(icon == ui::TMessageBox::Icon::Warning);
+        QVERIFY(icon == ui::MessageBox::Icon::Warning);
         QCOMPARE(buttons, QStringList({"OK", shownText("ｷｬﾝｾﾙ")}));
         QCOMPARE(QByteArray::fromStdString(folder->list()), file);
         QCOMPARE(combo(), names);
@@ -323,11 +324,11 @@ class MainWindowTest : public ProgramTest {
     void aCancelledDeleteChangesNothing() {
         folder->writeList(kRecordA + kRecordB);
         startProgram();
-        clickCell(main()->StringGrid1, {0, 1});
+        clickCell(main()->destinationGrid, {0, 1});
         ModalAnswers answers;
-        answers.then<ui::TMessageBox>(
-            [](ui::TMessageBox* box) { clickButton(box, shownText("ｷｬﾝｾﾙ")); });
-        main()->Button4->click();
+        answers.then<ui::MessageBox>(
+            [](ui::MessageBox* box) { clickButton(box, shownText("ｷｬﾝｾﾙ")); });
+        main()->deleteButton->click();
         verifyAnswered(answers);
 
         QCOMPARE(folder->list(), kRecordA + kRecordB);
@@ -350,12 +351,12 @@ class MainWindowTest : public ProgramTest {
         folder->writeList(kRecordA);
         startProgram();
         if (clickHeading)
-            clickCell(main()->StringGrid1, {1, 0});
-        QCOMPARE(main()->SelRow, 0);
+            clickCell(main()->destinationGrid, {1, 0});
+        QCOMPARE(main()->clickedRow, 0);
         QFile::remove(folder->listFile());
 
         ModalAnswers answers;
-        (button == 3 ? main()->Button3 : main()->Button4)->click();
+        (button == 3 ? main()->editButton : main()->deleteButton)->click();
         QCOMPARE(answers.shown(), 0);
         QVERIFY(!QFile::exists(folder->listFile()));  // nothing saved
         QCOMPARE(main()->destinations().DestCount(), 1);
@@ -375,9 +376,9 @@ class MainWindowTest : public ProgramTest {
         QFETCH(QString, text);
         folder->writeList(kRecordA + kRecordB);
         startProgram();
-        main()->ComboBox1->setEditText("before");
-        doubleClickCell(main()->StringGrid1, {col, row});
-        QCOMPARE(main()->ComboBox1->currentText(), text);
+        main()->netNameCombo->setEditText("before");
+        doubleClickCell(main()->destinationGrid, {col, row});
+        QCOMPARE(main()->netNameCombo->currentText(), text);
         QCOMPARE(combo(), QStringList({"NETA", "NETB"}));
     }
 
@@ -389,16 +390,16 @@ class MainWindowTest : public ProgramTest {
         startProgram();
         QCOMPARE(main()->destinations().rowCount(), 20);
         QCOMPARE(combo().size(), 20);
-        clickCell(main()->StringGrid1, {0, 20});
-        QCOMPARE(main()->SelRow, 20);
+        clickCell(main()->destinationGrid, {0, 20});
+        QCOMPARE(main()->clickedRow, 20);
 
         DialogSeen shown;
         ModalAnswers answers;
-        answers.then<ui::TSetForm>([&](ui::TSetForm* f) {
+        answers.then<ui::DestinationDialog>([&](ui::DestinationDialog* f) {
             shown = seen(f);
-            f->BitBtn2->click();
+            f->cancelButton->click();
         });
-        main()->Button3->click();
+        main()->editButton->click();
         verifyAnswered(answers);
         QCOMPARE(shown.edits.at(0), QString("NET20"));
     }
@@ -408,19 +409,19 @@ class MainWindowTest : public ProgramTest {
         QVERIFY(QDir().mkdir(folder->listFile()));
         QStringList reports;
         ModalAnswers answers;
-        auto report = [&](ui::TMessageBox* box) {
+        auto report = [&](ui::MessageBox* box) {
             reports << box->text();
             clickButton(box, "OK");
         };
-        answers.then<ui::TMessageBox>(report)
-            .then<ui::TSetForm>([](ui::TSetForm* f) {
+        answers.then<ui::MessageBox>(report)
+            .then<ui::DestinationDialog>([](ui::DestinationDialog* f) {
                 fill(f, {"A", "", "", "", 1});
-                f->BitBtn1->click();
+                f->okButton->click();
             })
-            .then<ui::TMessageBox>(report);
+            .then<ui::MessageBox>(report);
         startProgram();
         QCOMPARE(label1(), shownText("回送先(0)"));
-        main()->Button2->click();
+        main()->newButton->click();
         verifyAnswered(answers);
 
         QCOMPARE(reports.size(), 2);
@@ -442,15 +443,15 @@ class MainWindowTest : public ProgramTest {
         QString report;
         ModalAnswers answers;
         answers
-            .then<ui::TSetForm>([](ui::TSetForm* f) {
+            .then<ui::DestinationDialog>([](ui::DestinationDialog* f) {
                 fill(f, {"B", "", "", "", 1});
-                f->BitBtn1->click();
+                f->okButton->click();
             })
-            .then<ui::TMessageBox>([&](ui::TMessageBox* box) {
+            .then<ui::MessageBox>([&](ui::MessageBox* box) {
                 report = box->text();
                 clickButton(box, "OK");
             });
-        main()->Button2->click();
+        main()->newButton->click();
         verifyAnswered(answers);
 
         QVERIFY2(report.contains(folder->listFile()), qPrintable(report));
@@ -471,12 +472,12 @@ class MainWindowTest : public ProgramTest {
         QFETCH(QString, net);
         folder->writeList(kRecordA);
         startProgram();
-        main()->Edit1->setText(log);
-        main()->ComboBox1->setEditText(net);
+        main()->logFileEdit->setText(log);
+        main()->netNameCombo->setEditText(net);
         ModalAnswers answers;
-        main()->BitBtn1->click();
+        main()->startButton->click();
         QCOMPARE(answers.shown(), 0);
-        QVERIFY(!program->forms().ResultForm->isVisible());
+        QVERIFY(!program->forms().statusWindow->isVisible());
     }
 
     void textShiftJisCannotHoldIsRefusedInTheDialog_data() {
@@ -500,21 +501,21 @@ class MainWindowTest : public ProgramTest {
         bool openAfterRefusal = false;
         ModalAnswers answers;
         answers
-            .then<ui::TSetForm>([&](ui::TSetForm* f) {
+            .then<ui::DestinationDialog>([&](ui::DestinationDialog* f) {
                 DialogInput in{"NET", "D.KVD", "/pad/", "P.PAD", 1};
                 const QString hangul = shownText("한");
                 QString* fields[] = {&in.net, &in.data, &in.dir, &in.pad};
                 *fields[field - 1] += hangul;
                 fill(f, in);
-                f->BitBtn1->click();  // refused: the dialog stays
+                f->okButton->click();  // refused: the dialog stays
                 openAfterRefusal = f->isVisible();
-                f->BitBtn2->click();
+                f->cancelButton->click();
             })
-            .then<ui::TMessageBox>([&](ui::TMessageBox* box) {
+            .then<ui::MessageBox>([&](ui::MessageBox* box) {
                 refusal = box->text();
                 clickButton(box, "OK");
             });
-        main()->Button2->click();
+        main()->newButton->click();
         verifyAnswered(answers);
         QCOMPARE(refusal, message);
         QVERIFY(openAfterRefusal);
@@ -539,18 +540,18 @@ class MainWindowTest : public ProgramTest {
         QFETCH(QString, message);
         folder->writeList(kRecordA);
         startProgram();
-        main()->Edit1->setText(log);
-        main()->ComboBox1->setEditText(net);
+        main()->logFileEdit->setText(log);
+        main()->netNameCombo->setEditText(net);
         QString refusal;
         ModalAnswers answers;
-        answers.then<ui::TMessageBox>([&](ui::TMessageBox* box) {
+        answers.then<ui::MessageBox>([&](ui::MessageBox* box) {
             refusal = box->text();
             clickButton(box, "OK");
         });
-        main()->BitBtn1->click();
+        main()->startButton->click();
         verifyAnswered(answers);
         QCOMPARE(refusal, message);
-        QVERIFY(!program->forms().ResultForm->isVisible());
+        QVERIFY(!program->forms().statusWindow->isVisible());
     }
 };
 

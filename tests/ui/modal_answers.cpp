@@ -45,8 +45,8 @@ void ModalAnswers::answer(QPointer<QWidget> window) {
     const QString what =
         QString::fromLatin1(window->metaObject()->className()) + QLatin1Char(' ') +
         window->windowTitle() +
-        (qobject_cast<ui::TMessageBox*>(window.data())
-             ? QLatin1Char(' ') + qobject_cast<ui::TMessageBox*>(window.data())->text()
+        (qobject_cast<ui::MessageBox*>(window.data())
+             ? QLatin1Char(' ') + qobject_cast<ui::MessageBox*>(window.data())->text()
              : QString());
     if (answers_.empty()) {
         errors_ << QStringLiteral("unexpected modal window: ") + what;
@@ -66,7 +66,7 @@ void ModalAnswers::answer(QPointer<QWidget> window) {
     }
 }
 
-void clickButton(ui::TMessageBox* box, const QString& text) {
+void clickButton(ui::MessageBox* box, const QString& text) {
     for (QPushButton* button : box->buttons()) {
         if (button->text() == text) {
             button->click();

@@ -9,7 +9,7 @@
 #include <QWidget>
 
 namespace kuravel::ui {
-class TMessageBox;
+class MessageBox;
 }
 
 namespace kuravel::test {
@@ -59,6 +59,6 @@ class ModalAnswers : public QObject {
 void verifyAnswered(const ModalAnswers& answers);
 
 // Clicks the message box's button with this text.
-void clickButton(ui::TMessageBox* box, const QString& text);
+void clickButton(ui::MessageBox* box, const QString& text);
 
 }  // namespace kuravel::test

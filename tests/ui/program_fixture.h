@@ -51,8 +51,8 @@ class ProgramTest : public QObject {
     Q_OBJECT
 
   protected:
-    ui::TMainForm* main() const { return program->forms().MainForm; }
-    ui::TResultForm* status() const { return program->forms().ResultForm; }
+    ui::MainWindow* main() const { return program->forms().mainWindow; }
+    ui::StatusWindow* status() const { return program->forms().statusWindow; }
 
     std::unique_ptr<ProgramFolder> folder;
     std::unique_ptr<ui::Program> program;

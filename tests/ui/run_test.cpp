@@ -7,10 +7,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include "main/main_form.h"
+#include "main/main_window.h"
 #include "modal_answers.h"
 #include "program_fixture.h"
-#include "result/result_form.h"
+#include "status/status_window.h"
 #include "toolkit/combo_box.h"
 #include "toolkit/edit_box.h"
 #include "toolkit/gauge.h"
@@ -43,16 +43,16 @@ std::string logWithBody(const char* firstBodyLine) {
 // Records every value the gauge paints.
 class PaintedValues : public QObject {
   public:
-    explicit PaintedValues(ui::TGauge* gauge) : gauge_(gauge) { gauge->installEventFilter(this); }
+    explicit PaintedValues(ui::Gauge* gauge) : gauge_(gauge) { gauge->installEventFilter(this); }
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Paint)
-            values << gauge_->Progress();
+            values << gauge_->progress();
         return false;
     }
     QList<int> values;
 
   private:
-    ui::TGauge* gauge_;
+    ui::Gauge* gauge_;
 };
 
 // What the result message box found on the screen.
@@ -78,12 +78,12 @@ class RunTest : public ProgramTest {
     }
     // Fills the log file box and the destination as typed.
     void chooseRun(const QString& net = "NETB") {
-        main()->Edit1->setText(folder->path("NETA.LOG"));
-        main()->ComboBox1->setEditText(net);
+        main()->logFileEdit->setText(folder->path("NETA.LOG"));
+        main()->netNameCombo->setEditText(net);
     }
     ModalAnswers& answerResult(ModalAnswers& answers, ResultSeen& seen) {
-        return answers.then<ui::TMessageBox>([this, &seen](ui::TMessageBox* box) {
-            seen = {box->text(), status()->Gauge1->Progress(), status()->isVisible()};
+        return answers.then<ui::MessageBox>([this, &seen](ui::MessageBox* box) {
+            seen = {box->text(), status()->gauge->progress(), status()->isVisible()};
             clickButton(box, "OK");
         });
     }
@@ -94,19 +94,19 @@ class RunTest : public ProgramTest {
         QVERIFY(showMainWindow(main()));
         QVERIFY(!status()->isVisible());
         chooseRun();
-        PaintedValues painted(status()->Gauge1);
+        PaintedValues painted(status()->gauge);
 
         ResultSeen seen;
         ModalAnswers answers;
         answerResult(answers, seen);
-        main()->BitBtn1->click();
+        main()->startButton->click();
         verifyAnswered(answers);
 
         QCOMPARE(seen.text, shownText("回送メッセージが 1 個ありました。"));
         QCOMPARE(seen.gauge, 100);
         QVERIFY(seen.statusVisible);
-        QCOMPARE(status()->Label2->text(), folder->path("NETA.LOG"));
-        QCOMPARE(status()->Label4->text(), folder->path("OUT.PAD"));
+        QCOMPARE(status()->logFileLabel->text(), folder->path("NETA.LOG"));
+        QCOMPARE(status()->scriptFileLabel->text(), folder->path("OUT.PAD"));
         // The gauge painted while the run held the thread, climbing to 100.
         QVERIFY2(painted.values.size() >= 3, qPrintable(QString::number(painted.values.size())));
         QCOMPARE(painted.values.last(), 100);
@@ -128,13 +128,13 @@ class RunTest : public ProgramTest {
         ResultSeen first, second;
         ModalAnswers answers;
         answerResult(answers, first);
-        main()->BitBtn1->click();
+        main()->startButton->click();
         status()->close();
         QVERIFY(!status()->isVisible());
 
-        PaintedValues painted(status()->Gauge1);
+        PaintedValues painted(status()->gauge);
         answerResult(answers, second);
-        main()->BitBtn1->click();
+        main()->startButton->click();
         verifyAnswered(answers);
 
         QCOMPARE(second.text, first.text);
@@ -151,16 +151,16 @@ class RunTest : public ProgramTest {
     void startWithAnUnknownNetNameKeepsThePreviousScriptPath() {
         layOutFolder(logWithBody("Hello all."));
         QVERIFY(showMainWindow(main()));
-        status()->Label4->setText("earlier.PAD");
+        status()->scriptFileLabel->setText("earlier.PAD");
         chooseRun("NOSUCH");
         ResultSeen seen;
         ModalAnswers answers;
         answerResult(answers, seen);
-        main()->BitBtn1->click();
+        main()->startButton->click();
         verifyAnswered(answers);
         // No destination found: the run had no script to write, and said so.
-        QCOMPARE(status()->Label4->text(), QString("earlier.PAD"));
-        QCOMPARE(status()->Label2->text(), folder->path("NETA.LOG"));
+        QCOMPARE(status()->scriptFileLabel->text(), QString("earlier.PAD"));
+        QCOMPARE(status()->logFileLabel->text(), folder->path("NETA.LOG"));
         QVERIFY(seen.statusVisible);
     }
 
@@ -168,23 +168,23 @@ class RunTest : public ProgramTest {
         layOutFolder(logWithBody("Hello all."));
         QFile::remove(folder->path("NETA.LOG"));
         QString report;
-        ui::TMessageBox::Icon icon = ui::TMessageBox::Icon::None;
+        ui::MessageBox::Icon icon = ui::MessageBox::Icon::None;
         ModalAnswers answers;
-        answers.then<ui::TMessageBox>([&](ui::TMessageBox* box) {
+        answers.then<ui::MessageBox>([&](ui::MessageBox* box) {
             report = box->text();
             icon = box->icon();
             clickButton(box, "OK");
         });
         QTimer::singleShot(0, this, [&] {
             chooseRun();
-            main()->BitBtn1->click();
+            main()->startButton->click();
             main()->close();
         });
         QTimer::singleShot(10000, this, [] { QCoreApplication::exit(99); });
         QCOMPARE(program->exec(), 0);
         verifyAnswered(answers);
         QVERIFY2(report.startsWith(folder->path("NETA.LOG") + ": "), qPrintable(report));
-        QVERIFY(icon == ui::TMessageBox::Icon::Error);
+        QVERIFY(icon == ui::MessageBox::Icon::Error);
         QVERIFY(!QFile::exists(folder->path("OUT.PAD")));
     }
 
@@ -225,7 +225,7 @@ class RunTest : public ProgramTest {
         QString shown;
         ModalAnswers answers;
         if (!message.isEmpty()) {
-            answers.then<ui::TMessageBox>([&](ui::TMessageBox* box) {
+            answers.then<ui::MessageBox>([&](ui::MessageBox* box) {
                 shown = box->text();
                 clickButton(box, "OK");
             });
@@ -233,7 +233,7 @@ class RunTest : public ProgramTest {
         bool statusOpenAtClose = false;
         QTimer::singleShot(0, this, [&] {
             if (how == "quit") {
-                main()->BitBtn2->click();
+                main()->quitButton->click();
                 return;
             }
             if (how == "close") {
@@ -241,7 +241,7 @@ class RunTest : public ProgramTest {
                 return;
             }
             chooseRun();
-            main()->BitBtn1->click();
+            main()->startButton->click();
             if (how == "run then close") {
                 statusOpenAtClose = status()->isVisible();
                 main()->close();

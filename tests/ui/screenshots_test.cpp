@@ -9,12 +9,12 @@
 #include <QTest>
 
 #include "about/about_box.h"
-#include "dirsel/dir_form.h"
-#include "main/main_form.h"
+#include "destination/destination_dialog.h"
+#include "folder/folder_chooser.h"
+#include "main/main_window.h"
 #include "modal_answers.h"
 #include "program_fixture.h"
-#include "result/result_form.h"
-#include "setup/set_form.h"
+#include "status/status_window.h"
 #include "toolkit/application.h"
 #include "toolkit/combo_box.h"
 #include "toolkit/edit_box.h"
@@ -73,7 +73,7 @@ class ScreenshotsTest : public QObject {
         QVERIFY(QFile::copy(KURAVEL_HELP_FILE, folder.path("kuravel.HLP")));
         auto program = folder.start();
         const ui::Forms& forms = program->forms();
-        QVERIFY(showMainWindow(forms.MainForm));
+        QVERIFY(showMainWindow(forms.mainWindow));
 
         QStringList failed;
         auto check = [&](QWidget* w, const char* name) {
@@ -82,50 +82,50 @@ class ScreenshotsTest : public QObject {
         };
         ModalAnswers answers;
         answers
-            .then<ui::TSetForm>([&](ui::TSetForm* f) {
+            .then<ui::DestinationDialog>([&](ui::DestinationDialog* f) {
                 check(f, "setup");
-                f->BitBtn2->click();
+                f->cancelButton->click();
             })
-            .then<ui::TMessageBox>([&](ui::TMessageBox* box) {
+            .then<ui::MessageBox>([&](ui::MessageBox* box) {
                 check(box, "warning");
                 clickButton(box, shownText("ｷｬﾝｾﾙ"));
             })
-            .then<ui::TMessageBox>([&](ui::TMessageBox* box) {
+            .then<ui::MessageBox>([&](ui::MessageBox* box) {
                 check(box, "result");
                 clickButton(box, "OK");
             })
-            .then<ui::TAboutBox>([&](ui::TAboutBox* box) {
+            .then<ui::AboutBox>([&](ui::AboutBox* box) {
                 check(box, "about");
-                box->OKButton->click();
+                box->okButton->click();
             })
-            .then<ui::TDirForm>([&](ui::TDirForm* d) {
+            .then<ui::FolderChooser>([&](ui::FolderChooser* d) {
                 check(d, "dirsel");
-                d->BitBtn2->click();
+                d->cancelButton->click();
             })
-            .then<ui::TMessageBox>([&](ui::TMessageBox* box) {
+            .then<ui::MessageBox>([&](ui::MessageBox* box) {
                 check(box, "refusal");
                 clickButton(box, "OK");
             });
 
-        clickCell(forms.MainForm->StringGrid1, {1, 1});
-        forms.MainForm->Button3->click();  // setup, cancelled
-        forms.MainForm->Button4->click();  // warning, cancelled
-        forms.MainForm->Edit1->setText(folder.path("NETA.LOG"));
-        forms.MainForm->ComboBox1->setEditText("NETB");
-        forms.MainForm->BitBtn1->click();  // the run and its result
-        check(forms.MainForm, "main");
-        check(forms.ResultForm, "status");
-        forms.MainForm->BitBtn3->click();  // about
-        forms.SetForm->Button1->click();   // folder chooser, from the dialog
-        forms.MainForm->ComboBox1->setEditText(shownText("ソウル서울"));
-        forms.MainForm->BitBtn1->click();  // refused
-        forms.MainForm->BitBtn4->click();
-        check(forms.MainForm->helpWindow(), "help");
+        clickCell(forms.mainWindow->destinationGrid, {1, 1});
+        forms.mainWindow->editButton->click();    // setup, cancelled
+        forms.mainWindow->deleteButton->click();  // warning, cancelled
+        forms.mainWindow->logFileEdit->setText(folder.path("NETA.LOG"));
+        forms.mainWindow->netNameCombo->setEditText("NETB");
+        forms.mainWindow->startButton->click();  // the run and its result
+        check(forms.mainWindow, "main");
+        check(forms.statusWindow, "status");
+        forms.mainWindow->aboutButton->click();                // about
+        forms.destinationDialog->browseFolderButton->click();  // folder chooser, from the dialog
+        forms.mainWindow->netNameCombo->setEditText(shownText("ソウル서울"));
+        forms.mainWindow->startButton->click();  // refused
+        forms.mainWindow->helpButton->click();
+        check(forms.mainWindow->helpWindow(), "help");
 
         QVERIFY2(answers.errors().isEmpty(), qPrintable(answers.errors().join('\n')));
         QVERIFY(answers.allAnswered());
         QVERIFY2(failed.isEmpty(), qPrintable(failed.join(' ')));
-        QCOMPARE(forms.ResultForm->Gauge1->Progress(), 100);
+        QCOMPARE(forms.statusWindow->gauge->progress(), 100);
     }
 
     void theProgramIconIsRendered() {

@@ -201,7 +201,7 @@ class ToolkitTest : public QObject {
 
     void theGaugePaintsAtOnceOnlyWhenItsValueChanges() {
         QWidget window;
-        auto* gauge = new TGauge(&window);
+        auto* gauge = new Gauge(&window);
         gauge->setGeometry(0, 0, 200, 30);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -215,7 +215,7 @@ class ToolkitTest : public QObject {
                               {150, 100, 3}, {100, 100, 3}, {-5, 0, 4}};
         for (const Step& step : steps) {
             gauge->setProgress(step.set);  // no event loop runs in between
-            QCOMPARE(gauge->Progress(), step.shown);
+            QCOMPARE(gauge->progress(), step.shown);
             QCOMPARE(paints.count, step.paints);
         }
     }
@@ -252,7 +252,7 @@ class ToolkitTest : public QObject {
     }
 
     void theComboBoxListNeverChangesItsText() {
-        TComboBox box;
+        SjisComboBox box;
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
         box.setItem(0, "NETA");  // adding to an empty list chooses nothing
@@ -274,7 +274,7 @@ class ToolkitTest : public QObject {
     }
 
     void aChosenItemBringsItsOwnBytes() {
-        TComboBox box;
+        SjisComboBox box;
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
         const std::string cut("NET\x83", 4);
@@ -289,7 +289,7 @@ class ToolkitTest : public QObject {
 
     void theCellUnderAPointIsMinusOneBeyondTheCells() {
         QStandardItemModel model(3, 2);
-        TStringGrid grid;
+        TextGrid grid;
         grid.setModel(&model);
         grid.setDefaultRowHeight(24);
         grid.setColWidth(0, 50);

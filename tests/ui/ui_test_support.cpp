@@ -7,12 +7,12 @@
 #include <QAbstractItemModel>
 #include <QTest>
 
-#include "main/main_form.h"
+#include "main/main_window.h"
 #include "toolkit/combo_box.h"
 
 namespace kuravel::test {
 
-QStringList comboItems(const ui::TComboBox* box) {
+QStringList comboItems(const ui::SjisComboBox* box) {
     QStringList items;
     for (int i = 0; i < box->count(); ++i)
         items << box->itemText(i);
@@ -22,7 +22,7 @@ QStringList comboItems(const ui::TComboBox* box) {
 namespace {
 
 // The widget under a grid point and the point in its coordinates.
-std::pair<QWidget*, QPoint> target(ui::TStringGrid* grid, ui::GridCell cell) {
+std::pair<QWidget*, QPoint> target(ui::TextGrid* grid, ui::GridCell cell) {
     if (cell.col >= 0)
         grid->scrollTo(grid->model()->index(std::max(cell.row - 1, 0), cell.col));
     const QPoint pos = grid->cellCentre(cell);
@@ -34,7 +34,7 @@ std::pair<QWidget*, QPoint> target(ui::TStringGrid* grid, ui::GridCell cell) {
 
 }  // namespace
 
-void clickCell(ui::TStringGrid* grid, ui::GridCell cell) {
+void clickCell(ui::TextGrid* grid, ui::GridCell cell) {
     const auto [widget, pos] = target(grid, cell);
     QTest::mouseClick(widget, Qt::LeftButton, {}, pos);
 }
@@ -45,7 +45,7 @@ void doubleClick(QWidget* widget, QPoint pos) {
     QTest::mouseRelease(widget, Qt::LeftButton, {}, pos);
 }
 
-void doubleClickCell(ui::TStringGrid* grid, ui::GridCell cell) {
+void doubleClickCell(ui::TextGrid* grid, ui::GridCell cell) {
     const auto [widget, pos] = target(grid, cell);
     doubleClick(widget, pos);
 }
@@ -61,7 +61,7 @@ void prepareTestEnvironment() {
     }
 }
 
-bool showMainWindow(ui::TMainForm* form) {
+bool showMainWindow(ui::MainWindow* form) {
     form->show();
     return QTest::qWaitForWindowExposed(form);
 }

@@ -10,8 +10,8 @@
 #include "toolkit/string_grid.h"
 
 namespace kuravel::ui {
-class TComboBox;
-class TMainForm;
+class SjisComboBox;
+class MainWindow;
 }  // namespace kuravel::ui
 
 namespace kuravel::test {
@@ -26,19 +26,19 @@ inline QString shownBytes(std::string_view bytes) {
     return codec::fromCp932(bytes);
 }
 
-QStringList comboItems(const ui::TComboBox* box);
+QStringList comboItems(const ui::SjisComboBox* box);
 
 // Brings a grid cell into view and releases the left mouse button over it,
 // or double-clicks it, as a user would.
-void clickCell(ui::TStringGrid* grid, ui::GridCell cell);
-void doubleClickCell(ui::TStringGrid* grid, ui::GridCell cell);
+void clickCell(ui::TextGrid* grid, ui::GridCell cell);
+void doubleClickCell(ui::TextGrid* grid, ui::GridCell cell);
 
 // A double-click as the window system delivers it: press, release,
 // double-click, release.
 void doubleClick(QWidget* widget, QPoint pos);
 
 // Shows the main window and waits until it can take input.
-bool showMainWindow(ui::TMainForm* form);
+bool showMainWindow(ui::MainWindow* form);
 
 }  // namespace kuravel::test
 

@@ -7,22 +7,22 @@ class QPushButton;
 
 namespace kuravel::ui {
 
-class TPanel;
+class BevelPanel;
 
 // The About box: the program's picture, name, version and copyright.
-class TAboutBox : public QDialog {
+class AboutBox : public QDialog {
     Q_OBJECT
 
   public:
-    explicit TAboutBox(QWidget* parent);
+    explicit AboutBox(QWidget* parent);
 
     // ---- controls, by their designer names
-    TPanel* Panel1;
-    QLabel* ProgramIcon;
-    QLabel* ProductName;
-    QLabel* Version;
-    QLabel* Copyright;
-    QPushButton* OKButton;
+    BevelPanel* panel;
+    QLabel* picture;
+    QLabel* productNameLabel;
+    QLabel* versionLabel;
+    QLabel* copyrightLabel;
+    QPushButton* okButton;
 
   protected:
     // Centred on the screen, the focus on OK.

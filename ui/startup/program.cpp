@@ -3,30 +3,30 @@
 #include <QCoreApplication>
 
 #include "../about/about_box.h"
-#include "../dirsel/dir_form.h"
-#include "../main/main_form.h"
-#include "../result/result_form.h"
-#include "../setup/set_form.h"
+#include "../destination/destination_dialog.h"
+#include "../folder/folder_chooser.h"
+#include "../main/main_window.h"
+#include "../status/status_window.h"
 
 namespace kuravel::ui {
 
 Program::Program(const std::filesystem::path& executablePath) {
-    mainForm_ = std::make_unique<TMainForm>(forms_, executablePath);
-    forms_.MainForm = mainForm_.get();
+    mainForm_ = std::make_unique<MainWindow>(forms_, executablePath);
+    forms_.mainWindow = mainForm_.get();
     // The other windows belong to the main window and go with it.
-    forms_.SetForm = new TSetForm(forms_, forms_.MainForm);
-    forms_.DirForm = new TDirForm(forms_.MainForm);
-    forms_.ResultForm = new TResultForm(forms_, forms_.MainForm);
-    forms_.AboutBox = new TAboutBox(forms_.MainForm);
+    forms_.destinationDialog = new DestinationDialog(forms_, forms_.mainWindow);
+    forms_.folderChooser = new FolderChooser(forms_.mainWindow);
+    forms_.statusWindow = new StatusWindow(forms_, forms_.mainWindow);
+    forms_.aboutBox = new AboutBox(forms_.mainWindow);
 
-    QObject::connect(forms_.MainForm, &TMainForm::closed, forms_.MainForm,
+    QObject::connect(forms_.mainWindow, &MainWindow::closed, forms_.mainWindow,
                      [] { QCoreApplication::exit(0); });
 }
 
 Program::~Program() = default;
 
 int Program::exec() {
-    forms_.MainForm->show();
+    forms_.mainWindow->show();
     return QCoreApplication::exec();
 }
 

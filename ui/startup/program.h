@@ -1,7 +1,7 @@
 #pragma once
 
-#include <memory>
 #include <filesystem>
+#include <memory>
 
 #include "forms.h"
 
@@ -26,7 +26,7 @@ class Program {
 
   private:
     Forms forms_;
-    std::unique_ptr<TMainForm> mainForm_;
+    std::unique_ptr<MainWindow> mainForm_;
 };
 
 }  // namespace kuravel::ui

@@ -18,7 +18,7 @@ QByteArray toByteArray(std::string_view bytes) {
 
 }  // namespace
 
-TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
+SjisComboBox::SjisComboBox(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
@@ -30,16 +30,16 @@ TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
     });
 }
 
-void TComboBox::setSjisText(std::string_view bytes) {
+void SjisComboBox::setSjisText(std::string_view bytes) {
     setEditText(text_.show(bytes));
 }
 
-std::optional<std::string> TComboBox::sjisText() const {
+std::optional<std::string> SjisComboBox::sjisText() const {
     return text_.bytesOf(currentText());
 }
 
 template <typename Change>
-void TComboBox::keepingText(Change change) {
+void SjisComboBox::keepingText(Change change) {
     const QString text = currentText();
     const bool blocked = blockSignals(true);
     change();
@@ -48,7 +48,7 @@ void TComboBox::keepingText(Change change) {
     blockSignals(blocked);
 }
 
-void TComboBox::setItem(int index, std::string_view bytes) {
+void SjisComboBox::setItem(int index, std::string_view bytes) {
     keepingText([&] {
         const QString shown = codec::fromCp932(bytes);
         if (index >= count()) {
@@ -60,11 +60,11 @@ void TComboBox::setItem(int index, std::string_view bytes) {
     });
 }
 
-void TComboBox::addSjisItem(std::string_view bytes) {
+void SjisComboBox::addSjisItem(std::string_view bytes) {
     keepingText([&] { addItem(codec::fromCp932(bytes), toByteArray(bytes)); });
 }
 
-void TComboBox::clearItems() {
+void SjisComboBox::clearItems() {
     keepingText([&] { clear(); });
 }
 

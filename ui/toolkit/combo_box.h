@@ -13,11 +13,11 @@ namespace kuravel::ui {
 // A combo box with an editable text and a list of Shift-JIS items. Changing
 // the list never changes the text: only the user (typing or choosing an item)
 // and setSjisText() do. No completion: the text is what was typed.
-class TComboBox : public QComboBox {
+class SjisComboBox : public QComboBox {
     Q_OBJECT
 
   public:
-    explicit TComboBox(QWidget* parent = nullptr);
+    explicit SjisComboBox(QWidget* parent = nullptr);
 
     void setSjisText(std::string_view bytes);
     // The text as Shift-JIS, or nothing when it holds a character CP932

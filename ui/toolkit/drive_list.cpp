@@ -57,45 +57,45 @@ QString driveOf(const QString& folder, const QStringList& drives) {
     return best.isEmpty() ? QDir::rootPath() : best;
 }
 
-TDriveComboBox::TDriveComboBox(QWidget* parent) : QComboBox(parent) {
+DriveComboBox::DriveComboBox(QWidget* parent) : QComboBox(parent) {
     for (const QString& drive : availableDrives())
         addItem(QApplication::style()->standardIcon(QStyle::SP_DriveHDIcon),
                 QDir::toNativeSeparators(drive), drive);
     connect(this, &QComboBox::activated, this, [this] { emit driveChanged(); });
 }
 
-QString TDriveComboBox::Drive() const {
+QString DriveComboBox::drive() const {
     return currentData().toString();
 }
 
-void TDriveComboBox::setDrive(const QString& drive) {
+void DriveComboBox::setDrive(const QString& drive) {
     const int index = findData(drive);
     if (index >= 0)
         setCurrentIndex(index);
 }
 
-TDirectoryListBox::TDirectoryListBox(QWidget* parent) : QListWidget(parent) {
-    connect(this, &QListWidget::itemDoubleClicked, this, &TDirectoryListBox::openItem);
+FolderListBox::FolderListBox(QWidget* parent) : QListWidget(parent) {
+    connect(this, &QListWidget::itemDoubleClicked, this, &FolderListBox::openItem);
 }
 
-void TDirectoryListBox::setDirectory(const QString& folder, const QString& drive) {
+void FolderListBox::setDirectory(const QString& folder, const QString& drive) {
     drive_ = drive;
     directory_ = QDir::cleanPath(QDir(folder).absolutePath());
     currentFolders_[drive_] = directory_;
     fill();
 }
 
-void TDirectoryListBox::setDrive(const QString& drive) {
+void FolderListBox::setDrive(const QString& drive) {
     if (drive == drive_)
         return;
     setDirectory(currentFolders_.value(drive, drive), drive);
 }
 
-void TDirectoryListBox::openItem(QListWidgetItem* item) {
+void FolderListBox::openItem(QListWidgetItem* item) {
     setDirectory(item->data(kFolderRole).toString(), drive_);
 }
 
-void TDirectoryListBox::fill() {
+void FolderListBox::fill() {
     clear();
     const QIcon openIcon = QApplication::style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closedIcon = QApplication::style()->standardIcon(QStyle::SP_DirClosedIcon);

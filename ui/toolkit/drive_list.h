@@ -17,13 +17,13 @@ QStringList availableDrives();
 QString driveOf(const QString& folder, const QStringList& drives);
 
 // A list of the drives; changing the choice emits driveChanged.
-class TDriveComboBox : public QComboBox {
+class DriveComboBox : public QComboBox {
     Q_OBJECT
 
   public:
-    explicit TDriveComboBox(QWidget* parent = nullptr);
+    explicit DriveComboBox(QWidget* parent = nullptr);
 
-    QString Drive() const;
+    QString drive() const;
     void setDrive(const QString& drive);
 
   signals:
@@ -33,16 +33,16 @@ class TDriveComboBox : public QComboBox {
 // A folder list: the folders from the drive's root down to the open folder,
 // then the open folder's subfolders. A double-click opens a folder. Each
 // drive keeps the folder last open on it, its current folder.
-class TDirectoryListBox : public QListWidget {
+class FolderListBox : public QListWidget {
     Q_OBJECT
 
   public:
-    explicit TDirectoryListBox(QWidget* parent = nullptr);
+    explicit FolderListBox(QWidget* parent = nullptr);
 
     // The open folder, an absolute path with '/' separators.
-    QString Directory() const { return directory_; }
+    QString directory() const { return directory_; }
     void setDirectory(const QString& folder, const QString& drive);
-    QString Drive() const { return drive_; }
+    QString drive() const { return drive_; }
     // Opens the current folder of another drive; the shown drive changes nothing.
     void setDrive(const QString& drive);
 

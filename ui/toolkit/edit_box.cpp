@@ -2,13 +2,13 @@
 
 namespace kuravel::ui {
 
-TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {}
+SjisLineEdit::SjisLineEdit(QWidget* parent) : QLineEdit(parent) {}
 
-void TEdit::setSjisText(std::string_view bytes) {
+void SjisLineEdit::setSjisText(std::string_view bytes) {
     setText(text_.show(bytes));
 }
 
-std::optional<std::string> TEdit::sjisText() const {
+std::optional<std::string> SjisLineEdit::sjisText() const {
     return text_.bytesOf(text());
 }
 

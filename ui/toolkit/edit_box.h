@@ -11,11 +11,11 @@
 namespace kuravel::ui {
 
 // An edit box whose text the program sets and reads as Shift-JIS bytes.
-class TEdit : public QLineEdit {
+class SjisLineEdit : public QLineEdit {
     Q_OBJECT
 
   public:
-    explicit TEdit(QWidget* parent = nullptr);
+    explicit SjisLineEdit(QWidget* parent = nullptr);
 
     void setSjisText(std::string_view bytes);
     // The text as Shift-JIS, or nothing when it holds a character CP932

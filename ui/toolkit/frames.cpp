@@ -5,14 +5,14 @@
 
 namespace kuravel::ui {
 
-TBevel::TBevel(QWidget* parent) : QFrame(parent) {
+SunkenFrame::SunkenFrame(QWidget* parent) : QFrame(parent) {
     setFrameStyle(QFrame::Box | QFrame::Sunken);
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-TPanel::TPanel(QWidget* parent) : QWidget(parent) {}
+BevelPanel::BevelPanel(QWidget* parent) : QWidget(parent) {}
 
-void TPanel::paintEvent(QPaintEvent*) {
+void BevelPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRect outer = rect();
     qDrawShadeRect(&painter, outer, palette(), /*sunken=*/true, 1);

@@ -6,11 +6,11 @@
 
 namespace kuravel::ui {
 
-TGauge::TGauge(QWidget* parent) : QWidget(parent) {
+Gauge::Gauge(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TGauge::setProgress(int percent) {
+void Gauge::setProgress(int percent) {
     percent = std::clamp(percent, 0, 100);
     if (percent == progress_)
         return;
@@ -18,7 +18,7 @@ void TGauge::setProgress(int percent) {
     repaint();
 }
 
-void TGauge::paintEvent(QPaintEvent*) {
+void Gauge::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRect frame = rect().adjusted(0, 0, -1, -1);
     painter.setPen(Qt::black);

@@ -21,8 +21,8 @@ QString ok() {
     return codec::fromCp932(texts::kOk);
 }
 
-QPixmap iconPixmap(TMessageBox::Icon icon) {
-    const QStyle::StandardPixmap which = icon == TMessageBox::Icon::Warning
+QPixmap iconPixmap(MessageBox::Icon icon) {
+    const QStyle::StandardPixmap which = icon == MessageBox::Icon::Warning
                                              ? QStyle::SP_MessageBoxWarning
                                              : QStyle::SP_MessageBoxCritical;
     const int size = QApplication::style()->pixelMetric(QStyle::PM_MessageBoxIconSize);
@@ -31,8 +31,8 @@ QPixmap iconPixmap(TMessageBox::Icon icon) {
 
 }  // namespace
 
-TMessageBox::TMessageBox(QWidget* parent, const QString& title, Icon icon, const QString& text,
-                         const QStringList& buttons, int defaultButton, int escapeButton)
+MessageBox::MessageBox(QWidget* parent, const QString& title, Icon icon, const QString& text,
+                       const QStringList& buttons, int defaultButton, int escapeButton)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
       text_(text),
       icon_(icon),
@@ -76,7 +76,7 @@ TMessageBox::TMessageBox(QWidget* parent, const QString& title, Icon icon, const
     setFixedSize(sizeHint());
 }
 
-int TMessageBox::ask() {
+int MessageBox::ask() {
     answer_ = escapeButton_;
     exec();
     return answer_;
@@ -87,16 +87,16 @@ QString applicationTitle() {
 }
 
 void showMessage(QWidget* parent, const QString& text) {
-    TMessageBox(parent, applicationTitle(), TMessageBox::Icon::None, text, {ok()}, 0, 0).ask();
+    MessageBox(parent, applicationTitle(), MessageBox::Icon::None, text, {ok()}, 0, 0).ask();
 }
 
 void showErrorReport(QWidget* parent, const QString& text) {
-    TMessageBox(parent, applicationTitle(), TMessageBox::Icon::Error, text, {ok()}, 0, 0).ask();
+    MessageBox(parent, applicationTitle(), MessageBox::Icon::Error, text, {ok()}, 0, 0).ask();
 }
 
 bool confirmWarning(QWidget* parent, const QString& text) {
-    TMessageBox box(parent, codec::fromCp932(texts::kWarningTitle), TMessageBox::Icon::Warning,
-                    text, {ok(), codec::fromCp932(texts::kCancel)}, 0, 1);
+    MessageBox box(parent, codec::fromCp932(texts::kWarningTitle), MessageBox::Icon::Warning, text,
+                   {ok(), codec::fromCp932(texts::kCancel)}, 0, 1);
     return box.ask() == 0;
 }
 

@@ -15,15 +15,15 @@ namespace kuravel::ui {
 
 // A message with an icon and a row of buttons, sized to its text before it is
 // first shown.
-class TMessageBox : public QDialog {
+class MessageBox : public QDialog {
     Q_OBJECT
 
   public:
     enum class Icon { None, Warning, Error };
 
     // escapeButton is also what closing the box by its frame answers.
-    TMessageBox(QWidget* parent, const QString& title, Icon icon, const QString& text,
-                const QStringList& buttons, int defaultButton, int escapeButton);
+    MessageBox(QWidget* parent, const QString& title, Icon icon, const QString& text,
+               const QStringList& buttons, int defaultButton, int escapeButton);
 
     QString text() const { return text_; }
     Icon icon() const { return icon_; }

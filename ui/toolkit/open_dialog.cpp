@@ -7,7 +7,7 @@
 
 namespace kuravel::ui {
 
-TOpenDialog::TOpenDialog(QWidget* parent, QStringList filters)
+OpenFileDialog::OpenFileDialog(QWidget* parent, QStringList filters)
     : dialog_(new QFileDialog(parent)), filters_(std::move(filters)) {
     // The program's own dialog, so the filter texts read as the program gives them.
     dialog_->setOption(QFileDialog::DontUseNativeDialog);
@@ -20,7 +20,7 @@ TOpenDialog::TOpenDialog(QWidget* parent, QStringList filters)
     dialog_->resize(dialog_->sizeHint());
 }
 
-bool TOpenDialog::Execute() {
+bool OpenFileDialog::Execute() {
     if (filterIndex_ >= 1 && filterIndex_ <= filters_.size())
         dialog_->selectNameFilter(filters_.at(filterIndex_ - 1));
     if (!fileName_.isEmpty()) {

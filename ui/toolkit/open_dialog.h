@@ -11,9 +11,9 @@ namespace kuravel::ui {
 // The file-open dialog: a list of filters, each a description with its
 // pattern in brackets, of which one is chosen by its 1-based index before the
 // dialog is shown. It keeps the last chosen file between uses.
-class TOpenDialog {
+class OpenFileDialog {
   public:
-    TOpenDialog(QWidget* parent, QStringList filters);
+    OpenFileDialog(QWidget* parent, QStringList filters);
 
     void setFilterIndex(int index) { filterIndex_ = index; }
     // Shows the dialog modally; true when the user chose a file.

@@ -5,7 +5,7 @@
 
 namespace kuravel::ui {
 
-TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent) {
+TextGrid::TextGrid(QWidget* parent) : QTableView(parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -27,13 +27,13 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent) {
     heading->viewport()->installEventFilter(this);
 }
 
-void TStringGrid::setDefaultRowHeight(int height) {
+void TextGrid::setDefaultRowHeight(int height) {
     verticalHeader()->setMinimumSectionSize(height);
     verticalHeader()->setDefaultSectionSize(height);
     horizontalHeader()->setFixedHeight(height);
 }
 
-GridCell TStringGrid::cellAt(QPoint pos) const {
+GridCell TextGrid::cellAt(QPoint pos) const {
     const QHeaderView* heading = horizontalHeader();
     if (heading->isVisible() && heading->geometry().contains(pos)) {
         const QPoint at = heading->viewport()->mapFrom(this, pos);
@@ -44,7 +44,7 @@ GridCell TStringGrid::cellAt(QPoint pos) const {
     return {columnAt(at.x()), row < 0 ? -1 : row + 1};
 }
 
-QPoint TStringGrid::cellCentre(GridCell cell) const {
+QPoint TextGrid::cellCentre(GridCell cell) const {
     const QHeaderView* heading = horizontalHeader();
     const int x = heading->sectionViewportPosition(cell.col) + columnWidth(cell.col) / 2;
     if (cell.row == 0)
@@ -53,7 +53,7 @@ QPoint TStringGrid::cellCentre(GridCell cell) const {
     return viewport()->mapTo(this, QPoint(x, y));
 }
 
-bool TStringGrid::eventFilter(QObject* watched, QEvent* event) {
+bool TextGrid::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease ||
         event->type() == QEvent::MouseButtonDblClick) {
         auto* mouse = static_cast<QMouseEvent*>(event);

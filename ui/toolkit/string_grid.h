@@ -16,11 +16,11 @@ struct GridCell {
 // A grid of text cells whose row 0 is a fixed heading row: the horizontal
 // header shows it, so it stays in place while the rows below scroll. Grid rows
 // 1 and up are the model's rows 0 and up. Cells are not editable by the user.
-class TStringGrid : public QTableView {
+class TextGrid : public QTableView {
     Q_OBJECT
 
   public:
-    explicit TStringGrid(QWidget* parent = nullptr);
+    explicit TextGrid(QWidget* parent = nullptr);
 
     void setColWidth(int col, int width) { setColumnWidth(col, width); }
     void setDefaultRowHeight(int height);

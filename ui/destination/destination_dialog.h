@@ -15,48 +15,48 @@ class QRadioButton;
 
 namespace kuravel::ui {
 
-class TEdit;
+class SjisLineEdit;
 
-// The texts of Edit1 to Edit4 as Shift-JIS: net name, data file, output
+// The texts of netNameEdit to padFileEdit as Shift-JIS: net name, data file, output
 // directory and PAD file name.
-using SetFormFields = std::array<std::string, 4>;
+using DestinationFields = std::array<std::string, 4>;
 
 // The destination dialog: the five settings of one destination. It checks
 // nothing of what is typed, except that Shift-JIS can hold it.
-class TSetForm : public QDialog {
+class DestinationDialog : public QDialog {
     Q_OBJECT
 
   public:
-    TSetForm(const Forms& forms, QWidget* parent);
+    DestinationDialog(const Forms& forms, QWidget* parent);
 
     // ---- controls, by their designer names
-    QLabel* Label2;
-    TEdit* Edit1;
-    QLabel* Label3;
-    QPushButton* Button5;
-    TEdit* Edit2;
-    QLabel* Label1;
-    QPushButton* Button1;
-    TEdit* Edit3;
-    QLabel* Label4;
-    TEdit* Edit4;
-    QGroupBox* RadioGroup1;
-    QRadioButton* RadioButton1;
-    QRadioButton* RadioButton2;
-    QRadioButton* RadioButton3;
-    QRadioButton* RadioButton4;
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
+    QLabel* netNameLabel;
+    SjisLineEdit* netNameEdit;
+    QLabel* dataFileLabel;
+    QPushButton* browseDataFileButton;
+    SjisLineEdit* dataFileEdit;
+    QLabel* outputFolderLabel;
+    QPushButton* browseFolderButton;
+    SjisLineEdit* outputFolderEdit;
+    QLabel* padFileLabel;
+    SjisLineEdit* padFileEdit;
+    QGroupBox* formatFrame;
+    QRadioButton* ktapRadio;
+    QRadioButton* ktxktbbsRadio;
+    QRadioButton* wtermRadio;
+    QRadioButton* xtermRadio;
+    QPushButton* okButton;
+    QPushButton* cancelButton;
 
     // ---- event handlers
-    void Button5Click();  // browse for the data file
-    void Button1Click();  // choose the output directory
+    void browseForDataFile();      // browse for the data file
+    void browseForOutputFolder();  // choose the output directory
 
     // ---- what the main window sets and reads
     void clearEdits();
     void setFields(const std::array<std::string_view, 4>& fields);
     // The four texts; valid after the dialog ended with OK.
-    SetFormFields fields() const;
+    DestinationFields fields() const;
     // The list's format name of the checked radio button ("KTap", "KTXKTBBS",
     // "WTERM" or "XTERM"); empty when none is checked.
     std::string_view checkedFormatName() const;
@@ -70,7 +70,7 @@ class TSetForm : public QDialog {
 
   private:
     std::array<QRadioButton*, 4> radioButtons() const;
-    std::array<TEdit*, 4> edits() const;
+    std::array<SjisLineEdit*, 4> edits() const;
 
     const Forms& forms_;
 };

@@ -1,9 +1,9 @@
-#include "result_form.h"
+#include "status_window.h"
 
 #include <QLabel>
 #include <QPushButton>
 
-#include "../main/main_form.h"
+#include "../main/main_window.h"
 #include "../toolkit/fonts.h"
 #include "../toolkit/form_geometry.h"
 #include "../toolkit/frames.h"
@@ -33,31 +33,31 @@ QLabel* fixedLabel(QWidget* parent, const QString& text, int left, int top, int 
 }  // namespace
 
 void StatusRunHost::progress(int percent) {
-    form_.Gauge1->setProgress(percent);
+    form_.gauge->setProgress(percent);
 }
 
-TResultForm::TResultForm(const Forms& forms, QWidget* parent)
+StatusWindow::StatusWindow(const Forms& forms, QWidget* parent)
     : QWidget(parent, Qt::Window), forms_(forms), host_(*this) {
     setWindowTitle(shown(texts::kResultCaption));
     setFont(systemFont(17));
     setOuterGeometry(this, 266, 112, 469, 308);
 
-    Bevel1 = new TBevel(this);
-    Bevel1->setGeometry(12, 9, 437, 80);
-    Label1 = fixedLabel(this, shown(texts::kLogFileName), 20, 19, 140);
-    Label2 = fixedLabel(this, QString(), 20, 53, 285);
-    Bevel2 = new TBevel(this);
-    Bevel2->setGeometry(12, 100, 437, 80);
-    Label3 = fixedLabel(this, shown(texts::kOutFileName), 20, 108, 140);
-    Label4 = fixedLabel(this, QString(), 20, 142, 285);
-    Gauge1 = new TGauge(this);
-    Gauge1->setGeometry(12, 188, 437, 29);
-    BitBtn2 = new QPushButton(glyphs::closedDoor(), shown(texts::kClose), this);
-    BitBtn2->setGeometry(360, 235, 89, 33);
+    logFileFrame = new SunkenFrame(this);
+    logFileFrame->setGeometry(12, 9, 437, 80);
+    logFileCaption = fixedLabel(this, shown(texts::kLogFileName), 20, 19, 140);
+    logFileLabel = fixedLabel(this, QString(), 20, 53, 285);
+    scriptFileFrame = new SunkenFrame(this);
+    scriptFileFrame->setGeometry(12, 100, 437, 80);
+    scriptFileCaption = fixedLabel(this, shown(texts::kOutFileName), 20, 108, 140);
+    scriptFileLabel = fixedLabel(this, QString(), 20, 142, 285);
+    gauge = new Gauge(this);
+    gauge->setGeometry(12, 188, 437, 29);
+    closeButton = new QPushButton(glyphs::closedDoor(), shown(texts::kClose), this);
+    closeButton->setGeometry(360, 235, 89, 33);
 }
 
-void TResultForm::BitBtn1Click(const std::filesystem::path& logFile) {
-    const TMainForm* main = forms_.MainForm;
+void StatusWindow::runForwarding(const std::filesystem::path& logFile) {
+    const MainWindow* main = forms_.mainWindow;
     const std::optional<std::string> netName = main->chosenNetName();
     if (!netName)
         return;

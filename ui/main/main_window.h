@@ -18,65 +18,65 @@ class QPushButton;
 namespace kuravel::ui {
 
 class HelpWindow;
-class TComboBox;
-class TEdit;
-class TOpenDialog;
-class TStringGrid;
+class SjisComboBox;
+class SjisLineEdit;
+class OpenFileDialog;
+class TextGrid;
 
 // The main window: on the left the log file and the destination of a run and
 // its Start button, on the right the destination list with New, Edit and
 // Delete. Closing it ends the program.
-class TMainForm : public QWidget {
+class MainWindow : public QWidget {
     Q_OBJECT
 
   public:
-    // Creates the window and runs FormCreate, which loads the destination
+    // Creates the window and runs loadDestinations, which loads the destination
     // list file beside the executable.
-    TMainForm(const Forms& forms, const std::filesystem::path& executablePath);
-    ~TMainForm() override;
+    MainWindow(const Forms& forms, const std::filesystem::path& executablePath);
+    ~MainWindow() override;
 
     // ---- controls, by their designer names
-    QGroupBox* GroupBox1;
-    QLabel* Label2;
-    TEdit* Edit1;
-    QPushButton* Button5;
-    QLabel* Label3;
-    TComboBox* ComboBox1;
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
-    QPushButton* BitBtn3;
-    QPushButton* BitBtn4;
-    QGroupBox* GroupBox2;
-    QLabel* Label1;
-    TStringGrid* StringGrid1;
-    QPushButton* Button2;
-    QPushButton* Button3;
-    QPushButton* Button4;
-    TOpenDialog* OpenDialog1;
+    QGroupBox* runGroup;
+    QLabel* logFileLabel;
+    SjisLineEdit* logFileEdit;
+    QPushButton* browseLogButton;
+    QLabel* netNameLabel;
+    SjisComboBox* netNameCombo;
+    QPushButton* startButton;
+    QPushButton* quitButton;
+    QPushButton* aboutButton;
+    QPushButton* helpButton;
+    QGroupBox* destinationsGroup;
+    QLabel* destinationCountLabel;
+    TextGrid* destinationGrid;
+    QPushButton* newButton;
+    QPushButton* editButton;
+    QPushButton* deleteButton;
+    OpenFileDialog* logFileDialog;
 
     // The grid cell under the pointer at the last mouse-button release over
     // the grid; -1 for a coordinate beyond the cells.
-    int SelCol = 0;
-    int SelRow = 0;
+    int clickedCol = 0;
+    int clickedRow = 0;
 
     // ---- event handlers; each may throw, the toolkit reports what escapes
-    void FormCreate();
-    void Button5Click();  // browse for the log file
-    void Button2Click();  // new destination
-    void Button3Click();  // edit the remembered row
-    void Button4Click();  // delete the remembered row
-    void StringGrid1MouseUp(Qt::MouseButton button, QPoint pos);
-    void StringGrid1DblClick();
-    void BitBtn1Click();  // Start
-    void BitBtn2Click();  // quit
-    void BitBtn3Click();  // About
-    void BitBtn4Click();  // help
+    void loadDestinations();
+    void browseForLog();       // browse for the log file
+    void addDestination();     // new destination
+    void editDestination();    // edit the remembered row
+    void deleteDestination();  // delete the remembered row
+    void rememberCell(Qt::MouseButton button, QPoint pos);
+    void takeClickedNetName();
+    void startForwarding();  // Start
+    void quit();             // quit
+    void showAbout();        // About
+    void showHelp();         // help
     // Writes the destination list file from rows 1 to DestCount.
-    void SaveBBS();
+    void saveDestinations();
 
     // What the run reads of this window.
     const DestinationGridModel& destinations() const { return grid_; }
-    // ComboBox1's text as Shift-JIS; nothing when CP932 cannot hold it.
+    // netNameCombo's text as Shift-JIS; nothing when CP932 cannot hold it.
     std::optional<std::string> chosenNetName() const;
 
     const std::filesystem::path& listFilePath() const { return listFile_.path(); }
