@@ -1,0 +1,71 @@
+#include "host_profile_library.h"
+
+#include <map>
+#include <system_error>
+
+#include <QStandardPaths>
+
+#include "host_profile_file.h"
+
+namespace kuravel::codec {
+
+namespace {
+
+constexpr std::string_view kExtension = ".kvp";
+
+std::filesystem::path programFolder() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path() : self.parent_path();
+}
+
+}  // namespace
+
+std::vector<std::filesystem::path> HostProfileFolders() {
+    std::vector<std::filesystem::path> folders;
+    const std::filesystem::path bin = programFolder();
+    if (!bin.empty()) {
+        folders.push_back(bin / "profiles");
+        folders.push_back(bin.parent_path() / "share" / "kuravel" / "profiles");
+    }
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (!config.isEmpty())
+        folders.push_back(std::filesystem::path(config.toStdString()) / "kuravel" / "profiles");
+    return folders;
+}
+
+std::vector<HostProfile> LoadHostProfiles(const std::vector<std::filesystem::path>& folders) {
+    std::map<std::string, std::filesystem::path> files;  // by name: the last folder's
+    for (const auto& folder : folders) {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+            const std::filesystem::path& path = entry.path();
+            if (path.extension() == kExtension && entry.is_regular_file(error))
+                files[path.stem().string()] = path;
+        }
+    }
+    std::vector<HostProfile> profiles;
+    for (const auto& [name, path] : files)
+        profiles.push_back(LoadHostProfileFile(path));
+    return profiles;
+}
+
+HostProfile NamedHostProfile(const std::string& fileOrName,
+                             const std::vector<std::filesystem::path>& folders) {
+    const std::filesystem::path asFile(fileOrName);
+    std::error_code error;
+    if (std::filesystem::is_regular_file(asFile, error))
+        return LoadHostProfileFile(asFile);
+    for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) {
+        const std::filesystem::path path = *folder / (fileOrName + std::string(kExtension));
+        if (std::filesystem::is_regular_file(path, error))
+            return LoadHostProfileFile(path);
+    }
+    std::string searched;
+    for (const auto& folder : folders)
+        searched += (searched.empty() ? "" : ", ") + folder.string();
+    throw HostProfileError(fileOrName, 0,
+                           "no such file, and no profile of that name in " + searched);
+}
+
+}  // namespace kuravel::codec

@@ -1,0 +1,93 @@
+#include "host_profile_choice.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "errors.h"
+#include "host_profile_library.h"
+#include "test_support.h"
+
+namespace kuravel {
+namespace {
+
+HostProfile profile(std::string_view name, std::string_view signatureRule) {
+    return ParseHostProfile(std::string(signatureRule) + "\nend line \"//\"\n",
+                            std::string(name) + ".kvp", std::string(name));
+}
+
+struct ChoiceCase {
+    const char* what;
+    std::string log;
+    std::vector<std::size_t> chosen;
+};
+
+class SignatureChoice : public ::testing::TestWithParam<ChoiceCase> {};
+
+// Profile 0 signs with a whole line, profile 1 with a text at column 5.
+TEST_P(SignatureChoice, SeesLinesAsTheRunReadsThem) {
+    const std::vector<HostProfile> profiles = {
+        profile("a", "signature line \"HOST-A\""),
+        profile("b", "signature column 5 \"HOST-B\""),
+    };
+    EXPECT_EQ(ProfilesSignedIn(GetParam().log, profiles), GetParam().chosen) << GetParam().what;
+}
+
+const ChoiceCase kChoiceCases[] = {
+    {"no signature", "hello\r\nworld\r\n", {}},
+    {"a line of its own", "hello\r\nHOST-A\r\nmore\r\n", {0}},
+    {"both, in the profiles' order", "1234HOST-B\r\nHOST-A\r\n", {0, 1}},
+    {"trailing blanks and full-width spaces cut", "HOST-A \t\x81\x40\r\n", {0}},
+    {"CR alone ends a line", "x\rHOST-A\rz\r", {0}},
+    {"LF alone does not", "x\nHOST-A\n", {}},
+    {"beyond byte 255 nothing is seen", std::string(251, ' ') + "HOST-B\r\n", {}},
+    {"the last line without CR may go on", "x\r\nHOST-A", {}},
+    {"column: not at its column", "123HOST-B\r\n", {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SignatureChoice, ::testing::ValuesIn(kChoiceCases));
+
+TEST(LogStart, StopsAtTheLimitAndAtCtrlZ) {
+    test::TempDir dir;
+    const std::string path = dir.file("x.log");
+    test::writeFile(path, "abc\r\ndef\x1aHOST-A\r\n");
+    EXPECT_EQ(ReadLogStart(path), "abc\r\ndef");
+    EXPECT_EQ(ReadLogStart(path, 4), "abc\r");
+    EXPECT_EQ(ReadLogStart(dir.file("missing.log")), "");
+}
+
+// Shipped profiles, and the user's that replace them by name.
+TEST(ProfileLibrary, LaterFoldersReplaceProfilesOfTheSameName) {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "shipped");
+    std::filesystem::create_directories(dir.path() / "user");
+    test::writeFile(dir.file("shipped/alpha.kvp"), "signature line \"A1\"\nend line \"//\"\n");
+    test::writeFile(dir.file("shipped/beta.kvp"), "signature line \"B\"\nend line \"//\"\n");
+    test::writeFile(dir.file("shipped/notes.txt"), "not a profile");
+    test::writeFile(dir.file("user/alpha.kvp"), "signature line \"A2\"\nend line \"//\"\n");
+    const std::vector<std::filesystem::path> folders = {
+        dir.path() / "shipped", dir.path() / "missing", dir.path() / "user"};
+
+    const std::vector<HostProfile> all = codec::LoadHostProfiles(folders);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].name(), "alpha");
+    EXPECT_TRUE(all[0].isSignature("A2"));
+    EXPECT_FALSE(all[0].isSignature("A1"));
+    EXPECT_EQ(all[1].name(), "beta");
+
+    EXPECT_TRUE(codec::NamedHostProfile("alpha", folders).isSignature("A2"));
+    EXPECT_TRUE(codec::NamedHostProfile(dir.file("shipped/alpha.kvp"), folders).isSignature("A1"));
+    EXPECT_THROW((void)codec::NamedHostProfile("gamma", folders), HostProfileError);
+
+    test::writeFile(dir.file("user/broken.kvp"), "signature line \"X\"\nend line\n");
+    try {
+        (void)codec::LoadHostProfiles(folders);
+        ADD_FAILURE() << "a faulty profile was taken";
+    } catch (const HostProfileError& e) {
+        EXPECT_EQ(e.file(), dir.file("user/broken.kvp"));
+        EXPECT_EQ(e.line(), 2);
+    }
+}
+
+}  // namespace
+}  // namespace kuravel
