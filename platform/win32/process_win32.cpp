@@ -1,0 +1,57 @@
+// The Win32 side of platform_process.h.
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
+
+#include <io.h>
+
+#include <cstdio>
+
+#include "platform_process.h"
+#include "utf16.h"
+
+namespace kuravel::platform {
+
+int executablePath(std::filesystem::path& path) {
+    // The buffer grows until the name fits: GetModuleFileNameW cuts it short
+    // without saying so other than by filling the buffer.
+    std::wstring name(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            ::GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
+        if (length == 0)
+            return static_cast<int>(::GetLastError());
+        if (length < name.size()) {
+            name.resize(length);
+            path = std::filesystem::path(name);
+            return 0;
+        }
+        name.resize(name.size() * 2);
+    }
+}
+
+std::vector<std::string> utf8Arguments(int argc, char** argv) {
+    int count = 0;
+    wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    if (wide == nullptr)
+        return std::vector<std::string>(argv, argv + argc);
+    std::vector<std::string> arguments;
+    arguments.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        arguments.push_back(utf8FromUtf16(wide[i]));
+    ::LocalFree(wide);
+    return arguments;
+}
+
+bool standardErrorIsTerminal() {
+    return ::_isatty(::_fileno(stderr)) != 0;
+}
+
+}  // namespace kuravel::platform
