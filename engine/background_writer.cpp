@@ -1,39 +1,19 @@
 #include "background_writer.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-
 namespace kuravel {
-
-int writeAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (n == 0)
-            return ENOSPC;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return 0;
-}
 
 BackgroundWriter::~BackgroundWriter() {
     stop();
 }
 
-int BackgroundWriter::write(int fd, const char* data, std::size_t size) {
+int BackgroundWriter::write(platform::File& file, const char* data, std::size_t size) {
     std::unique_lock lock(mutex_);
     if (!thread_.joinable())
         thread_ = std::thread(&BackgroundWriter::loop, this);
     changed_.wait(lock, [this] { return !busy_; });
     if (error_ != 0)
         return error_;
-    fd_ = fd;
+    file_ = &file;
     data_ = data;
     size_ = size;
     busy_ = true;
@@ -67,11 +47,11 @@ void BackgroundWriter::loop() noexcept {
         changed_.wait(lock, [this] { return busy_ || quit_; });
         if (!busy_)
             return;
-        const int fd = fd_;
+        platform::File* file = file_;
         const char* data = data_;
         const std::size_t size = size_;
         lock.unlock();
-        const int error = writeAll(fd, data, size);
+        const int error = file->writeAll(data, size);
         lock.lock();
         if (error != 0)
             error_ = error;

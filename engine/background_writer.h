@@ -5,12 +5,9 @@
 #include <mutex>
 #include <thread>
 
-namespace kuravel {
+#include "platform_file.h"
 
-// Writes all of size bytes at data to fd, retrying interrupted and partial
-// writes: 0, or the errno of the failed write (ENOSPC for a write that wrote
-// nothing).
-int writeAll(int fd, const char* data, std::size_t size);
+namespace kuravel {
 
 // Writes buffers to a file on a thread of its own, one at a time, so that the
 // caller fills its next buffer while the kernel copies the last one into the
@@ -25,10 +22,11 @@ class BackgroundWriter {
 
     // Waits until the buffer handed over before has been written, then hands
     // over this one, which must stay untouched until the next call. Returns
-    // the errno of a failed write (and hands over nothing), or 0.
-    int write(int fd, const char* data, std::size_t size);
+    // the error of a failed write (and hands over nothing), or 0. The file
+    // must stay open until wait() or stop() has returned.
+    int write(platform::File& file, const char* data, std::size_t size);
 
-    // Waits until everything handed over has been written: the errno of a
+    // Waits until everything handed over has been written: the error of a
     // failed write, or 0.
     int wait();
 
@@ -42,7 +40,7 @@ class BackgroundWriter {
     std::mutex mutex_;
     std::condition_variable changed_;
     // Guarded by mutex_:
-    int fd_ = -1;
+    platform::File* file_ = nullptr;
     const char* data_ = nullptr;
     std::size_t size_ = 0;
     bool busy_ = false;  // a buffer is handed over and not yet written

@@ -1,44 +1,12 @@
 #include "block_source.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "fixed_string.h"
+#include "prefetch.h"
 
 namespace kuravel {
-
-namespace {
-
-ssize_t readSome(int fd, char* dst, std::size_t size) {
-    ssize_t n;
-    do {
-        n = ::read(fd, dst, size);
-    } while (n < 0 && errno == EINTR);
-    return n;
-}
-
-// Reads size bytes at offset, or fewer where the file ends: the number read,
-// or -1 with errno set.
-ssize_t readAt(int fd, char* dst, std::size_t size, std::int64_t offset) {
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::pread(fd, dst + done, size - done,
-                                  static_cast<off_t>(offset) + static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return -1;
-        if (n == 0)
-            break;
-        done += static_cast<std::size_t>(n);
-    }
-    return static_cast<ssize_t>(done);
-}
-
-}  // namespace
 
 BlockSource::BlockSource() = default;
 
@@ -46,9 +14,9 @@ BlockSource::~BlockSource() {
     stop();
 }
 
-void BlockSource::start(int fd, bool readAhead, const FirstByteSet* marks) {
+void BlockSource::start(platform::File& file, bool readAhead, const FirstByteSet* marks) {
     stop();
-    fd_ = fd;
+    file_ = &file;
     marks_ = marks;
     afterCr_ = false;
     nextSequence_ = 0;
@@ -73,7 +41,7 @@ void BlockSource::start(int fd, bool readAhead, const FirstByteSet* marks) {
     }
     readingAhead_ = readAhead;
     if (readAhead) {
-        startOffset_ = ::lseek(fd, 0, SEEK_CUR);
+        startOffset_ = file.position();
         given_.store(0);
         stopping_.store(false);
         for (std::uint32_t r = 0; r < kReaders; ++r)
@@ -83,7 +51,7 @@ void BlockSource::start(int fd, bool readAhead, const FirstByteSet* marks) {
 
 void BlockSource::stop() noexcept {
     if (!readingAhead_) {
-        fd_ = -1;
+        file_ = nullptr;
         return;
     }
     readingAhead_ = false;
@@ -98,11 +66,9 @@ void BlockSource::stop() noexcept {
     // The threads read at their own places; the file position goes behind
     // what the reader has taken, as reading it block by block would leave it.
     if (startOffset_ >= 0)
-        ::lseek(fd_,
-                static_cast<off_t>(startOffset_) +
-                    static_cast<off_t>(nextSequence_) * static_cast<off_t>(kBlockSize),
-                SEEK_SET);
-    fd_ = -1;
+        file_->seek(startOffset_ + static_cast<std::int64_t>(nextSequence_) *
+                                       static_cast<std::int64_t>(kBlockSize));
+    file_ = nullptr;
 }
 
 const Block& BlockSource::next() {
@@ -156,7 +122,7 @@ void BlockSource::prefetch(const Block& block) {
     auto fetch = [](const void* data, std::size_t bytes) {
         const auto* p = static_cast<const char*>(data);
         for (std::size_t offset = 0; offset < bytes; offset += 64)
-            __builtin_prefetch(p + offset);
+            platform::prefetchForReading(p + offset);
     };
     fetch(block.text, block.size);
     fetch(block.crs, block.crCount * sizeof(linescan::CrOffset));
@@ -188,12 +154,12 @@ void BlockSource::readAheadLoop(std::uint32_t first) noexcept {
 }
 
 void BlockSource::fillNext(Slot& slot) {
-    const ssize_t n = readSome(fd_, slot.text, kBlockSize);
-    if (n < 0) {
-        failed(slot, errno);
+    const platform::ReadResult read = file_->read(slot.text, kBlockSize);
+    if (read.error != 0) {
+        failed(slot, read.error);
         return;
     }
-    finish(slot, static_cast<std::size_t>(n), afterCr_);
+    finish(slot, read.bytes, afterCr_);
     afterCr_ = slot.block.size > 0 && slot.text[slot.block.size - 1] == '\r';
 }
 
@@ -203,13 +169,13 @@ void BlockSource::fillAt(Slot& slot, std::uint32_t sequence) {
     // Behind the first block, the byte in front of the block is read along:
     // whether it is a CR decides where the block's first line starts.
     const std::size_t before = sequence > 0 ? 1 : 0;
-    const ssize_t n = readAt(fd_, slot.text - before, before + kBlockSize,
-                             offset - static_cast<std::int64_t>(before));
-    if (n < 0) {
-        failed(slot, errno);
+    const platform::ReadResult read = file_->readAt(slot.text - before, before + kBlockSize,
+                                                    offset - static_cast<std::int64_t>(before));
+    if (read.error != 0) {
+        failed(slot, read.error);
         return;
     }
-    const auto got = static_cast<std::size_t>(n);
+    const std::size_t got = read.bytes;
     const bool afterCr = before > 0 && got > 0 && slot.text[-1] == '\r';
     finish(slot, got > before ? got - before : 0, afterCr);
 }

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "line_scan.h"
+#include "platform_file.h"
 
 namespace kuravel {
 
@@ -41,7 +42,7 @@ struct Block {
     const std::uint32_t* marked = nullptr;   // the marked lines in order, then `lines`
     bool ctrlZ = false;                      // a Ctrl-Z ends the text inside this block
     bool fileEnd = false;                    // the file had no more bytes (size is 0)
-    int error = 0;                           // the errno of a failed read (size is 0)
+    int error = 0;                           // the system's error of a failed read (size is 0)
 
     // Nothing comes after this block.
     bool last() const { return ctrlZ || fileEnd || error != 0; }
@@ -75,12 +76,12 @@ class BlockSource {
     BlockSource(const BlockSource&) = delete;
     BlockSource& operator=(const BlockSource&) = delete;
 
-    // Starts on the open file fd at its file position; fd stays the
+    // Starts on the open file at its file position; the file stays the
     // caller's and must stay open until stop(). Reads ahead when readAhead
     // is true, which needs a regular file. With marks, the lines whose first
     // byte is in it are marked, so that the reader can pass over the lines
     // between them at once.
-    void start(int fd, bool readAhead, const FirstByteSet* marks = nullptr);
+    void start(platform::File& file, bool readAhead, const FirstByteSet* marks = nullptr);
 
     // The next block. The block handed out before is given up: its text and
     // index may be overwritten from now on. Not to be called again after a
@@ -116,7 +117,7 @@ class BlockSource {
     static void prefetch(const Block& block);
     Slot& slotOf(std::uint32_t sequence) { return slots_[sequence % kSlots]; }
 
-    int fd_ = -1;
+    platform::File* file_ = nullptr;
     const FirstByteSet* marks_ = nullptr;
     bool afterCr_ = false;          // the block before ended with a CR (fillNext's own)
     std::int64_t startOffset_ = 0;  // where block 0 starts in the file (read ahead)

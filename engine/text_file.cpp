@@ -1,12 +1,6 @@
 #include "text_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
-#include <system_error>
 
 #include "background_writer.h"
 #include "errors.h"
@@ -27,27 +21,16 @@ constexpr std::int64_t kCtrlZWindow = 128;
 
 }  // namespace
 
-int openPlatformFile(const std::filesystem::path& path, int flags) {
-    int fd;
-    do {
-        fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
 std::int64_t fileSize(const std::filesystem::path& path) {
-    const int fd = openPlatformFile(path, O_RDONLY);
-    if (fd < 0)
-        throwIo(path, errno);
-    struct stat st {};
-    const int rc = ::fstat(fd, &st);
-    const int error = errno;
-    ::close(fd);
-    if (rc != 0)
+    platform::File file;
+    if (const int error = file.open(path, platform::OpenMode::kRead))
         throwIo(path, error);
-    if (S_ISDIR(st.st_mode))
-        throwIo(path, EISDIR);
-    return static_cast<std::int64_t>(st.st_size);
+    platform::FileStatus status;
+    if (const int error = file.status(status))
+        throwIo(path, error);
+    if (status.directory)
+        throwIo(path, platform::kErrorIsDirectory);
+    return status.size;
 }
 
 // ---------------------------------------------------------------- TextReader
@@ -60,17 +43,15 @@ TextReader::~TextReader() {
 
 void TextReader::open(const std::filesystem::path& path, const FirstByteSet* marks) {
     close();
-    const int fd = openPlatformFile(path, O_RDONLY);
-    if (fd < 0)
-        throwIo(path, errno);
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        throwIo(path, EISDIR);
-    }
+    platform::File file;
+    if (const int error = file.open(path, platform::OpenMode::kRead))
+        throwIo(path, error);
+    platform::FileStatus status;
+    if (file.status(status) == 0 && status.directory)
+        throwIo(path, platform::kErrorIsDirectory);
     if (!assembled_)
         assembled_ = std::make_unique<char[]>(kMaxLine + kLinePadding);
-    fd_ = fd;
+    file_ = std::move(file);
     name_ = path;
     // No block yet: an empty one, so the first read asks for the next.
     block_ = pos_ = end_ = assembled_.get();
@@ -78,15 +59,13 @@ void TextReader::open(const std::filesystem::path& path, const FirstByteSet* mar
     lines_ = 0;
     atCtrlZ_ = atFileEnd_ = pendingLf_ = false;
     readError_ = 0;
-    const bool readAhead = S_ISREG(st.st_mode) && st.st_size > static_cast<off_t>(kBlockSize);
-    blocks_.start(fd_, readAhead, marks);
+    const bool readAhead = status.regular && status.size > static_cast<std::int64_t>(kBlockSize);
+    blocks_.start(file_, readAhead, marks);
 }
 
 void TextReader::close() {
     blocks_.stop();
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
+    file_.close();
     block_ = pos_ = end_ = nullptr;
     nextCr_ = crEnd_ = crs_ = nullptr;
     lines_ = 0;
@@ -99,7 +78,7 @@ void TextReader::close() {
 bool TextReader::refill() {
     if (readError_ != 0)
         throwIo(name_, readError_);
-    if (fd_ < 0 || atCtrlZ_ || atFileEnd_)
+    if (!file_.isOpen() || atCtrlZ_ || atFileEnd_)
         return false;
     const Block& block = blocks_.next();
     if (block.error != 0) {
@@ -177,42 +156,38 @@ TextWriter::~TextWriter() {
 
 bool TextWriter::openAppend(const std::filesystem::path& path) {
     discardAndClose();
-    const int fd = openPlatformFile(path, O_RDWR);
-    if (fd < 0) {
-        if (errno == ENOENT)
+    // Every write goes to the end of the file, wherever that is by then.
+    platform::File file;
+    if (const int error = file.open(path, platform::OpenMode::kReadAppend)) {
+        if (platform::isNotFound(error))
             return false;
-        throwIo(path, errno);
-    }
-    auto fail = [&](int error) {
-        ::close(fd);
         throwIo(path, error);
-    };
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        fail(errno);
-    if (S_ISDIR(st.st_mode))
-        fail(EISDIR);
+    }
+    platform::FileStatus status;
+    if (const int error = file.status(status))
+        throwIo(path, error);
+    if (status.directory)
+        throwIo(path, platform::kErrorIsDirectory);
 
-    off_t end = st.st_size;
-    const off_t window = std::min<off_t>(end, kCtrlZWindow);
+    const std::int64_t end = status.size;
+    const std::int64_t window = std::min<std::int64_t>(end, kCtrlZWindow);
     if (window > 0) {
         char tail[kCtrlZWindow];
-        const ssize_t n = ::pread(fd, tail, static_cast<std::size_t>(window), end - window);
-        if (n != window)
-            fail(n < 0 ? errno : EIO);
-        if (const auto* z =
-                static_cast<const char*>(std::memchr(tail, kCtrlZ, static_cast<std::size_t>(n)))) {
-            end = end - window + (z - tail);
-            if (::ftruncate(fd, end) != 0)
-                fail(errno);
+        const platform::ReadResult read =
+            file.readAt(tail, static_cast<std::size_t>(window), end - window);
+        if (read.error != 0)
+            throwIo(path, read.error);
+        if (read.bytes != static_cast<std::size_t>(window))
+            throwIo(path, platform::kErrorIo);
+        if (const auto* z = static_cast<const char*>(std::memchr(tail, kCtrlZ, read.bytes))) {
+            if (const int error = file.truncate(end - window + (z - tail)))
+                throwIo(path, error);
         }
     }
-    if (::lseek(fd, end, SEEK_SET) < 0)
-        fail(errno);
 
     if (!buffer_)
         buffer_ = std::make_unique<char[]>(kBufferAllocation);
-    fd_ = fd;
+    file_ = std::move(file);
     name_ = path;
     used_ = 0;
     return true;
@@ -220,18 +195,18 @@ bool TextWriter::openAppend(const std::filesystem::path& path) {
 
 void TextWriter::create(const std::filesystem::path& path) {
     discardAndClose();
-    const int fd = openPlatformFile(path, O_WRONLY | O_CREAT | O_TRUNC);
-    if (fd < 0)
-        throwIo(path, errno);
+    platform::File file;
+    if (const int error = file.open(path, platform::OpenMode::kWriteTruncate))
+        throwIo(path, error);
     if (!buffer_)
         buffer_ = std::make_unique<char[]>(kBufferAllocation);
-    fd_ = fd;
+    file_ = std::move(file);
     name_ = path;
     used_ = 0;
 }
 
 void TextWriter::writeOut(const char* data, std::size_t size) {
-    if (const int error = writeAll(fd_, data, size))
+    if (const int error = file_.writeAll(data, size))
         throwWrite(name_, error);
 }
 
@@ -244,14 +219,14 @@ void TextWriter::handOff() {
     used_ = 0;
     if (!spare_)
         spare_ = std::make_unique_for_overwrite<char[]>(kBufferAllocation);
-    if (const int error = background_.write(fd_, buffer_.get(), pending))
+    if (const int error = background_.write(file_, buffer_.get(), pending))
         throwWrite(name_, error);
     std::swap(buffer_, spare_);
 }
 
 void TextWriter::writeLineSlow(std::string_view line) {
-    if (fd_ < 0)
-        throwWrite(name_, EBADF);
+    if (!file_.isOpen())
+        throwWrite(name_, platform::kErrorNotOpen);
     const std::size_t needed = line.size() + 2;
     if (used_ + needed > kBufferSize)
         handOff();
@@ -268,7 +243,7 @@ void TextWriter::writeLineSlow(std::string_view line) {
 }
 
 void TextWriter::flush() {
-    if (fd_ < 0)
+    if (!file_.isOpen())
         return;
     // What was handed over first, then the rest, here and now.
     if (const int error = background_.wait()) {
@@ -281,7 +256,7 @@ void TextWriter::flush() {
 }
 
 void TextWriter::close() {
-    if (fd_ < 0)
+    if (!file_.isOpen())
         return;
     try {
         flush();
@@ -290,17 +265,13 @@ void TextWriter::close() {
         throw;
     }
     background_.stop();
-    const int rc = ::close(fd_);
-    fd_ = -1;
-    if (rc != 0 && errno != EINTR)
-        throwWrite(name_, errno);
+    if (const int error = file_.close())
+        throwWrite(name_, error);
 }
 
 void TextWriter::discardAndClose() noexcept {
     background_.stop();
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
+    file_.close();
     used_ = 0;
 }
 

@@ -13,12 +13,9 @@
 #include "fixed_string.h"
 #include "line_scan.h"
 #include "padded_copy.h"
+#include "platform_file.h"
 
 namespace kuravel {
-
-// Opens a file with open(2)'s flags (close-on-exec, interrupted calls
-// retried): the descriptor, or -1 with errno set.
-int openPlatformFile(const std::filesystem::path& path, int flags);
 
 // The size of a file in bytes. Throws RunError (Failure::kInputOutput).
 std::int64_t fileSize(const std::filesystem::path& path);
@@ -45,7 +42,7 @@ class TextReader {
     // marked ahead of reading, for unmarkedLinesAhead().
     void open(const std::filesystem::path& path, const FirstByteSet* marks = nullptr);
     void close();
-    bool isOpen() const { return fd_ >= 0; }
+    bool isOpen() const { return file_.isOpen(); }
     const std::filesystem::path& name() const { return name_; }
 
     // True when no byte is left or the next byte is a Ctrl-Z. May read the
@@ -146,7 +143,7 @@ class TextReader {
     bool refill();
     std::string_view readLineViewSlow();
 
-    int fd_ = -1;
+    platform::File file_;
     std::filesystem::path name_;
     BlockSource blocks_;
     const char* block_ = nullptr;              // the text of the block
@@ -163,7 +160,7 @@ class TextReader {
     bool atFileEnd_ = false;  // the file has no more bytes
     bool pendingLf_ = false;  // the last line ended at the block's last byte, a CR;
                               // an LF next belongs to it
-    int readError_ = 0;       // a read failed: the errno every later read reports
+    int readError_ = 0;       // a read failed: the error every later read reports
 };
 
 // A text file written line by line, each line followed by CR LF. Lines are
@@ -187,7 +184,7 @@ class TextWriter {
     // Creates the file empty. Throws RunError (Failure::kInputOutput).
     void create(const std::filesystem::path& path);
 
-    bool isOpen() const { return fd_ >= 0; }
+    bool isOpen() const { return file_.isOpen(); }
     const std::filesystem::path& name() const { return name_; }
 
     // Throws RunError (Failure::kScriptWriteFailed). Inline while the line fits the buffer.
@@ -199,7 +196,7 @@ class TextWriter {
     // the buffer when the file is open and they fit, and says whether it did.
     // A false leaves everything as it was, for writeLine to do the rest.
     bool appendLineIfFits(std::string_view line) noexcept {
-        if (fd_ < 0 || line.size() + 2 > kBufferSize - used_)
+        if (!file_.isOpen() || line.size() + 2 > kBufferSize - used_)
             return false;
         char* out = buffer_.get() + used_;
         std::memcpy(out, line.data(), line.size());
@@ -209,7 +206,7 @@ class TextWriter {
     // appendLineIfFits for a line that can be read kLinePadding bytes past
     // its end, as the reader's views can: copied by copyPaddedLine.
     bool appendPaddedLineIfFits(std::string_view line) noexcept {
-        if (fd_ < 0 || line.size() + 2 > kBufferSize - used_)
+        if (!file_.isOpen() || line.size() + 2 > kBufferSize - used_)
             return false;
         char* out = buffer_.get() + used_;
         copyPaddedLine(out, line.data(), line.size());
@@ -242,7 +239,7 @@ class TextWriter {
     void handOff();  // the full buffer to the background writer
     void writeOut(const char* data, std::size_t size);
 
-    int fd_ = -1;
+    platform::File file_;
     std::filesystem::path name_;
     std::unique_ptr<char[]> buffer_;  // being filled
     std::unique_ptr<char[]> spare_;   // being written, or free

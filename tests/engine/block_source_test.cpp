@@ -1,12 +1,11 @@
 #include "block_source.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
 
+#include "platform_file.h"
 #include "test_support.h"
 
 namespace kuravel {
@@ -26,9 +25,9 @@ struct Seen {
     bool operator==(const Seen&) const = default;
 };
 
-std::vector<Seen> readBlocks(int fd, bool readAhead) {
+std::vector<Seen> readBlocks(platform::File& file, bool readAhead) {
     BlockSource source;
-    source.start(fd, readAhead);
+    source.start(file, readAhead);
     std::vector<Seen> seen;
     for (;;) {
         const Block& b = source.next();
@@ -67,10 +66,9 @@ TEST_P(BlockSourceFiles, GivesTheSameBlocksReadAheadOrNot) {
 
     std::vector<std::vector<Seen>> ways;
     for (bool readAhead : {false, true}) {
-        const int fd = ::open(path.c_str(), O_RDONLY);
-        ASSERT_GE(fd, 0);
-        ways.push_back(readBlocks(fd, readAhead));
-        ::close(fd);
+        platform::File file;
+        ASSERT_EQ(file.open(path, platform::OpenMode::kRead), 0);
+        ways.push_back(readBlocks(file, readAhead));
     }
     EXPECT_EQ(ways[0], ways[1]);
 
@@ -105,33 +103,32 @@ TEST(BlockSource, StopsBeforeTheEnd) {
     const std::string bytes = lines(40 * kBlock);
     test::writeFile(path, bytes);
     for (std::size_t taken : {0u, 1u, 3u, 20u}) {
-        const int fd = ::open(path.c_str(), O_RDONLY);
-        ASSERT_GE(fd, 0);
+        platform::File file;
+        ASSERT_EQ(file.open(path, platform::OpenMode::kRead), 0);
         BlockSource source;
-        source.start(fd, true);
+        source.start(file, true);
         for (std::size_t i = 0; i < taken; ++i) {
             const Block& b = source.next();
             EXPECT_EQ(std::string(b.text, b.size), bytes.substr(i * kBlock, kBlock));
         }
         source.stop();
-        const auto at = static_cast<std::size_t>(::lseek(fd, 0, SEEK_CUR));
+        const auto at = static_cast<std::size_t>(file.position());
         EXPECT_EQ(at, taken * kBlock) << taken;
 
-        source.start(fd, true);
+        source.start(file, true);
         const Block& b = source.next();
         EXPECT_EQ(std::string(b.text, b.size), bytes.substr(at, kBlock)) << taken;
         source.stop();
-        ::close(fd);
     }
 }
 
 // A failed read is the last block, with its errno.
 TEST(BlockSource, ReportsAFailedRead) {
     for (bool readAhead : {false, true}) {
-        const int fd = ::open("/proc/self/mem", O_RDONLY);
-        ASSERT_GE(fd, 0);
-        const std::vector<Seen> blocks = readBlocks(fd, readAhead);
-        ::close(fd);
+        platform::File file;
+        ASSERT_EQ(file.open("/proc/self/mem", platform::OpenMode::kRead), 0);
+        const std::vector<Seen> blocks = readBlocks(file, readAhead);
+        file.close();
         ASSERT_EQ(blocks.size(), 1u);
         EXPECT_NE(blocks[0].error, 0);
         EXPECT_TRUE(blocks[0].text.empty());
