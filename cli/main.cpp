@@ -1,14 +1,13 @@
 // kuravel-run: the forwarding run from the command line.
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <exception>
-#include <span>
 #include <string>
+#include <vector>
 
 #include "arguments.h"
 #include "errors.h"
+#include "platform_process.h"
 #include "run_command.h"
 #include "run_messages.h"
 #include "terminal_progress.h"
@@ -34,10 +33,13 @@ void printResult(const std::string& text) {
 
 int main(int argc, char** argv) {
     using namespace kuravel;
-    cli::TerminalProgress progress(::isatty(STDERR_FILENO) == 1);
+    cli::TerminalProgress progress(platform::standardErrorIsTerminal());
+    const std::vector<std::string> arguments = platform::utf8Arguments(argc, argv);
+    std::vector<const char*> args;
+    for (const std::string& argument : arguments)
+        args.push_back(argument.c_str());
     try {
-        const cli::Command command =
-            cli::ParseArguments(std::span<const char* const>(argv, static_cast<std::size_t>(argc)));
+        const cli::Command command = cli::ParseArguments(args);
         if (command.form == cli::Command::Form::kHelp) {
             std::fputs(std::string(cli::UsageText()).c_str(), stdout);
             return exitStatus(ExitCode::kDone);

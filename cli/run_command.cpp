@@ -1,12 +1,12 @@
 #include "run_command.h"
 
 #include <filesystem>
-#include <system_error>
 
 #include "cp932.h"
 #include "destination_list.h"
 #include "destination_settings.h"
 #include "errors.h"
+#include "platform_process.h"
 #include "run_messages.h"
 
 namespace kuravel::cli {
@@ -15,10 +15,9 @@ namespace {
 
 // kuravel.DAT in the folder of the executables: the window program's list file.
 std::filesystem::path DefaultListFile() {
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error)
-        throw RunError(Failure::kInputOutput, "/proc/self/exe", 0, error.value());
+    std::filesystem::path self;
+    if (const int error = platform::executablePath(self))
+        throw RunError(Failure::kInputOutput, "kuravel.DAT", 0, error);
     return self.parent_path() / "kuravel.DAT";
 }
 

@@ -1,14 +1,9 @@
 #include "destination_list.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <system_error>
 
 #include "errors.h"
+#include "platform_file.h"
 #include "run.h"
 #include "text_file.h"
 
@@ -34,36 +29,18 @@ constexpr std::size_t kFormatOffset = 176;
 // load leaves the format cell of such a record empty.
 constexpr unsigned char kNoFormat = 0xFF;
 
-// Reads up to size bytes; fewer only at the end of the file. -1 on failure.
-ssize_t readFull(int fd, char* dst, std::size_t size) {
+// Reads up to size bytes; fewer only at the end of the file.
+platform::ReadResult readFull(platform::File& file, char* dst, std::size_t size) {
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t n = ::read(fd, dst + done, size - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return -1;
-        if (n == 0)
+        const platform::ReadResult part = file.read(dst + done, size - done);
+        if (part.error != 0)
+            return part;
+        if (part.bytes == 0)
             break;
-        done += static_cast<std::size_t>(n);
+        done += part.bytes;
     }
-    return static_cast<ssize_t>(done);
-}
-
-bool writeFull(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = ENOSPC;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
+    return {done, 0};
 }
 
 }  // namespace
@@ -125,11 +102,10 @@ std::filesystem::path pathBesideExecutable(const std::filesystem::path& executab
 // ---------------------------------------------------------------- DestinationListFile
 
 void DestinationListFile::load(DestinationList& list) {
-    const int fd = openPlatformFile(path_, O_RDONLY);
-    if (fd < 0) {
-        const int error = errno;
+    platform::File file;
+    if (const int error = file.open(path_, platform::OpenMode::kRead)) {
         list.setDestCount(0);
-        loadFailed_ = error != ENOENT;
+        loadFailed_ = !platform::isNotFound(error);
         if (loadFailed_)
             throw RunError(Failure::kInputOutput, path_, 0, error);
         return;  // no list file yet: no destinations
@@ -140,17 +116,17 @@ void DestinationListFile::load(DestinationList& list) {
     int error = 0;
     char record[kRecordSize];
     for (;;) {
-        const ssize_t n = readFull(fd, record, kRecordSize);
-        if (n < 0) {
-            error = errno;
+        const platform::ReadResult read = readFull(file, record, kRecordSize);
+        if (read.error != 0) {
+            error = read.error;
             break;
         }
-        if (static_cast<std::size_t>(n) < kRecordSize)
+        if (read.bytes < kRecordSize)
             break;
         ++count;
         DecodeRecord(std::string_view(record, kRecordSize), list, count);
     }
-    ::close(fd);
+    file.close();
     list.setDestCount(count);
     loadFailed_ = error != 0;
     if (loadFailed_)
@@ -160,7 +136,7 @@ void DestinationListFile::load(DestinationList& list) {
 void DestinationListFile::save(const DestinationList& list) {
     if (loadFailed_) {
         // Saving would replace the destinations the file holds.
-        throw RunError(Failure::kInputOutput, path_, 0, EACCES);
+        throw RunError(Failure::kInputOutput, path_, 0, platform::kErrorAccessDenied);
     }
     std::string bytes;
     for (int row = 1; row <= list.DestCount(); ++row)
@@ -170,21 +146,20 @@ void DestinationListFile::save(const DestinationList& list) {
     // part way leaves the old list whole.
     std::filesystem::path newPath = path_;
     newPath += ".new";
-    const int fd = openPlatformFile(newPath, O_WRONLY | O_CREAT | O_TRUNC);
-    if (fd < 0)
-        throw RunError(Failure::kInputOutput, path_, 0, errno);
-    bool written = writeFull(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
-    int error = written ? 0 : errno;
-    if (::close(fd) != 0 && written) {
-        written = false;
-        error = errno;
-    }
-    if (written && std::rename(newPath.c_str(), path_.c_str()) != 0) {
-        written = false;
-        error = errno;
-    }
-    if (!written) {
-        ::unlink(newPath.c_str());
+    platform::File file;
+    if (const int error = file.open(newPath, platform::OpenMode::kWriteTruncate))
+        throw RunError(Failure::kInputOutput, path_, 0, error);
+    int error = file.writeAll(bytes.data(), bytes.size());
+    if (error == 0)
+        error = file.sync();
+    if (const int closeError = file.close(); error == 0)
+        error = closeError;
+    // Over the old list in one step (where std::rename onto an existing
+    // file fails, on Windows, too).
+    if (error == 0)
+        error = platform::replaceFile(newPath, path_);
+    if (error != 0) {
+        platform::removeFile(newPath);
         throw RunError(Failure::kInputOutput, path_, 0, error);
     }
 }

@@ -15,5 +15,6 @@ inline constexpr int kErrorNoSpace = ENOSPC;
 inline constexpr int kErrorNotOpen = EBADF;
 inline constexpr int kErrorIo = EIO;
 inline constexpr int kErrorLockHeld = EWOULDBLOCK;
+inline constexpr int kErrorAccessDenied = EACCES;
 
 }  // namespace kuravel::platform

@@ -21,6 +21,7 @@ static_assert(kErrorNoSpace == ERROR_DISK_FULL);
 static_assert(kErrorNotOpen == ERROR_INVALID_HANDLE);
 static_assert(kErrorIo == ERROR_IO_DEVICE);
 static_assert(kErrorLockHeld == ERROR_LOCK_VIOLATION);
+static_assert(kErrorAccessDenied == ERROR_ACCESS_DENIED);
 
 namespace {
 

@@ -22,5 +22,6 @@ inline constexpr int kErrorNoSpace = 112;      // ERROR_DISK_FULL
 inline constexpr int kErrorNotOpen = 6;        // ERROR_INVALID_HANDLE
 inline constexpr int kErrorIo = 1117;          // ERROR_IO_DEVICE
 inline constexpr int kErrorLockHeld = 33;      // ERROR_LOCK_VIOLATION
+inline constexpr int kErrorAccessDenied = 5;   // ERROR_ACCESS_DENIED
 
 }  // namespace kuravel::platform
