@@ -1,7 +1,8 @@
 #include "errors.h"
 
-#include <system_error>
 #include <utility>
+
+#include "platform_file.h"
 
 namespace kuravel {
 
@@ -9,7 +10,10 @@ namespace {
 
 std::string describe(Failure failure, const std::filesystem::path& file, std::int64_t line,
                      int systemError) {
-    std::string text = file.string();
+    // UTF-8 on every system (string() would fail on Windows for a name
+    // outside the ANSI code page).
+    const std::u8string name = file.u8string();
+    std::string text(name.begin(), name.end());
     if (line > 0)
         text += "(" + std::to_string(line) + ")";
     if (systemError != 0)
@@ -42,7 +46,7 @@ RunError::RunError(Failure failure, std::filesystem::path file, std::int64_t lin
       systemError_(systemError) {}
 
 std::string SystemReason(int error) {
-    return std::generic_category().message(error);
+    return platform::errorText(error);
 }
 
 }  // namespace kuravel

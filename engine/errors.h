@@ -40,8 +40,10 @@ class RunError : public std::runtime_error {
     Failure failure() const { return failure_; }
     ExitCode exitCode() const { return ExitCodeOf(failure_); }
     const std::filesystem::path& file() const { return file_; }
-    std::int64_t line() const { return line_; }       // 1-based; 0 where no line is meant
-    int systemError() const { return systemError_; }  // an errno value, or 0
+    std::int64_t line() const { return line_; }  // 1-based; 0 where no line is meant
+    int systemError() const {
+        return systemError_;
+    }  // the system's error code (platform_file.h), or 0
 
   private:
     Failure failure_;
@@ -50,7 +52,7 @@ class RunError : public std::runtime_error {
     int systemError_;
 };
 
-// The system's text for an errno value.
+// The system's text for one of its error codes.
 std::string SystemReason(int error);
 
 }  // namespace kuravel
