@@ -64,6 +64,10 @@ HostProfileError::HostProfileError(std::string file, int line, std::string reaso
 // ---------------------------------------------------------------- patterns
 
 TextPattern::TextPattern(std::vector<Element> elements) : elements_(std::move(elements)) {
+    const auto varying = std::count_if(elements_.begin(), elements_.end(), [](const Element& e) {
+        return e.kind == Element::Kind::kDigits || e.kind == Element::Kind::kAny;
+    });
+    backtracks_ = varying >= 2;
     // The first bytes: those of the first element, and of the next ones as
     // long as an {any} in front may match nothing.
     for (const Element& e : elements_) {
@@ -86,20 +90,37 @@ TextPattern::TextPattern(std::vector<Element> elements) : elements_(std::move(el
 std::size_t TextPattern::matchAt(std::string_view line, std::size_t at, bool toEnd) const {
     if (at > line.size())
         return std::string_view::npos;
-    return match(0, line, at, toEnd);
+    if (!backtracks_)
+        return match(0, line, at, toEnd, nullptr);
+    std::vector<bool> failed((elements_.size() + 1) * (line.size() + 1), false);
+    return match(0, line, at, toEnd, &failed);
 }
 
 std::size_t TextPattern::match(std::size_t element, std::string_view line, std::size_t at,
-                               bool toEnd) const {
+                               bool toEnd, std::vector<bool>* failed) const {
     constexpr std::size_t npos = std::string_view::npos;
     if (element == elements_.size())
         return !toEnd || at == line.size() ? at : npos;
+    if (failed == nullptr)
+        return matchElement(element, line, at, toEnd, nullptr);
+    const std::size_t pair = element * (line.size() + 1) + at;
+    if ((*failed)[pair])
+        return npos;
+    const std::size_t end = matchElement(element, line, at, toEnd, failed);
+    if (end == npos)
+        (*failed)[pair] = true;
+    return end;
+}
+
+std::size_t TextPattern::matchElement(std::size_t element, std::string_view line, std::size_t at,
+                                      bool toEnd, std::vector<bool>* failed) const {
+    constexpr std::size_t npos = std::string_view::npos;
     const Element& e = elements_[element];
     switch (e.kind) {
         case Element::Kind::kLiteral: {
             const std::string_view rest = line.substr(at);
             if (rest.starts_with(e.literal))
-                return match(element + 1, line, at + e.literal.size(), toEnd);
+                return match(element + 1, line, at + e.literal.size(), toEnd, failed);
             // The line ends inside the text: that is a match when what is
             // left of the text is blanks, which the reader has cut off.
             const std::string_view literal = e.literal;
@@ -113,14 +134,15 @@ std::size_t TextPattern::match(std::size_t element, std::string_view line, std::
             return line.size();
         }
         case Element::Kind::kDigit:
-            return at < line.size() && isDigit(line[at]) ? match(element + 1, line, at + 1, toEnd)
-                                                         : npos;
+            return at < line.size() && isDigit(line[at])
+                       ? match(element + 1, line, at + 1, toEnd, failed)
+                       : npos;
         case Element::Kind::kDigits: {
             std::size_t end = at;
             while (end < line.size() && isDigit(line[end]))
                 ++end;
             for (; end > at; --end) {
-                const std::size_t found = match(element + 1, line, end, toEnd);
+                const std::size_t found = match(element + 1, line, end, toEnd, failed);
                 if (found != npos)
                     return found;
             }
@@ -128,7 +150,7 @@ std::size_t TextPattern::match(std::size_t element, std::string_view line, std::
         }
         case Element::Kind::kAny:
             for (std::size_t next = at;; next += charLength(line, next)) {
-                const std::size_t found = match(element + 1, line, next, toEnd);
+                const std::size_t found = match(element + 1, line, next, toEnd, failed);
                 if (found != npos)
                     return found;
                 if (next >= line.size())

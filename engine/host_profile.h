@@ -59,10 +59,17 @@ class TextPattern {
     const std::vector<Element>& elements() const { return elements_; }
 
   private:
-    std::size_t match(std::size_t element, std::string_view line, std::size_t at, bool toEnd) const;
+    // failed: with two or more elements of varying length, the (element,
+    // byte) pairs from which no match was found, so that no pair is tried
+    // twice; the time stays within elements times bytes. Else null.
+    std::size_t match(std::size_t element, std::string_view line, std::size_t at, bool toEnd,
+                      std::vector<bool>* failed) const;
+    std::size_t matchElement(std::size_t element, std::string_view line, std::size_t at, bool toEnd,
+                             std::vector<bool>* failed) const;
 
     std::vector<Element> elements_;
     std::array<bool, 256> firstBytes_{};
+    bool backtracks_ = false;  // two or more {digits} or {any}
 };
 
 // Where in a line a text must stand.

@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${FUZZ_SECONDS:-60}"
-targets=(fuzz_run fuzz_data_file fuzz_list_file)
+targets=(fuzz_run fuzz_data_file fuzz_list_file fuzz_host_profile)
 
 CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DKURAVEL_BUILD_FUZZERS=ON -DKURAVEL_BUILD_UI=OFF -DKURAVEL_BUILD_TESTS=OFF

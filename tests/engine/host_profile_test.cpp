@@ -56,6 +56,9 @@ TEST_P(EndLine, EndsTheBodyOnlyWhereItsTextStands) {
     EXPECT_EQ(profile.endsBody(sj(c.line)), c.ends) << c.rule << "\n" << c.line;
 }
 
+const std::string kLongAs(250, 'a');
+const std::string kLongDigits(250, '1');
+
 const EndCase kEndCases[] = {
     {"begins: the text and more", R"(end begins "[RET]:next  P:prev")", "[RET]:next  P:prev >n",
      true},
@@ -102,6 +105,12 @@ const EndCase kEndCases[] = {
     {"a double-byte character whose second byte is a backslash",
      R"(end begins "MAIL ([RET]:読む  L:表示対象")", "MAIL ([RET]:読む  L:表示対象  #:", true},
     {"an empty line ends nothing", R"(end line "x{any}")", "", false},
+    // Tried naively, each {any} multiplies the ways to split the line.
+    {"many {any} on a long line that fails",
+     R"(end line "{any}a{any}a{any}a{any}a{any}a{any}a{any}a{any}a{any}a{any}a{any}a{any}b")",
+     kLongAs.c_str(), false},
+    {"many {digits} on a long line", R"(end line "{digits}{digits}{digits}{digits}{digits}x")",
+     kLongDigits.c_str(), false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, EndLine, ::testing::ValuesIn(kEndCases));
