@@ -38,10 +38,11 @@ std::string sjis(std::string_view what, std::string_view utf8) {
     return *std::move(converted);
 }
 
-// A path as given, refused like NET when Shift-JIS cannot hold it.
-std::filesystem::path path(std::string_view what, std::string_view utf8) {
-    sjis(what, utf8);
-    return std::filesystem::path(std::string(utf8));
+// A path as given: the system's file name, whatever its bytes.
+std::filesystem::path path(std::string_view what, std::string_view given) {
+    if (given.empty())
+        throw UsageError(std::string(what) + " is empty");
+    return std::filesystem::path(std::string(given));
 }
 
 struct Option {

@@ -229,16 +229,54 @@ TEST_F(KuravelRun, AFullDiskExitsWith2AndKeepsEverythingWrittenBefore) {
     EXPECT_EQ(kept, roomy.substr(0, kept.size()));
 }
 
-TEST_F(KuravelRun, JapanesePathsAreConvertedToShiftJis) {
-    const std::filesystem::path folder = dir.path() / "回送ログ";
-    std::filesystem::create_directory(folder);
-    std::filesystem::copy_file(logFile, folder / "ネット.LOG");
-    std::filesystem::copy_file(dataFile, folder / "データ.KVD");
-    const Outcome result = run({"--data", (folder / "データ.KVD").string(), "--out",
-                                (folder / "出力.PAD").string(), (folder / "ネット.LOG").string()});
+// Names that Shift-JIS holds and names it does not, in folders of both kinds:
+// a path is only the name of a file.
+struct PathCase {
+    const char* name;
+    const char* folder;
+    const char* file;  // the stem of the log, data file and script
+    friend void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class AnyPath : public KuravelRun, public ::testing::WithParamInterface<PathCase> {};
+
+TEST_P(AnyPath, ForwardsAsWithAsciiNames) {
+    const std::filesystem::path examples = KURAVEL_EXAMPLES_DIR;
+    ASSERT_EQ(run({"--data", (examples / "SAKURA.KVD").string(), "--out", script,
+                   (examples / "MIDORI.LOG").string()})
+                  .exitCode,
+              0);
+    const std::string expected = readFile(script);
+    ASSERT_FALSE(expected.empty());
+
+    const std::filesystem::path folder = dir.path() / GetParam().folder;
+    std::filesystem::create_directories(folder);
+    const std::string stem = GetParam().file;
+    std::filesystem::copy_file(examples / "MIDORI.LOG", folder / (stem + ".LOG"));
+    std::filesystem::copy_file(examples / "SAKURA.KVD", folder / (stem + ".KVD"));
+    const Outcome result =
+        run({"--data", (folder / (stem + ".KVD")).string(), "--out",
+             (folder / (stem + ".PAD")).string(), (folder / (stem + ".LOG")).string()});
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_TRUE(std::filesystem::exists(folder / "出力.PAD"));
+    EXPECT_EQ(result.out, "回送メッセージが 3 個ありました。\n");
+    EXPECT_EQ(readFile((folder / (stem + ".PAD")).string()), expected);
 }
+
+TEST_P(AnyPath, NamesTheFileAsGivenWhenItIsMissing) {
+    const std::filesystem::path folder = dir.path() / GetParam().folder;
+    const std::string missing = (folder / (std::string(GetParam().file) + ".KVD")).string();
+    const Outcome result = run({"--data", missing, "--out", script, logFile});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, missing + " が見つかりません\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(KuravelRun, AnyPath,
+                         ::testing::Values(PathCase{"accent", "josé", "café"},
+                                           PathCase{"japanese", "回送ログ", "ネット"},
+                                           PathCase{"emoji", "\xf0\x9f\x93\x81",
+                                                    "\xf0\x9f\x93\x9d"},
+                                           PathCase{"not_utf8", "dir\xff", "log\xe9"}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(KuravelRun, ShowsProgressOnATerminal) {
     writeFile(logFile, "aaaa\r\nbbbb\r\ncccc\r\n");
@@ -302,9 +340,9 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"format_case",
                   {"--data", "d", "--out", "p", "--format", "wterm", "a.LOG"},
                   "unknown format wterm"},
-        UsageCase{"not_shift_jis",
-                  {"--data", "d", "--out", "p\xf0\x9f\x98\x80", "a.LOG"},
-                  "cannot be written in Shift-JIS"},
+        UsageCase{"net_not_shift_jis",
+                  {"a.LOG", "NET\xf0\x9f\x98\x80"},
+                  "NET cannot be written in Shift-JIS"},
         UsageCase{"empty_log", {"--data", "d", "--out", "p", ""}, "LOG is empty"}),
     [](const auto& p) { return std::string(p.param.name); });
 
