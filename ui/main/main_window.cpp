@@ -11,6 +11,7 @@
 
 #include "../about/about_box.h"
 #include "../destination/destination_dialog.h"
+#include "../startup/installed_files.h"
 #include "../status/status_window.h"
 #include "../toolkit/combo_box.h"
 #include "../toolkit/edit_box.h"
@@ -53,7 +54,7 @@ constexpr int kGridRowHeight = 24;
 MainWindow::MainWindow(const Forms& forms, const std::filesystem::path& executablePath)
     : forms_(forms),
       listFile_(pathBesideExecutable(executablePath, ".DAT")),
-      helpFilePath_(pathBesideExecutable(executablePath, ".HLP")),
+      helpFilePath_(findHelpFile(executablePath)),
       help_(new HelpWindow(this)) {
     createControls();
     bindHandlers();
