@@ -4,10 +4,12 @@ set -euo pipefail
 
 packages=(
     g++ cmake ninja-build pkg-config
-    libgtest-dev libgmock-dev
-    qt6-base-dev libgl-dev qt6-qpa-plugins fonts-noto-cjk
-    clang libclang-rt-14-dev
-    libbenchmark-dev
+    libgtest-dev
+    qt6-base-dev libgl-dev fonts-noto-cjk
+    # The fuzzers and the second compiler: clang and its sanitizer runtimes.
+    clang libclang-rt-dev
+    # Manual pages, and the Debian package and its checks (scripts/package-test.sh).
+    scdoc dpkg-dev file desktop-file-utils
 )
 
 missing=()
