@@ -10,6 +10,8 @@ packages=(
     clang libclang-rt-dev
     # Manual pages, and the Debian package and its checks (scripts/package-test.sh).
     scdoc dpkg-dev file desktop-file-utils
+    # The forwarding history beside each upload script.
+    libsqlite3-dev
 )
 
 missing=()

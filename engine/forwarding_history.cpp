@@ -1,0 +1,397 @@
+#include "forwarding_history.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "errors.h"
+
+namespace kuravel {
+
+namespace {
+
+// The history file's layout. Keys are kept in sorted, non-overlapping blocks,
+// each a row whose key is its first message key, so that a run reads and
+// writes a few hundred rows where it would otherwise touch one row per
+// message. The first block starts at the smallest key, so every key has a
+// block that covers it once the history holds any.
+constexpr int kSchemaVersion = 1;
+constexpr const char* kCreateSchema =
+    "CREATE TABLE script ("
+    "  id INTEGER PRIMARY KEY CHECK (id = 1),"
+    "  length INTEGER NOT NULL,"
+    "  tail_length INTEGER NOT NULL,"
+    "  tail_digest INTEGER NOT NULL);"
+    "CREATE TABLE key_block ("
+    "  first_high INTEGER NOT NULL,"
+    "  first_low INTEGER NOT NULL,"
+    "  keys BLOB NOT NULL,"
+    "  PRIMARY KEY (first_high, first_low)) WITHOUT ROWID;"
+    "PRAGMA user_version = 1;";
+
+// A block is split in two when it grows past this many keys (16 bytes each),
+// and at most this many blocks are held: about 2 MiB at the most.
+constexpr std::size_t kMaxBlockKeys = 512;
+constexpr std::size_t kMaxHeldBlocks = 256;
+// SQLite's own page cache, in KiB.
+constexpr int kPageCacheKiB = 2048;
+constexpr std::size_t kKeyBytes = 16;
+
+constexpr HistoryKey kSmallestKey{std::numeric_limits<std::int64_t>::min(),
+                                  std::numeric_limits<std::int64_t>::min()};
+
+// A 128-bit digest in two lanes over 8-byte words; each text is preceded by
+// its length, so that no two lists of fields give the same word stream.
+class Digest {
+  public:
+    void addNumber(std::uint64_t value) { addWord(value); }
+
+    void addText(std::string_view text) {
+        addWord(text.size());
+        std::size_t i = 0;
+        for (; i + 8 <= text.size(); i += 8)
+            addWord(load(text.data() + i, 8));
+        if (i < text.size())
+            addWord(load(text.data() + i, text.size() - i));
+    }
+
+    std::uint64_t first() const { return finish(a_); }
+    std::uint64_t second() const { return finish(b_ ^ a_); }
+
+  private:
+    static std::uint64_t load(const char* bytes, std::size_t n) {
+        std::uint64_t word = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            word |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
+        return word;
+    }
+
+    void addWord(std::uint64_t word) {
+        a_ = std::rotl(a_ ^ word, 23) * 0x9E3779B97F4A7C15ULL;
+        b_ = (std::rotl(b_ + word, 31) ^ a_) * 0xC2B2AE3D27D4EB4FULL;
+    }
+
+    static std::uint64_t finish(std::uint64_t x) {
+        x ^= x >> 30;
+        x *= 0xBF58476D1CE4E5B9ULL;
+        x ^= x >> 27;
+        x *= 0x94D049BB133111EBULL;
+        return x ^ (x >> 31);
+    }
+
+    std::uint64_t a_ = 0x243F6A8885A308D3ULL;
+    std::uint64_t b_ = 0x13198A2E03707344ULL;
+};
+
+void putWord(unsigned char* out, std::int64_t value) {
+    auto bits = static_cast<std::uint64_t>(value);
+    for (int i = 0; i < 8; ++i, bits >>= 8)
+        out[i] = static_cast<unsigned char>(bits & 0xFF);
+}
+
+std::int64_t getWord(const unsigned char* in) {
+    std::uint64_t bits = 0;
+    for (int i = 7; i >= 0; --i)
+        bits = (bits << 8) | in[i];
+    return static_cast<std::int64_t>(bits);
+}
+
+}  // namespace
+
+HistoryKey KeyOf(const MessageIdentity& message) {
+    Digest digest;
+    digest.addText(message.sourceNet);
+    digest.addText(message.destNet);
+    digest.addNumber(static_cast<std::uint16_t>(message.board));
+    digest.addNumber(static_cast<std::uint16_t>(message.messageNo));
+    digest.addText(message.sender);
+    digest.addText(message.date);
+    digest.addText(message.subject);
+    const std::uint64_t high =
+        (std::uint64_t{static_cast<std::uint16_t>(message.board)} << 48) |
+        (std::uint64_t{static_cast<std::uint16_t>(message.messageNo)} << 32) |
+        (digest.first() >> 32);
+    return HistoryKey{static_cast<std::int64_t>(high), static_cast<std::int64_t>(digest.second())};
+}
+
+std::uint64_t TailDigest(std::string_view bytes) {
+    Digest digest;
+    digest.addText(bytes);
+    return digest.first();
+}
+
+std::filesystem::path ForwardingHistory::PathFor(const std::filesystem::path& script) {
+    std::filesystem::path file = script;
+    file += ".history";
+    return file;
+}
+
+ForwardingHistory::ForwardingHistory(const std::filesystem::path& file)
+    : file_(file), lastBlock_(blocks_.end()) {
+    // No symbolic link is followed: the history is the file beside the script.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW;
+    if (sqlite3_open_v2(file.c_str(), &db_, flags, nullptr) != SQLITE_OK)
+        fail();
+    try {
+        sqlite3_extended_result_codes(db_, 1);
+        // Another process with the history open (it should hold the script's
+        // lock, so this is rare) is waited for a while rather than failed at once.
+        sqlite3_busy_timeout(db_, 10000);
+        exec(("PRAGMA cache_size = -" + std::to_string(kPageCacheKiB)).c_str());
+        exec("PRAGMA synchronous = FULL");
+        exec("BEGIN IMMEDIATE");
+        inTransaction_ = true;
+
+        sqlite3_stmt* version = prepare("PRAGMA user_version");
+        const int found = sqlite3_step(version) == SQLITE_ROW ? sqlite3_column_int(version, 0) : -1;
+        sqlite3_finalize(version);
+        if (found == 0) {
+            sqlite3_stmt* tables = prepare("SELECT count(*) FROM sqlite_master");
+            const int count =
+                sqlite3_step(tables) == SQLITE_ROW ? sqlite3_column_int(tables, 0) : -1;
+            sqlite3_finalize(tables);
+            if (count != 0)  // some other database, or one this program cannot read
+                throw RunError(Failure::kHistory, file_, 0, 0, "not a forwarding history");
+            exec(kCreateSchema);
+        } else if (found != kSchemaVersion) {
+            throw RunError(Failure::kHistory, file_, 0, 0,
+                           "history of an unknown version " + std::to_string(found));
+        }
+
+        sqlite3_stmt* script =
+            prepare("SELECT length, tail_length, tail_digest FROM script WHERE id = 1");
+        int step = sqlite3_step(script);
+        if (step == SQLITE_ROW) {
+            committed_ =
+                CommittedScript{sqlite3_column_int64(script, 0), sqlite3_column_int64(script, 1),
+                                static_cast<std::uint64_t>(sqlite3_column_int64(script, 2))};
+            step = sqlite3_step(script);
+        }
+        sqlite3_finalize(script);
+        if (step != SQLITE_DONE)
+            fail();
+
+        sqlite3_stmt* any = prepare("SELECT EXISTS (SELECT 1 FROM key_block)");
+        empty_ = sqlite3_step(any) == SQLITE_ROW && sqlite3_column_int(any, 0) == 0;
+        sqlite3_finalize(any);
+
+        findBlock_ = prepare(
+            "SELECT first_high, first_low, keys FROM key_block"
+            " WHERE (first_high, first_low) <= (?1, ?2)"
+            " ORDER BY first_high DESC, first_low DESC LIMIT 1");
+        nextBlock_ = prepare(
+            "SELECT first_high, first_low FROM key_block"
+            " WHERE (first_high, first_low) > (?1, ?2)"
+            " ORDER BY first_high, first_low LIMIT 1");
+        storeBlock_ = prepare(
+            "INSERT OR REPLACE INTO key_block (first_high, first_low, keys) VALUES (?, ?, ?)");
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+ForwardingHistory::~ForwardingHistory() {
+    close();
+}
+
+void ForwardingHistory::close() {
+    if (db_ == nullptr)
+        return;
+    for (sqlite3_stmt* statement : {findBlock_, nextBlock_, storeBlock_})
+        sqlite3_finalize(statement);
+    findBlock_ = nextBlock_ = storeBlock_ = nullptr;
+    if (inTransaction_)
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    inTransaction_ = false;
+    sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+bool ForwardingHistory::contains(const HistoryKey& key) {
+    if (empty_ && blocks_.empty())
+        return false;
+    const Block& block = blockFor(key)->second;
+    return std::binary_search(block.keys.begin(), block.keys.end(), key);
+}
+
+bool ForwardingHistory::add(const HistoryKey& key) {
+    const auto it = blockFor(key);
+    Block& block = it->second;
+    const auto at = std::lower_bound(block.keys.begin(), block.keys.end(), key);
+    if (at != block.keys.end() && *at == key)
+        return false;
+    block.keys.insert(at, key);
+    block.dirty = true;
+    splitIfFull(it);
+    return true;
+}
+
+void ForwardingHistory::commit(const CommittedScript& script) {
+    for (auto& [first, block] : blocks_) {
+        if (block.dirty)
+            storeBlock(first, block);
+    }
+    sqlite3_stmt* state = prepare(
+        "INSERT OR REPLACE INTO script (id, length, tail_length, tail_digest) VALUES (1, ?, ?, ?)");
+    sqlite3_bind_int64(state, 1, script.length);
+    sqlite3_bind_int64(state, 2, script.tailLength);
+    sqlite3_bind_int64(state, 3, static_cast<std::int64_t>(script.tailDigest));
+    const int step = sqlite3_step(state);
+    sqlite3_finalize(state);
+    if (step != SQLITE_DONE)
+        fail();
+    exec("COMMIT");
+    inTransaction_ = false;
+    committed_ = script;
+}
+
+ForwardingHistory::Blocks::iterator ForwardingHistory::blockFor(const HistoryKey& key) {
+    if (lastBlock_ != blocks_.end() && lastBlock_->first <= key &&
+        (!lastBlock_->second.hasUpper || key < lastBlock_->second.upper)) {
+        lastBlock_->second.lastUse = ++useClock_;
+        return lastBlock_;
+    }
+    auto it = blocks_.upper_bound(key);
+    if (it != blocks_.begin()) {
+        --it;
+        if (!it->second.hasUpper || key < it->second.upper) {
+            it->second.lastUse = ++useClock_;
+            lastBlock_ = it;
+            return it;
+        }
+    }
+    lastBlock_ = loadBlock(key);
+    return lastBlock_;
+}
+
+ForwardingHistory::Blocks::iterator ForwardingHistory::loadBlock(const HistoryKey& key) {
+    evictIfFull();
+    Block block;
+    block.lastUse = ++useClock_;
+    if (empty_) {
+        // Nothing is stored yet, and the blocks held cover every key once
+        // the first is made: this is that first block.
+        return blocks_.emplace(kSmallestKey, std::move(block)).first;
+    }
+
+    sqlite3_bind_int64(findBlock_, 1, key.high);
+    sqlite3_bind_int64(findBlock_, 2, key.low);
+    if (sqlite3_step(findBlock_) != SQLITE_ROW) {
+        sqlite3_reset(findBlock_);
+        // A history this program wrote has a block from the smallest key on.
+        throw RunError(Failure::kHistory, file_, 0, 0, "no key block covers a key");
+    }
+    const HistoryKey first{sqlite3_column_int64(findBlock_, 0),
+                           sqlite3_column_int64(findBlock_, 1)};
+    const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(findBlock_, 2));
+    const auto size = static_cast<std::size_t>(sqlite3_column_bytes(findBlock_, 2));
+    if (size % kKeyBytes != 0 || size / kKeyBytes > 2 * kMaxBlockKeys) {
+        sqlite3_reset(findBlock_);
+        throw RunError(Failure::kHistory, file_, 0, 0, "a damaged key block");
+    }
+    block.keys.reserve(size / kKeyBytes + 1);
+    for (std::size_t i = 0; i < size; i += kKeyBytes)
+        block.keys.push_back(HistoryKey{getWord(bytes + i), getWord(bytes + i + 8)});
+    sqlite3_reset(findBlock_);
+    if (!std::is_sorted(block.keys.begin(), block.keys.end()))
+        throw RunError(Failure::kHistory, file_, 0, 0, "a damaged key block");
+
+    sqlite3_bind_int64(nextBlock_, 1, first.high);
+    sqlite3_bind_int64(nextBlock_, 2, first.low);
+    const int step = sqlite3_step(nextBlock_);
+    if (step == SQLITE_ROW) {
+        block.upper =
+            HistoryKey{sqlite3_column_int64(nextBlock_, 0), sqlite3_column_int64(nextBlock_, 1)};
+        block.hasUpper = true;
+    }
+    sqlite3_reset(nextBlock_);
+    if (step != SQLITE_ROW && step != SQLITE_DONE)
+        fail();
+    // A block split off after this one was last stored may be held only.
+    const auto heldAfter = blocks_.upper_bound(first);
+    if (heldAfter != blocks_.end() && (!block.hasUpper || heldAfter->first < block.upper)) {
+        block.upper = heldAfter->first;
+        block.hasUpper = true;
+    }
+    const auto [it, added] = blocks_.emplace(first, std::move(block));
+    if (!added)
+        throw RunError(Failure::kHistory, file_, 0, 0, "a damaged key block");
+    return it;
+}
+
+void ForwardingHistory::splitIfFull(Blocks::iterator it) {
+    Block& block = it->second;
+    if (block.keys.size() <= kMaxBlockKeys)
+        return;
+    const std::size_t half = block.keys.size() / 2;
+    Block upperHalf;
+    upperHalf.keys.assign(block.keys.begin() + static_cast<std::ptrdiff_t>(half), block.keys.end());
+    upperHalf.upper = block.upper;
+    upperHalf.hasUpper = block.hasUpper;
+    upperHalf.dirty = true;
+    upperHalf.lastUse = ++useClock_;
+    block.keys.resize(half);
+    block.upper = upperHalf.keys.front();
+    block.hasUpper = true;
+    blocks_.emplace(upperHalf.keys.front(), std::move(upperHalf));
+    // The two halves were used last, so neither is put aside here.
+    evictIfFull();
+}
+
+void ForwardingHistory::storeBlock(const HistoryKey& first, Block& block) {
+    std::vector<unsigned char> bytes(block.keys.size() * kKeyBytes);
+    for (std::size_t i = 0; i < block.keys.size(); ++i) {
+        putWord(bytes.data() + i * kKeyBytes, block.keys[i].high);
+        putWord(bytes.data() + i * kKeyBytes + 8, block.keys[i].low);
+    }
+    sqlite3_bind_int64(storeBlock_, 1, first.high);
+    sqlite3_bind_int64(storeBlock_, 2, first.low);
+    sqlite3_bind_blob(storeBlock_, 3, bytes.data(), static_cast<int>(bytes.size()),
+                      SQLITE_TRANSIENT);
+    const int step = sqlite3_step(storeBlock_);
+    sqlite3_reset(storeBlock_);
+    if (step != SQLITE_DONE)
+        fail();
+    block.dirty = false;
+    empty_ = false;
+}
+
+void ForwardingHistory::evictIfFull() {
+    if (blocks_.size() <= kMaxHeldBlocks)
+        return;
+    auto oldest = std::min_element(
+        blocks_.begin(), blocks_.end(),
+        [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+    if (oldest->second.dirty)
+        storeBlock(oldest->first, oldest->second);
+    if (oldest == lastBlock_)
+        lastBlock_ = blocks_.end();
+    blocks_.erase(oldest);
+}
+
+void ForwardingHistory::exec(const char* sql) {
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail();
+}
+
+sqlite3_stmt* ForwardingHistory::prepare(const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) != SQLITE_OK)
+        fail();
+    return statement;
+}
+
+void ForwardingHistory::fail() const {
+    const int code = db_ != nullptr ? sqlite3_extended_errcode(db_) : SQLITE_CANTOPEN;
+    const std::string reason = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+    const int systemError = db_ != nullptr ? sqlite3_system_errno(db_) : 0;
+    throw RunError(Failure::kHistory, file_, 0, systemError, reason);
+}
+
+}  // namespace kuravel
