@@ -1,0 +1,198 @@
+#include "script_guards.h"
+
+#include <array>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "sjis.h"
+#include "texts.h"
+
+namespace kuravel {
+
+namespace {
+
+constexpr std::string_view kWideSemicolon = "\x81\x47";  // "；"
+
+std::string_view trimmedEnd(std::string_view line) {
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
+        line.remove_suffix(1);
+    return line;
+}
+
+char upper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool equalsIgnoringCase(std::string_view text, std::string_view word) {
+    if (text.size() != word.size())
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (upper(text[i]) != word[i])
+            return false;
+    }
+    return true;
+}
+
+bool startsIgnoringCase(std::string_view text, std::string_view word) {
+    return text.size() >= word.size() && equalsIgnoringCase(text.substr(0, word.size()), word);
+}
+
+bool isHostEndMark(std::string_view line) {
+    return line == texts::kBodyEndSlashes || line == texts::kBodyEndDot ||
+           line == texts::kBodyEndDots || line == texts::kBodyEndWideSlashes;
+}
+
+// The first bytes of every line that IsCommandLike may be true for, over all
+// formats (the end marks "//", "." and "／／", "S", "EW"/"EM", "*", "@").
+constexpr std::array<bool, 256> kCommandFirstBytes = [] {
+    std::array<bool, 256> table{};
+    for (unsigned char c : {'/', '.', '\x81', 'S', 's', 'E', 'e', '*', '@'})
+        table[c] = true;
+    return table;
+}();
+
+bool isPlainByte(unsigned char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' ||
+           c == '_';
+}
+
+constexpr bool isTrailByte(unsigned char c) {
+    return c >= 0x40 && c <= 0xFC && c != 0x7F;
+}
+
+}  // namespace
+
+std::size_t FindBreakingByte(std::string_view text) {
+    const char* const p = text.data();
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i nul = _mm_setzero_si128();
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i eof = _mm_set1_epi8(0x1A);
+    for (; i + 16 <= n; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i hits =
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, nul),
+                         _mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, eof)));
+        const int mask = _mm_movemask_epi8(hits);
+        if (mask != 0)
+            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    }
+#endif
+    for (; i < n; ++i) {
+        if (IsBreakingByte(static_cast<unsigned char>(p[i])))
+            return i;
+    }
+    return n;
+}
+
+std::size_t WholeCharactersLength(std::string_view text) {
+    // A byte in the lead byte ranges may also be the trail byte of the
+    // character before it. Behind the last byte outside those ranges a
+    // character begins, so the lead-range bytes after it pair up from there:
+    // an odd number of them ends on a lead byte without its trail byte.
+    std::size_t run = 0;
+    for (std::size_t i = text.size(); i > 0 && IsLeadByte(static_cast<unsigned char>(text[i - 1]));
+         --i)
+        ++run;
+    return run % 2 == 1 ? text.size() - 1 : text.size();
+}
+
+std::string_view CutWhole(std::string_view text, std::size_t maxBytes) {
+    if (text.size() > maxBytes)
+        text = text.substr(0, maxBytes);
+    return text.substr(0, WholeCharactersLength(text));
+}
+
+std::string CleanText(std::string_view text) {
+    std::string clean(text.substr(0, WholeCharactersLength(text)));
+    for (std::size_t i = FindBreakingByte(clean); i < clean.size(); ++i) {
+        if (IsBreakingByte(static_cast<unsigned char>(clean[i])))
+            clean[i] = ' ';
+    }
+    return clean;
+}
+
+bool IsCommandLike(ScriptFormat format, std::string_view line) {
+    line = trimmedEnd(line);
+    if (isHostEndMark(line))
+        return true;
+    switch (format) {
+        case ScriptFormat::kWterm:
+            return equalsIgnoringCase(line, "S") ||
+                   ((startsIgnoringCase(line, "EW") || startsIgnoringCase(line, "EM")) &&
+                    line.find(';') != std::string_view::npos);
+        case ScriptFormat::kXterm:
+            return false;
+        case ScriptFormat::kKtap:
+            return line.starts_with('*');
+        case ScriptFormat::kKtxktbbs:
+            return line == "@" || startsIgnoringCase(line, "EW:") ||
+                   startsIgnoringCase(line, "EM:");
+    }
+    return false;
+}
+
+bool LineNeedsGuard(ScriptFormat format, std::string_view line) {
+    if (line.empty())
+        return false;
+    const auto first = static_cast<unsigned char>(line.front());
+    const auto last = static_cast<unsigned char>(line.back());
+    if ((kCommandFirstBytes[first] && IsCommandLike(format, line)) ||
+        (IsLeadByte(last) && WholeCharactersLength(line) != line.size()))
+        return true;
+    return FindBreakingByte(line) != line.size();
+}
+
+std::string GuardLine(ScriptFormat format, std::string_view line) {
+    std::string clean = CleanText(line);
+    if (IsCommandLike(format, clean))
+        clean.insert(clean.begin(), ' ');
+    return clean;
+}
+
+std::string GuardSubject(ScriptFormat format, std::string_view subject) {
+    switch (format) {
+        case ScriptFormat::kWterm: {
+            const std::string clean = CleanText(subject);
+            std::string guarded;
+            guarded.reserve(clean.size() + 8);
+            for (char c : clean) {
+                if (c == ';')
+                    guarded += kWideSemicolon;
+                else
+                    guarded += c;
+            }
+            return guarded;
+        }
+        case ScriptFormat::kXterm:
+        case ScriptFormat::kKtxktbbs:
+            return GuardLine(format, subject);
+        case ScriptFormat::kKtap:
+            return CleanText(subject);
+    }
+    return CleanText(subject);
+}
+
+bool IsPlainWord(std::string_view word) {
+    if (word.empty())
+        return false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        const auto c = static_cast<unsigned char>(word[i]);
+        if (isPlainByte(c))
+            continue;
+        if (IsLeadByte(c) && i + 1 < word.size() &&
+            isTrailByte(static_cast<unsigned char>(word[i + 1]))) {
+            ++i;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+}  // namespace kuravel
