@@ -9,7 +9,7 @@ namespace kuravel {
 namespace {
 
 std::string describe(Failure failure, const std::filesystem::path& file, std::int64_t line,
-                     int systemError) {
+                     int systemError, const std::string& detail) {
     // UTF-8 on every system (string() would fail on Windows for a name
     // outside the ANSI code page).
     const std::u8string name = file.u8string();
@@ -18,6 +18,8 @@ std::string describe(Failure failure, const std::filesystem::path& file, std::in
         text += "(" + std::to_string(line) + ")";
     if (systemError != 0)
         text += ": " + SystemReason(systemError);
+    if (!detail.empty())
+        text += ": " + detail;
     return text + " [failure " + std::to_string(static_cast<int>(failure)) + "]";
 }
 
@@ -33,17 +35,29 @@ ExitCode ExitCodeOf(Failure failure) {
         case Failure::kScriptWriteFailed:
             return ExitCode::kLogOrScript;
         case Failure::kInputOutput:
+        case Failure::kHistory:
+        case Failure::kScriptInUse:
+        case Failure::kSameFile:
+        case Failure::kNotRegularFile:
             return ExitCode::kInputOutput;
+        case Failure::kStoppedByHangUp:
+            return ExitCode::kHungUp;
+        case Failure::kStoppedByInterrupt:
+            return ExitCode::kInterrupted;
+        case Failure::kStoppedByTerminate:
+            return ExitCode::kTerminated;
     }
     return ExitCode::kInternal;
 }
 
-RunError::RunError(Failure failure, std::filesystem::path file, std::int64_t line, int systemError)
-    : std::runtime_error(describe(failure, file, line, systemError)),
+RunError::RunError(Failure failure, std::filesystem::path file, std::int64_t line, int systemError,
+                   std::string detail)
+    : std::runtime_error(describe(failure, file, line, systemError, detail)),
       failure_(failure),
       file_(std::move(file)),
       line_(line),
-      systemError_(systemError) {}
+      systemError_(systemError),
+      detail_(std::move(detail)) {}
 
 std::string SystemReason(int error) {
     return platform::errorText(error);

@@ -15,6 +15,12 @@ enum class ExitCode : int {
     kInputOutput = 3,  // any other input/output failure
     kUsage = 64,       // the command line is not understood (kuravel-run)
     kInternal = 70,    // an error the program did not foresee
+    // A run stopped on request at an entry boundary, everything before it
+    // kept: 128 and the number of the signal that asked for it, as a shell
+    // reports a program ended by that signal.
+    kHungUp = 129,       // SIGHUP
+    kInterrupted = 130,  // SIGINT
+    kTerminated = 143,   // SIGTERM
 };
 
 // What ended a run.
@@ -25,6 +31,15 @@ enum class Failure {
     kBadOriginLine,       // file() (the log), line(): an origin line of the wrong form
     kScriptWriteFailed,   // file(): the script; a write did not reach it
     kInputOutput,         // file(), systemError(): anything else that failed
+    kHistory,         // file() (the history), systemError(), detail(): it cannot be read or written
+    kScriptInUse,     // file(): another run holds the script
+    kSameFile,        // file(): the script is the log or the data file
+    kNotRegularFile,  // file(): a log or data file that is a folder, device or pipe
+    // The run stopped on request (RunObserver::stopRequested) at an entry
+    // boundary; what it forwarded up to there is kept and recorded.
+    kStoppedByHangUp,
+    kStoppedByInterrupt,
+    kStoppedByTerminate,
 };
 
 // The one mapping from failures to exit statuses. Exit statuses 1 and 2 end
@@ -35,21 +50,22 @@ ExitCode ExitCodeOf(Failure failure);
 class RunError : public std::runtime_error {
   public:
     RunError(Failure failure, std::filesystem::path file, std::int64_t line = 0,
-             int systemError = 0);
+             int systemError = 0, std::string detail = {});
 
     Failure failure() const { return failure_; }
     ExitCode exitCode() const { return ExitCodeOf(failure_); }
     const std::filesystem::path& file() const { return file_; }
     std::int64_t line() const { return line_; }  // 1-based; 0 where no line is meant
-    int systemError() const {
-        return systemError_;
-    }  // the system's error code (platform_file.h), or 0
+    // The system's error code (platform_file.h), or 0.
+    int systemError() const { return systemError_; }
+    const std::string& detail() const { return detail_; }  // the library's words, or empty
 
   private:
     Failure failure_;
     std::filesystem::path file_;
     std::int64_t line_;
     int systemError_;
+    std::string detail_;
 };
 
 // The system's text for one of its error codes.

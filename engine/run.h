@@ -29,6 +29,8 @@ struct RunSettings {
     std::filesystem::path dataFile;
     std::filesystem::path scriptFile;
     ScriptFormat format = ScriptFormat::kWterm;
+    // Forward the messages that the script's history has as forwarded too.
+    bool resend = false;
 };
 
 // What a run reports while it reads the log.
@@ -40,10 +42,25 @@ class RunObserver {
     // only when the value changes, so an observer may paint at once; the run
     // ends at 100.
     virtual void progress(int percent) = 0;
+
+    // Asked at every entry boundary: a request ends the run there, with
+    // everything up to it written and recorded, by a RunError of the
+    // request's kind (errors.h). The engine installs no signal handlers;
+    // a front end that takes signals answers from them.
+    enum class Stop { kNone, kHangUp, kInterrupt, kTerminate };
+    virtual Stop stopRequested() { return Stop::kNone; }
 };
 
 struct RunResult {
     std::int64_t forwarded = 0;  // messages appended to the script
+    // Messages that would have gone but were in the script's forwarding
+    // history already (RunSettings::resend off).
+    std::int64_t leftOutAsForwarded = 0;
+    // Mails whose recipient or net ID is not a plain word, not forwarded.
+    std::int64_t refusedRecipient = 0;
+    // The script was not what the history recorded last time (emptied or
+    // edited since): it was appended to as it stands, nothing cut.
+    bool scriptChangedSinceLastRun = false;
 };
 
 // Measures the log, opens the script for appending (creating it when it does

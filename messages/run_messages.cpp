@@ -19,10 +19,20 @@ std::string badLine(const RunError& error) {
 }  // namespace
 
 std::string ResultText(const RunResult& result) {
-    if (result.forwarded <= 0)
-        return fromSjis(texts::kNoMessagesForwarded);
-    return fromSjis(texts::kForwardedBefore) + std::to_string(result.forwarded) +
-           fromSjis(texts::kForwardedAfter);
+    std::string text = result.forwarded <= 0
+                           ? fromSjis(texts::kNoMessagesForwarded)
+                           : fromSjis(texts::kForwardedBefore) + std::to_string(result.forwarded) +
+                                 fromSjis(texts::kForwardedAfter);
+    auto addCount = [&text](std::string_view before, std::int64_t count) {
+        if (count > 0)
+            text +=
+                "\n" + fromSjis(before) + std::to_string(count) + fromSjis(texts::kForwardedAfter);
+    };
+    addCount(texts::kLeftOutBefore, result.leftOutAsForwarded);
+    addCount(texts::kRefusedBefore, result.refusedRecipient);
+    if (result.scriptChangedSinceLastRun)
+        text += "\n" + fromSjis(texts::kScriptChanged);
+    return text;
 }
 
 std::string ErrorText(const RunError& error) {
@@ -36,6 +46,23 @@ std::string ErrorText(const RunError& error) {
             return fromSjis(texts::kTooManyMailOptions);
         case Failure::kScriptWriteFailed:
             return fromSjis(texts::kWriteFailed);
+        case Failure::kHistory: {
+            std::string reason = error.detail();
+            if (error.systemError() != 0)
+                reason += (reason.empty() ? "" : ", ") + SystemReason(error.systemError());
+            return DisplayPath(error.file()) + ": " + fromSjis(texts::kHistoryFailed) +
+                   (reason.empty() ? "" : " (" + reason + ")");
+        }
+        case Failure::kScriptInUse:
+            return DisplayPath(error.file()) + ": " + fromSjis(texts::kScriptInUse);
+        case Failure::kSameFile:
+            return DisplayPath(error.file()) + ": " + fromSjis(texts::kSameFile);
+        case Failure::kNotRegularFile:
+            return DisplayPath(error.file()) + ": " + fromSjis(texts::kNotRegularFile);
+        case Failure::kStoppedByHangUp:
+        case Failure::kStoppedByInterrupt:
+        case Failure::kStoppedByTerminate:
+            return fromSjis(texts::kStopped);
         case Failure::kInputOutput:
             break;
     }

@@ -15,6 +15,22 @@ TEST(ResultText, NamesTheCount) {
     EXPECT_EQ(ResultText({40000}), "回送メッセージが 40000 個ありました。");
 }
 
+TEST(ResultText, NamesWhatWasLeftOutAndWhy) {
+    RunResult result;
+    result.leftOutAsForwarded = 3;
+    EXPECT_EQ(ResultText(result),
+              "回送メッセージはありません。\n回送済みのため除いたメッセージが 3 個ありました。");
+    result.forwarded = 2;
+    result.refusedRecipient = 1;
+    result.scriptChangedSinceLastRun = true;
+    EXPECT_EQ(
+        ResultText(result),
+        "回送メッセージが 2 個ありました。\n"
+        "回送済みのため除いたメッセージが 3 個ありました。\n"
+        "宛先が正しくないため回送しなかったメッセージが 1 個ありました。\n"
+        "アップロードスクリプトは前回の回送の後に変更されていたため、切り詰めずに追記しました。");
+}
+
 TEST(ErrorText, SaysWhatFailedWhere) {
     struct Case {
         RunError error;
@@ -31,6 +47,15 @@ TEST(ErrorText, SaysWhatFailedWhere) {
          "出力エラー！（ディスクがいっぱいかもしれません）"},
         {RunError(Failure::kInputOutput, "/l/x.LOG", 0, ENOENT),
          "/l/x.LOG: No such file or directory"},
+        {RunError(Failure::kHistory, "/p/S.PAD.history", 0, 0, "file is not a database"),
+         "/p/S.PAD.history: 回送の記録を読み書きできません (file is not a database)"},
+        {RunError(Failure::kScriptInUse, "/p/S.PAD"),
+         "/p/S.PAD: ほかの回送がこのアップロードスクリプトを使っています"},
+        {RunError(Failure::kSameFile, "/p/S.PAD"),
+         "/p/S.PAD: ログまたは回送データファイルと同じファイルです"},
+        {RunError(Failure::kNotRegularFile, "/l/fifo"), "/l/fifo: 通常のファイルではありません"},
+        {RunError(Failure::kStoppedByInterrupt, ""),
+         "回送を中断しました。次の回送で続きから回送します。"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ErrorText(c.error), c.text);
