@@ -1,6 +1,7 @@
 #include "script_guards.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -80,7 +81,7 @@ std::size_t FindBreakingByte(std::string_view text) {
                          _mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, eof)));
         const int mask = _mm_movemask_epi8(hits);
         if (mask != 0)
-            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+            return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
     }
 #endif
     for (; i < n; ++i) {
