@@ -1,0 +1,30 @@
+#include "report_format.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace kuravel::report {
+namespace {
+
+TEST(ReportFormat, HeaderNamesTheColumns) {
+    EXPECT_EQ(HeaderLine(), "line\tkind\tboard\tnumber\tsender\tdate\tsubject\tfate\tto\n");
+}
+
+TEST(ReportFormat, RowIsOneLineOfNineFieldsWhateverTheTexts) {
+    const RowFields fields = {"12",       "board",         "5",         "1234",       "USER0001",
+                              "96/05/12", "a\tb\nc\\d\re", "forwarded", "x\x01y\x7fz"};
+    const std::string line = RowLine(fields);
+    EXPECT_EQ(line,
+              "12\tboard\t5\t1234\tUSER0001\t96/05/12\ta\\tb\\nc\\\\d\\re\tforwarded\t"
+              "x\\x01y\\x7Fz\n");
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 8);
+}
+
+TEST(ReportFormat, KeepsUtf8AsItIs) {
+    EXPECT_EQ(EscapedField("オフ会のお知らせ"), "オフ会のお知らせ");
+    EXPECT_EQ(EscapedField(""), "");
+}
+
+}  // namespace
+}  // namespace kuravel::report
