@@ -527,9 +527,6 @@ class MainWindowTest : public ProgramTest {
         QTest::addColumn<QString>("log");
         QTest::addColumn<QString>("net");
         QTest::addColumn<QString>("message");
-        QTest::newRow("log file") << shownText("/logs/한.LOG") << "NETA"
-                                  << shownText(
-                                         "「ログファイル」に Shift-JIS で表せない文字があります。");
         QTest::newRow("destination")
             << "/logs/A.LOG" << shownText("NETA한")
             << shownText("「回送先」に Shift-JIS で表せない文字があります。");

@@ -15,9 +15,18 @@ class ProcessTest : public QObject {
     Q_OBJECT
 
   private slots:
+    // Installed in a folder of any name: a path is only the name of a file.
+    void theProgramStartsAndWaitsForTheUser_data() {
+        QTest::addColumn<QString>("folderPrefix");
+        QTest::newRow("ascii") << QString("kuravel");
+        QTest::newRow("accent") << QString::fromUtf8("jos\u00e9");
+        QTest::newRow("japanese") << QString::fromUtf8("\u56de\u9001");
+        QTest::newRow("emoji") << QString::fromUtf8("\U0001F4C1");
+    }
     void theProgramStartsAndWaitsForTheUser() {
-        ProgramFolder folder;
-        const QString program = QString::fromStdString(folder.executable());
+        QFETCH(QString, folderPrefix);
+        ProgramFolder folder(folderPrefix);
+        const QString program = folder.path(QStringLiteral("kuravel"));
         QVERIFY(QFile::copy(KURAVEL_BINARY, program));
         const std::string list = listRecord("NETB", "NETB.KVD", "/pad/", "NETB.PAD", 0);
         folder.writeList(list);

@@ -1,6 +1,7 @@
 #include "program_fixture.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 
 #include "cp932.h"
@@ -44,6 +45,9 @@ void writeBytes(const QString& path, std::string_view bytes) {
 }
 
 ProgramFolder::ProgramFolder() = default;
+
+ProgramFolder::ProgramFolder(const QString& prefix)
+    : dir_(QDir::tempPath() + QLatin1Char('/') + prefix + QStringLiteral("-XXXXXX")) {}
 
 std::unique_ptr<ui::Program> ProgramFolder::start() const {
     return std::make_unique<ui::Program>(executable());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "cp932.h"
 #include "startup/program.h"
 
 namespace kuravel::test {
@@ -26,12 +28,16 @@ void writeBytes(const QString& path, std::string_view bytes);
 class ProgramFolder {
   public:
     ProgramFolder();
+    // A folder in the temporary folder whose name begins with prefix.
+    explicit ProgramFolder(const QString& prefix);
 
     QString path(const QString& name) const { return dir_.filePath(name); }
     // The folder itself, ending in '/' as the folder chooser gives a folder.
     QString folderPath() const { return dir_.path() + QLatin1Char('/'); }
     std::string sjisPath(const QString& name) const { return path(name).toStdString(); }
-    std::string executable() const { return sjisPath(QStringLiteral("kuravel")); }
+    std::filesystem::path executable() const {
+        return codec::pathFromText(path(QStringLiteral("kuravel")));
+    }
     QString listFile() const { return path(QStringLiteral("kuravel.DAT")); }
 
     void writeList(std::string_view bytes) const { writeBytes(listFile(), bytes); }

@@ -1,7 +1,9 @@
 // Start as a user presses it: the status window, the forwarding run with its
 // gauge and result, and the ways the program ends with its exit codes.
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -162,6 +164,33 @@ class RunTest : public ProgramTest {
         QCOMPARE(status()->scriptFileLabel->text(), QString("earlier.PAD"));
         QCOMPARE(status()->logFileLabel->text(), folder->path("NETA.LOG"));
         QVERIFY(seen.statusVisible);
+    }
+
+    // The log's path is stored nowhere: any name the system has will do,
+    // also one Shift-JIS cannot hold.
+    void aLogOfAnyNameIsForwarded_data() {
+        QTest::addColumn<QString>("log");
+        QTest::newRow("accent") << QString::fromUtf8("jos\u00e9/caf\u00e9.LOG");
+        QTest::newRow("japanese") << shownText("回送ログ/ネット.LOG");
+        QTest::newRow("hangul") << shownText("한/한.LOG");
+        QTest::newRow("emoji") << QString::fromUtf8("\U0001F4C1/\U0001F4DD.LOG");
+    }
+    void aLogOfAnyNameIsForwarded() {
+        QFETCH(QString, log);
+        layOutFolder(logWithBody("Hello all."));
+        const QString path = folder->path(log);
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QVERIFY(QFile::rename(folder->path("NETA.LOG"), path));
+        main()->logFileEdit->setText(path);
+        main()->netNameCombo->setEditText("NETB");
+        ResultSeen seen;
+        ModalAnswers answers;
+        answerResult(answers, seen);
+        main()->startButton->click();
+        verifyAnswered(answers);
+        QCOMPARE(seen.text, shownText("回送メッセージが 1 個ありました。"));
+        QCOMPARE(status()->logFileLabel->text(), path);
+        QVERIFY(readBytes(folder->path("OUT.PAD")).starts_with("EW12;Meeting notes;Y\r\n"));
     }
 
     void aLogThatCannotBeOpenedIsReportedAndTheProgramGoesOn() {

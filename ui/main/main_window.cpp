@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "../about/about_box.h"
@@ -14,7 +15,6 @@
 #include "../startup/installed_files.h"
 #include "../status/status_window.h"
 #include "../toolkit/combo_box.h"
-#include "../toolkit/edit_box.h"
 #include "../toolkit/fonts.h"
 #include "../toolkit/form_geometry.h"
 #include "../toolkit/gauge.h"
@@ -75,7 +75,7 @@ void MainWindow::createControls() {
     runGroup->setGeometry(9, 15, 344, 280);
     logFileLabel = new QLabel(shown(texts::kLogFile), runGroup);
     logFileLabel->setGeometry(9, 30, 120, 24);
-    logFileEdit = new SjisLineEdit(runGroup);
+    logFileEdit = new QLineEdit(runGroup);
     logFileEdit->setGeometry(12, 56, 237, 32);
     browseLogButton = new QPushButton(shown(texts::kBrowse), runGroup);
     browseLogButton->setGeometry(249, 56, 80, 32);
@@ -171,11 +171,7 @@ void MainWindow::browseForLog() {
     logFileDialog->setFilterIndex(kLogFilter);
     if (!logFileDialog->Execute())
         return;
-    const std::optional<std::string> path =
-        typedText(codec::toCp932(logFileDialog->FileName()), texts::kLogFile);
-    if (!path)
-        return;
-    logFileEdit->setSjisText(*path);
+    logFileEdit->setText(logFileDialog->FileName());
 }
 
 void MainWindow::addDestination() {
@@ -256,9 +252,9 @@ void MainWindow::takeClickedNetName() {
 void MainWindow::startForwarding() {
     if (logFileEdit->text().isEmpty() || netNameCombo->currentText().isEmpty())
         return;
-    const std::optional<std::string> logFile = typedText(logFileEdit->sjisText(), texts::kLogFile);
-    if (!logFile)
-        return;
+    // The log's path is the system's file name: it is stored nowhere, so it
+    // need not be Shift-JIS.
+    const QString logFile = logFileEdit->text();
     const std::optional<std::string> netName =
         typedText(netNameCombo->sjisText(), texts::kDestination);
     if (!netName)
@@ -266,7 +262,7 @@ void MainWindow::startForwarding() {
 
     StatusWindow* result = forms_.statusWindow;
     result->gauge->setProgress(0);
-    result->logFileLabel->setText(shown(*logFile));
+    result->logFileLabel->setText(logFile);
     for (int row = 1; row <= grid_.DestCount(); ++row) {
         if (grid_.Cell(kNetName, row) == *netName) {
             std::string script(grid_.Cell(kOutDir, row));
@@ -278,7 +274,7 @@ void MainWindow::startForwarding() {
     // gauge paints.
     showModeless(result);
 
-    result->runForwarding(codec::pathFromCp932(*logFile));
+    result->runForwarding(codec::pathFromText(logFile));
 }
 
 void MainWindow::quit() {

@@ -13,13 +13,13 @@
 
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 namespace kuravel::ui {
 
 class HelpWindow;
 class SjisComboBox;
-class SjisLineEdit;
 class OpenFileDialog;
 class TextGrid;
 
@@ -38,7 +38,7 @@ class MainWindow : public QWidget {
     // ---- controls, by their designer names
     QGroupBox* runGroup;
     QLabel* logFileLabel;
-    SjisLineEdit* logFileEdit;
+    QLineEdit* logFileEdit;
     QPushButton* browseLogButton;
     QLabel* netNameLabel;
     SjisComboBox* netNameCombo;
