@@ -28,7 +28,7 @@ void BlockSource::start(platform::File& file, bool readAhead, const FirstByteSet
         if (!slot.storage) {
             // Zeroed, so the padding the index reads past the text is
             // defined. The index is read only as far as it is written.
-            slot.storage = std::make_unique<char[]>(1 + kBlockSize + kBlockPadding);
+            slot.storage = std::make_unique<char[]>(1 + kBlockSize + kPaddedReach);
             slot.text = slot.storage.get() + 1;
             slot.crs = std::make_unique_for_overwrite<linescan::CrOffset[]>(kBlockSize +
                                                                             linescan::kIndexSlack);

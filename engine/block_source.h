@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "line_scan.h"
+#include "padded_line.h"
 #include "platform_file.h"
 
 namespace kuravel {
@@ -18,14 +19,13 @@ inline constexpr char kCtrlZ = 0x1A;
 // The first bytes that mark a line (BlockSource::start).
 using FirstByteSet = std::array<bool, 256>;
 
-// The bytes behind a block's text that can be read: as many as the index
-// scan reads (line_scan.h) and the line reader's views promise (TextReader).
-inline constexpr std::size_t kBlockPadding = 128;
-static_assert(kBlockPadding >= linescan::kScanPadding);
+// Behind a block's text, kPaddedReach bytes can be read: a line inside the
+// block is a PaddedLine, and the index scan (line_scan.h) reads no further.
+static_assert(kPaddedReach >= linescan::kScanPadding);
 
 // One block of a file as the line reader takes it: the bytes in front of the
 // first Ctrl-Z, and the index of their CRs (line_scan.h). `text` can be read
-// kBlockPadding bytes past `size`.
+// kPaddedReach bytes past `size`.
 struct Block {
     const char* text = nullptr;
     std::size_t size = 0;

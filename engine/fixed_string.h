@@ -24,14 +24,18 @@ class FixedString {
         return *this;
     }
 
+    // An empty view may have no bytes at all (a null data()), which memmove
+    // must not be given even for no bytes.
     void assign(std::string_view text) {
         size_ = std::min(text.size(), N);
-        std::memmove(bytes_, text.data(), size_);
+        if (size_ > 0)
+            std::memmove(bytes_, text.data(), size_);
     }
 
     void append(std::string_view text) {
         const std::size_t n = std::min(text.size(), N - size_);
-        std::memmove(bytes_ + size_, text.data(), n);
+        if (n > 0)
+            std::memmove(bytes_ + size_, text.data(), n);
         size_ += n;
     }
 

@@ -2,8 +2,12 @@
 
 #include <array>
 
-#include "run_driver.h"
-#include "run_state.h"
+#include "errors.h"
+#include "forwarding.h"
+#include "forwarding_rules.h"
+#include "log_reader.h"
+#include "message_scanner.h"
+#include "script_writer.h"
 #include "text_file.h"
 
 namespace kuravel {
@@ -12,6 +16,14 @@ namespace {
 
 // The names of the formats, by their codes.
 constexpr std::array<std::string_view, 4> kFormatNames = {"WTERM", "XTERM", "KTap", "KTXKTBBS"};
+
+// Opens the script for appending; only a script that does not exist yet is
+// created: an existing one that cannot be opened for appending is an error
+// and keeps its contents.
+void openScript(TextWriter& script, const std::filesystem::path& path) {
+    if (!script.openAppend(path))
+        script.create(path);
+}
 
 }  // namespace
 
@@ -34,16 +46,37 @@ std::optional<ScriptFormat> ScriptFormatOfCode(int code) {
 }
 
 RunResult Run(const RunSettings& settings, RunObserver& observer) {
-    RunState s;
-    s.host = &observer;
-    s.LogFileName = settings.logFile;
-    s.DataFileName = settings.dataFile;
-    s.OutFileName = settings.scriptFile;
-    s.OutFormat = settings.format;
     // Nothing to measure without a log; the run then reads no log at all.
-    s.LogSize = settings.logFile.empty() ? 0 : fileSize(settings.logFile);
-    MainSequence(s);
-    return RunResult{s.ForwardCount};
+    const std::int64_t logSize = settings.logFile.empty() ? 0 : fileSize(settings.logFile);
+
+    TextWriter script;
+    openScript(script, settings.scriptFile);
+    RunResult result;
+    int progress = 0;
+    try {
+        const ForwardingRules rules = ForwardingRules::Load(settings.dataFile);
+        if (!settings.logFile.empty()) {
+            LogReader log(settings.logFile, logSize, observer, MessageScanner::HeaderFirstBytes());
+            ScriptWriter writer(script, rules, settings.format);
+            result.forwarded = ForwardLog(log, rules, writer);
+            progress = log.progress();
+        }
+    } catch (const RunError& e) {
+        // What reached the script stays. After a failed write the rest of
+        // the buffer cannot reach it either; otherwise it is written out.
+        if (e.failure() == Failure::kScriptWriteFailed)
+            script.discardAndClose();
+        else
+            script.close();
+        throw;
+    } catch (...) {
+        script.close();
+        throw;
+    }
+    script.close();
+    if (progress != 100)
+        observer.progress(100);
+    return result;
 }
 
 }  // namespace kuravel

@@ -4,11 +4,8 @@
 #include <charconv>
 #include <cstring>
 
-#include "directives.h"
-#include "errors.h"
-#include "log_reader.h"
-#include "recognition.h"
-#include "texts.h"
+#include "script_texts.h"
+#include "text_routines.h"
 
 namespace kuravel {
 
@@ -25,92 +22,65 @@ ShortText decimal(std::int16_t value) {
     return ShortText(std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)));
 }
 
-bool isMail(const RunState& s) {
-    return s.MailFlag && s.MailId != kNoMailId;
+// Writes a line joined from its parts.
+void writeJoined(TextWriter& out, std::initializer_list<std::string_view> parts) {
+    LineBuf line;
+    for (std::string_view part : parts)
+        line.append(part);
+    out.writeLine(line);
 }
 
-ShortText Recipient(const RunState& s) {
-    if (s.DestId == s.MailTo)
-        return s.MailTo2;
-    if (!s.MailTo.empty()) {
-        const int count = std::clamp<int>(s.MailOptionCount, 0, kMaxMailOptions);
-        for (int i = 0; i < count; ++i) {
-            const auto& option = s.MailOptions[i];
-            if (option.view().find(s.MailTo.view()) != std::string_view::npos) {
-                int pos = 1;
-                return ShortText(NextWord(option, pos));
-            }
+class Wterm : public ScriptLanguage {
+    void writeOpening(TextWriter& out, const EntryCommand& c) const override {
+        if (c.mail)
+            writeJoined(out, {"EM", c.recipient, ";0;", c.subject, ";Y"});
+        else
+            writeJoined(out, {"EW", c.board, ";", c.subject, ";Y"});
+    }
+    void writeClosing(TextWriter& out) const override {
+        out.writeLine("//");
+        out.writeLine("S");
+    }
+};
+
+class Xterm : public ScriptLanguage {
+    void writeOpening(TextWriter& out, const EntryCommand& c) const override {
+        if (c.mail)
+            writeJoined(out, {c.recipient, ";0;"});
+        else
+            out.writeLine(c.board);
+        out.writeLine(c.subject);
+    }
+    void writeClosing(TextWriter& out) const override { out.writeLine("//"); }
+};
+
+class Ktap : public ScriptLanguage {
+    void writeOpening(TextWriter& out, const EntryCommand& c) const override {
+        if (c.mail) {
+            out.writeLine("*MAIL");
+            writeJoined(out, {"TO     :", c.recipient});
+            writeJoined(out, {"SUBJECT:", c.subject});
+        } else {
+            out.writeLine("*WRITE");
+            writeJoined(out, {"BOARD  :", c.board});
+            writeJoined(out, {"SUBJECT:", c.subject});
+            out.writeLine("*");
         }
     }
-    return s.MailId;
-}
+    void writeClosing(TextWriter& out) const override { out.writeLine("."); }
+};
 
-// Writes the opening lines of a board posting or a mail in the script
-// language of OutFormat.
-void writeCommandLines(RunState& s, std::string_view boardText) {
-    const bool mail = isMail(s);
-    const ShortText to = mail ? Recipient(s) : ShortText();
-    const std::string_view subject = s.Subject;
-    FixedString<kMaxLine> line;
-    auto write = [&](std::initializer_list<std::string_view> parts) {
-        line.clear();
-        for (std::string_view part : parts)
-            line.append(part);
-        WriteScriptLine(s, line);
-    };
-
-    switch (s.OutFormat) {
-        case ScriptFormat::kXterm:
-            if (mail)
-                write({to, ";0;"});
-            else
-                write({boardText});
-            write({subject});
-            break;
-        case ScriptFormat::kKtap:
-            if (mail) {
-                write({"*MAIL"});
-                write({"TO     :", to});
-                write({"SUBJECT:", subject});
-            } else {
-                write({"*WRITE"});
-                write({"BOARD  :", boardText});
-                write({"SUBJECT:", subject});
-                write({"*"});
-            }
-            break;
-        case ScriptFormat::kKtxktbbs:
-            write({mail ? "EM:" : "EW:"});
-            write({mail ? to.view() : boardText});
-            write({subject});
-            break;
-        case ScriptFormat::kWterm:
-            if (mail)
-                write({"EM", to, ";0;", subject, ";Y"});
-            else
-                write({"EW", boardText, ";", subject, ";Y"});
-            break;
+class Ktxktbbs : public ScriptLanguage {
+    void writeOpening(TextWriter& out, const EntryCommand& c) const override {
+        out.writeLine(c.mail ? "EM:" : "EW:");
+        out.writeLine(c.mail ? c.recipient : c.board);
+        out.writeLine(c.subject);
     }
-}
-
-void writeEndLines(RunState& s) {
-    switch (s.OutFormat) {
-        case ScriptFormat::kXterm:
-            WriteScriptLine(s, "//");
-            break;
-        case ScriptFormat::kKtap:
-            WriteScriptLine(s, ".");
-            break;
-        case ScriptFormat::kKtxktbbs:
-            WriteScriptLine(s, "//");
-            WriteScriptLine(s, "@");
-            break;
-        case ScriptFormat::kWterm:
-            WriteScriptLine(s, "//");
-            WriteScriptLine(s, "S");
-            break;
+    void writeClosing(TextWriter& out) const override {
+        out.writeLine("//");
+        out.writeLine("@");
     }
-}
+};
 
 // A body line that a host takes as the end of the text would end the posting
 // early and hand the lines behind it to the host as commands. A blank in
@@ -128,67 +98,91 @@ bool endsTextOnHost(std::string_view line) {
 }
 
 // A body line that endsTextOnHost, with the blank in front.
-[[gnu::noinline]] void writeGuardedBodyLine(RunState& s, std::string_view line) {
+[[gnu::noinline]] void writeGuardedBodyLine(TextWriter& out, std::string_view line) {
     FixedString<8> guarded(" ");
     guarded.append(line);
-    WriteScriptLine(s, guarded);
-}
-
-void writeEmptyLines(RunState& s, std::int64_t count) {
-    for (; count > 0; --count)
-        WriteScriptLine(s, "");
-}
-
-// Copies the body from CurLine up to the host output that ends it. Empty
-// lines are held until a text line follows, so those at the end are dropped.
-// The body lines behind the first are looked at and written where the log
-// reader holds them; only the line that stops the copy is put into CurLine,
-// as if every line had been read into it.
-void copyBody(RunState& s) {
-    while (s.CurLine.empty() && !s.LogFile.eof())
-        ReadLogLine(s, s.CurLine);
-    std::string_view line = s.CurLine;
-    bool fromReader = false;  // line is a view of the reader's (readLineView)
-    std::int64_t heldEmptyLines = 0;
-    while (!s.LogFile.eof() && !IsEndOfMessage(line)) {
-        if (line.empty()) {
-            ++heldEmptyLines;
-        } else {
-            writeEmptyLines(s, heldEmptyLines);
-            heldEmptyLines = 0;
-            if (endsTextOnHost(line)) [[unlikely]]
-                writeGuardedBodyLine(s, line);
-            else if (fromReader) [[likely]]
-                WriteScriptPaddedLine(s, line);
-            else
-                WriteScriptLine(s, line);
-        }
-        line = ReadLogLineView(s);
-        fromReader = true;
-    }
-    s.CurLine = line;
+    out.writeLine(guarded);
 }
 
 }  // namespace
 
-// Not inlined into the run's loop: compiled there (as link-time optimisation
-// does once BuildOriginLine is small), it crowds the loop that passes over
-// the lines between messages, and the run takes more instructions.
-[[gnu::noinline]] void WriteMessage(RunState& s) {
-    const ShortText boardText = decimal(MapBoard(s, s.BoardNo));
-    writeCommandLines(s, boardText);
-    for (const auto& directive : s.DirectiveLines)
-        WriteScriptLine(s, directive);
-    WriteScriptLine(s, BuildOriginLine(s));
-    WriteScriptLine(s, "");
-    copyBody(s);
-    writeEndLines(s);
+const ScriptLanguage& ScriptLanguageOf(ScriptFormat format) {
+    static const Wterm wterm;
+    static const Xterm xterm;
+    static const Ktap ktap;
+    static const Ktxktbbs ktxktbbs;
+    switch (format) {
+        case ScriptFormat::kXterm:
+            return xterm;
+        case ScriptFormat::kKtap:
+            return ktap;
+        case ScriptFormat::kKtxktbbs:
+            return ktxktbbs;
+        case ScriptFormat::kWterm:
+            break;
+    }
+    return wterm;
 }
 
-FixedString<80> BuildOriginLine(const RunState& s) {
-    // The same line as appending "%%%%% ", PadToWidth(SourceId, 8),
-    // PadToWidth(Sender, 8), " > ", PadToWidth(DestId, 8), " [",
-    // ZeroPad(BoardNo, 2), " ", ZeroPad(MsgNo, 4), " ", MsgDate and "]",
+ScriptWriter::ScriptWriter(TextWriter& out, const ForwardingRules& rules, ScriptFormat format)
+    : out_(out), rules_(rules), language_(ScriptLanguageOf(format)) {}
+
+// Not inlined into the run's loop: compiled there, it crowds the loop that
+// passes over the lines between messages, and the run takes more instructions.
+[[gnu::noinline]] void ScriptWriter::write(const Entry& entry, MessageScanner& body) {
+    // The board text is worked out for mails too; it is the board a mail
+    // goes to when the destination takes no mail.
+    const ShortText board = decimal(rules_.destinationBoard(entry.header.board));
+    const bool mail = entry.mail.given && rules_.mailId() != kNoMailId;
+    const ShortText to = mail ? recipient(entry.mail) : ShortText();
+    language_.writeOpening(out_, {mail, board, to, entry.header.subject});
+    for (const auto& directive : entry.directiveLines)
+        out_.writeLine(directive);
+    out_.writeLine(BuildOriginLine(rules_, entry.header));
+    out_.writeLine("");
+    copyBody(body);
+    language_.writeClosing(out_);
+}
+
+// The recipient of a mail: the user named after the destination's ID, or
+// the first word of the first mail option line that names the mail's net,
+// or the destination's default recipient.
+FixedString<8> ScriptWriter::recipient(const MailDirective& mail) const {
+    if (rules_.destId() == mail.net)
+        return mail.user;
+    if (!mail.net.empty()) {
+        for (const auto& option : rules_.mailOptions()) {
+            if (option.view().find(mail.net.view()) != std::string_view::npos) {
+                int pos = 1;
+                return ShortText(NextWord(PaddedLine::inBuffer(option), pos));
+            }
+        }
+    }
+    return rules_.mailId();
+}
+
+// Empty lines are held until a text line follows, so those at the end are
+// dropped.
+void ScriptWriter::copyBody(MessageScanner& body) {
+    std::int64_t heldEmptyLines = 0;
+    while (const std::optional<PaddedLine> line = body.nextBodyLine()) {
+        if (line->empty()) {
+            ++heldEmptyLines;
+            continue;
+        }
+        for (; heldEmptyLines > 0; --heldEmptyLines)
+            out_.writeLine("");
+        if (endsTextOnHost(*line)) [[unlikely]]
+            writeGuardedBodyLine(out_, *line);
+        else
+            out_.writePaddedLine(*line);
+    }
+}
+
+FixedString<80> BuildOriginLine(const ForwardingRules& rules, const MessageHeader& header) {
+    // The same line as appending "%%%%% ", PadToWidth(sourceId, 8),
+    // PadToWidth(sender, 8), " > ", PadToWidth(destId, 8), " [",
+    // ZeroPad(board, 2), " ", ZeroPad(number, 4), " ", the date and "]",
     // written straight into the result. It is at most 64 bytes long, so
     // nothing is ever cut.
     FixedString<80> line;
@@ -217,30 +211,19 @@ FixedString<80> BuildOriginLine(const RunState& s) {
         out += width;
     };
     put("%%%%% ");
-    putId(s.SourceId);
-    putId(s.Sender);
+    putId(rules.sourceId());
+    putId(header.sender);
     put(" > ");
-    putId(s.DestId);
+    putId(rules.destId());
     put(" [");
-    putNumber(s.BoardNo, 2);
+    putNumber(header.board, 2);
     put(" ");
-    putNumber(s.MsgNo, 4);
+    putNumber(header.number, 4);
     put(" ");
-    put(s.MsgDate);
+    put(header.date);
     put("]");
     line.setSize(static_cast<std::size_t>(out - start));
     return line;
-}
-
-void scriptwriter_detail::writeScriptLineSlow(RunState& s, std::string_view line) {
-    try {
-        s.OutFile.writeLine(line);
-    } catch (const RunError&) {
-        // What reached the disk stays; the rest of the buffer cannot get there.
-        s.LogFile.close();
-        s.OutFile.discardAndClose();
-        throw;
-    }
 }
 
 FixedString<80> PadToWidth(std::string_view text, std::size_t width) {

@@ -2,41 +2,73 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
+#include "decision.h"
 #include "fixed_string.h"
-#include "run_state.h"
+#include "forwarding_rules.h"
+#include "message_scanner.h"
+#include "run.h"
+#include "text_file.h"
 
 namespace kuravel {
 
-// Appends the current message to OutFile in the format OutFormat, copying its
-// body from the log. A failed write throws FatalError with exit code 2.
-void WriteMessage(RunState& s);
+// What the opening lines of an entry say.
+struct EntryCommand {
+    bool mail = false;           // a mail to `recipient`, else a posting on `board`
+    std::string_view board;      // the destination board, in decimal
+    std::string_view recipient;  // the mail's recipient on the destination net
+    std::string_view subject;
+};
 
-FixedString<80> BuildOriginLine(const RunState& s);
+// The lines of an entry that differ from one terminal program's script
+// language to another's: the opening commands and the closing lines.
+class ScriptLanguage {
+  public:
+    virtual ~ScriptLanguage() = default;
+    virtual void writeOpening(TextWriter& out, const EntryCommand& command) const = 0;
+    virtual void writeClosing(TextWriter& out) const = 0;
+};
 
-namespace scriptwriter_detail {
-// WriteScriptLine for a line that does not fit the buffer: writes the buffer
-// out first, and turns a failed write into the run's failure.
-void writeScriptLineSlow(RunState& s, std::string_view line);
-}  // namespace scriptwriter_detail
+// The language of a format.
+const ScriptLanguage& ScriptLanguageOf(ScriptFormat format);
 
-// Writes a line and CR LF to OutFile; a failed write throws FatalError (exit 2).
-// Called for every line of the script, so the common case, a line that fits
-// the write buffer, is inline.
-inline void WriteScriptLine(RunState& s, std::string_view line) {
-    if (!s.OutFile.appendLineIfFits(line))
-        scriptwriter_detail::writeScriptLineSlow(s, line);
-}
+// One message as it goes into the script.
+struct Entry {
+    const MessageHeader& header;
+    const MailDirective& mail;
+    std::span<const FixedString<80>> directiveLines;  // upper-cased, as kept
+};
 
-// WriteScriptLine for a line that can be read kLinePadding bytes past its
-// end, as the log reader's views can (TextReader::readLineView).
-inline void WriteScriptPaddedLine(RunState& s, std::string_view line) {
-    if (!s.OutFile.appendPaddedLineIfFits(line))
-        scriptwriter_detail::writeScriptLineSlow(s, line);
-}
+// Writes forwarded messages to the upload script: the opening commands, the
+// message's directive lines, a new origin line, an empty line, the body as
+// the scanner gives it up to the output that ends it, and the closing lines.
+// A failed write throws RunError (Failure::kScriptWriteFailed).
+class ScriptWriter {
+  public:
+    ScriptWriter(TextWriter& out, const ForwardingRules& rules, ScriptFormat format);
 
+    void write(const Entry& entry, MessageScanner& body);
+
+  private:
+    void copyBody(MessageScanner& body);
+    FixedString<8> recipient(const MailDirective& mail) const;
+
+    TextWriter& out_;
+    const ForwardingRules& rules_;
+    const ScriptLanguage& language_;
+};
+
+// The origin line of a message: "%%%%% ", the source net ID and the sender
+// each filled to 8 characters, " > ", the destination net ID filled to 8,
+// " [", the source board in 2 and the message number in 4 digits, the date
+// and "]".
+FixedString<80> BuildOriginLine(const ForwardingRules& rules, const MessageHeader& header);
+
+// The text cut or filled with blanks to width characters (at most 80).
 FixedString<80> PadToWidth(std::string_view text, std::size_t width);
+// The last `width` (0 to 4) places of value + 10000, right-aligned in six.
 FixedString<4> ZeroPad(std::int16_t value, int width);
 
 }  // namespace kuravel

@@ -50,7 +50,7 @@ void TextReader::open(const std::filesystem::path& path, const FirstByteSet* mar
     if (file.status(status) == 0 && status.directory)
         throwIo(path, platform::kErrorIsDirectory);
     if (!assembled_)
-        assembled_ = std::make_unique<char[]>(kMaxLine + kLinePadding);
+        assembled_ = std::make_unique<char[]>(kMaxLine + kPaddedReach);
     file_ = std::move(file);
     name_ = path;
     // No block yet: an empty one, so the first read asks for the next.
@@ -138,12 +138,12 @@ std::size_t TextReader::readLine(char* dst, std::size_t capacity) {
 
 // Not inlined (link-time optimisation would): kept out of readLineView's
 // callers, their common case needs fewer registers saved.
-[[gnu::noinline]] std::string_view TextReader::readLineViewSlow() {
+[[gnu::noinline]] PaddedLine TextReader::readLineViewSlow() {
     // Not open: no line, but a place for it, with the padding of any other.
-    static constexpr char kNoLine[kLinePadding] = {};
+    static constexpr char kNoLine[kPaddedReach] = {};
     if (pos_ == nullptr)
-        return std::string_view(kNoLine, 0);
-    return {assembled_.get(), readLine(assembled_.get(), kMaxLine)};
+        return PaddedLine(kNoLine, 0);
+    return PaddedLine(assembled_.get(), readLine(assembled_.get(), kMaxLine));
 }
 
 // ---------------------------------------------------------------- TextWriter

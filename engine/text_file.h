@@ -12,7 +12,7 @@
 #include "block_source.h"
 #include "fixed_string.h"
 #include "line_scan.h"
-#include "padded_copy.h"
+#include "padded_line.h"
 #include "platform_file.h"
 
 namespace kuravel {
@@ -30,8 +30,6 @@ std::int64_t fileSize(const std::filesystem::path& path);
 class TextReader {
   public:
     static constexpr std::size_t kBlockSize = BlockSource::kBlockSize;
-    // A line inside a block is followed by the block's padding at least.
-    static_assert(kBlockPadding >= kLinePadding);
 
     TextReader();
     ~TextReader();
@@ -65,8 +63,8 @@ class TextReader {
     // The next line as readLine(dst, kMaxLine) gives it, without copying it
     // when it lies whole inside the block. The view stays valid until the
     // next read; eof() and skipLinesWhile() leave it alone. It can be read
-    // kLinePadding bytes past its end (copyPaddedLine). Throws RunError.
-    std::string_view readLineView() {
+    // kPaddedReach bytes from its start. Throws RunError.
+    PaddedLine readLineView() {
         // Only a line with a byte behind its line end: eof() then needs no new
         // block, which would overwrite the line. (While an LF is pending, the
         // block is used up and no CR is left in the index.)
@@ -75,7 +73,7 @@ class TextReader {
             if (cr + 2 < end_) {
                 const char* start = pos_;
                 takeLineEnd(cr);
-                return {start, lineLength(start, cr)};
+                return PaddedLine(start, lineLength(start, cr));
             }
         }
         return readLineViewSlow();
@@ -141,7 +139,7 @@ class TextReader {
     }
     bool available();
     bool refill();
-    std::string_view readLineViewSlow();
+    PaddedLine readLineViewSlow();
 
     platform::File file_;
     std::filesystem::path name_;
@@ -203,13 +201,17 @@ class TextWriter {
         endLine(out + line.size(), line.size());
         return true;
     }
-    // appendLineIfFits for a line that can be read kLinePadding bytes past
-    // its end, as the reader's views can: copied by copyPaddedLine.
-    bool appendPaddedLineIfFits(std::string_view line) noexcept {
+    // writeLine for a padded line, copied by copyPaddedLine.
+    void writePaddedLine(PaddedLine line) {
+        if (!appendPaddedLineIfFits(line))
+            writeLineSlow(line);
+    }
+    // appendLineIfFits for a padded line: copied by copyPaddedLine.
+    bool appendPaddedLineIfFits(PaddedLine line) noexcept {
         if (!file_.isOpen() || line.size() + 2 > kBufferSize - used_)
             return false;
         char* out = buffer_.get() + used_;
-        copyPaddedLine(out, line.data(), line.size());
+        copyPaddedLine(out, line);
         endLine(out + line.size(), line.size());
         return true;
     }
@@ -225,9 +227,9 @@ class TextWriter {
     static constexpr std::size_t kBufferSize = 512 << 10;
 
   private:
-    // The buffers have room for kLinePadding bytes past kBufferSize, which
+    // The buffers have room for kPaddedReach bytes past kBufferSize, which
     // copyPaddedLine may write behind a line that fits.
-    static constexpr std::size_t kBufferAllocation = kBufferSize + kLinePadding;
+    static constexpr std::size_t kBufferAllocation = kBufferSize + kPaddedReach;
 
     // Puts CR LF at `at`, behind the line of `length` bytes just appended.
     void endLine(char* at, std::size_t length) noexcept {

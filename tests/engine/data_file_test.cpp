@@ -1,14 +1,14 @@
-#include "data_file.h"
+#include "forwarding_rules.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "errors.h"
 #include "test_support.h"
-#include "texts.h"
 
 namespace kuravel {
 namespace {
@@ -36,18 +36,14 @@ const std::vector<std::string> kHead = {"NAME1", "NAME2", "NAME3",  "; ids", "",
 
 class DataFileTest : public ::testing::Test {
   protected:
-    DataFileTest() { s.host = &host; }
-
     void load(const std::string& bytes) {
-        s.DataFileName = dir.file("test.KVD");
-        test::writeFile(s.DataFileName, bytes);
-        LoadDataFile(s);
+        test::writeFile(path, bytes);
+        rules.emplace(ForwardingRules::Load(path));
     }
 
-
     test::TempDir dir;
-    test::RecordingHost host;
-    RunState s;
+    std::string path = dir.file("test.KVD");
+    std::optional<ForwardingRules> rules;
 };
 
 TEST_F(DataFileTest, ReadsEverySectionWithCommentsAndCuts) {
@@ -69,64 +65,61 @@ TEST_F(DataFileTest, ReadsEverySectionWithCommentsAndCuts) {
         "longuser " + std::string(80, 'n'),
     }));
 
-    EXPECT_EQ(s.NameLine1, "TOKYO OSAKA KOBE ");
-    EXPECT_EQ(s.NameLine2, "A ");
-    EXPECT_EQ(s.NameLine3, "THIRD\x81\x40 ");
-    EXPECT_EQ(s.SourceId, "ABC");
-    EXPECT_EQ(s.DestId, "ABCDEFGH");
-    EXPECT_EQ(s.MailId, "  AB");
+    EXPECT_EQ(rules->nameLine1(), "TOKYO OSAKA KOBE ");
+    EXPECT_EQ(rules->nameLine2(), "A ");
+    EXPECT_EQ(rules->nameLine3(), "THIRD\x81\x40 ");
+    EXPECT_EQ(rules->sourceId(), "ABC");
+    EXPECT_EQ(rules->destId(), "ABCDEFGH");
+    EXPECT_EQ(rules->mailId(), "  AB");
 
-    ASSERT_EQ(s.BoardMapCount, 2);
-    EXPECT_EQ(s.BoardMap[0].SourceBoard, 0);
-    EXPECT_EQ(s.BoardMap[0].DestBoard, 0);
-    EXPECT_EQ(s.BoardMap[1].SourceBoard, 12);
-    EXPECT_EQ(s.BoardMap[1].DestBoard, 34);
-    EXPECT_EQ(s.BoardMap[2].SourceBoard, 31);
-    EXPECT_EQ(s.BoardMap[2].DestBoard, -5);
+    ASSERT_EQ(rules->boardMap().size(), 2u);
+    EXPECT_TRUE(rules->passesBoardFilter(0));  // private messages
+    EXPECT_EQ(rules->boardMap()[0].sourceBoard, 12);
+    EXPECT_EQ(rules->boardMap()[0].destBoard, 34);
+    EXPECT_EQ(rules->boardMap()[1].sourceBoard, 31);
+    EXPECT_EQ(rules->boardMap()[1].destBoard, -5);
 
-    ASSERT_EQ(s.MailOptionCount, 2);
-    EXPECT_EQ(s.MailOptions[0], "USER01 NETA NETB ");
+    ASSERT_EQ(rules->mailOptions().size(), 2u);
+    EXPECT_EQ(rules->mailOptions()[0], "USER01 NETA NETB ");
     // The data line is cut to 80 bytes before its words are taken.
-    EXPECT_EQ(s.MailOptions[1], "LONGUSER " + std::string(71, 'N') + " ");
-
-    EXPECT_FALSE(s.LogFile.isOpen());
+    EXPECT_EQ(rules->mailOptions()[1], "LONGUSER " + std::string(71, 'N') + " ");
 }
 
 TEST_F(DataFileTest, AnEmptyFileLeavesEverySectionEmpty) {
     load(crlfLines(kHead + std::vector<std::string>{"1 2", "99", "opt"}));
     load("");
-    EXPECT_EQ(s.NameLine1, "");
-    EXPECT_EQ(s.NameLine3, "");
-    EXPECT_EQ(s.SourceId, "");
-    EXPECT_EQ(s.MailId, "");
-    EXPECT_EQ(s.BoardMapCount, 0);
-    EXPECT_EQ(s.BoardMap[0].SourceBoard, 0);
-    EXPECT_EQ(s.MailOptionCount, 0);
+    EXPECT_EQ(rules->nameLine1(), "");
+    EXPECT_EQ(rules->nameLine3(), "");
+    EXPECT_EQ(rules->sourceId(), "");
+    EXPECT_EQ(rules->mailId(), "");
+    EXPECT_EQ(rules->boardMap().size(), 0u);
+    EXPECT_TRUE(rules->passesBoardFilter(0));  // private messages
+    EXPECT_EQ(rules->mailOptions().size(), 0u);
 }
 
 TEST_F(DataFileTest, WithoutA99LineTheBoardMapRunsToTheEnd) {
     load(crlfLines(kHead + std::vector<std::string>{"1 2", "3 4"}));
-    EXPECT_EQ(s.BoardMapCount, 2);
-    EXPECT_EQ(s.MailOptionCount, 0);
+    EXPECT_EQ(rules->boardMap().size(), 2u);
+    EXPECT_EQ(rules->mailOptions().size(), 0u);
 }
 
 TEST_F(DataFileTest, TablesHold90MapLinesAnd20MailOptions) {
     load(crlfLines(kHead + repeated(89, "1 2") + std::vector<std::string>{"-32768 32767", "99"} +
                    repeated(20, "opt")));
-    EXPECT_EQ(s.BoardMapCount, 90);
-    EXPECT_EQ(s.BoardMap[90].SourceBoard, -32768);
-    EXPECT_EQ(s.BoardMap[90].DestBoard, 32767);
-    EXPECT_EQ(s.MailOptionCount, 20);
+    EXPECT_EQ(rules->boardMap().size(), 90u);
+    EXPECT_EQ(rules->boardMap()[89].sourceBoard, -32768);
+    EXPECT_EQ(rules->boardMap()[89].destBoard, 32767);
+    EXPECT_EQ(rules->mailOptions().size(), 20u);
 }
 
 TEST_F(DataFileTest, AMissingFileIsReportedWithItsPath) {
-    s.DataFileName = dir.file("missing.KVD");
+    path = dir.file("missing.KVD");
     try {
-        LoadDataFile(s);
+        ForwardingRules::Load(path);
         FAIL() << "no error";
     } catch (const RunError& e) {
         EXPECT_EQ(e.failure(), Failure::kDataFileMissing);
-        EXPECT_EQ(e.file(), s.DataFileName);
+        EXPECT_EQ(e.file(), path);
         EXPECT_EQ(e.exitCode(), ExitCode::kDataFile);
     }
 }
@@ -151,14 +144,13 @@ TEST_P(DataFileErrors, StopTheProgramWithExitCode1) {
         } else {
             EXPECT_EQ(e.failure(), Failure::kTooManyMailOptions);
         }
-        EXPECT_EQ(e.file(), s.DataFileName);
+        EXPECT_EQ(e.file(), path);
         EXPECT_EQ(e.exitCode(), ExitCode::kDataFile);
     }
-    EXPECT_FALSE(s.LogFile.isOpen());
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    LoadDataFile, DataFileErrors,
+    ForwardingRules, DataFileErrors,
     ::testing::Values(
         ErrorCase{"one_number", kHead + std::vector<std::string>{"12"}, 10},
         ErrorCase{"not_a_number", kHead + std::vector<std::string>{"1 2", "12 x4"}, 11},

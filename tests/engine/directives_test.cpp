@@ -1,10 +1,9 @@
-#include "directives.h"
+#include "decision.h"
 
 #include <gtest/gtest.h>
 
 #include "errors.h"
 #include "forwarding_fixture.h"
-#include "texts.h"
 
 namespace kuravel {
 namespace {
@@ -29,16 +28,13 @@ class DirectivesTest : public test::ForwardingTest {
         Lines lines = body;
         lines.push_back("LAST");
         startAt(lines);
-        s.BoardNo = board;
-        return EvaluateDirectives(s);
+        decision = decideBoard(board);
+        return decision.fate == Fate::kForwarded;
     }
 
-    Lines stored() const {
-        Lines lines;
-        for (const auto& line : s.DirectiveLines)
-            lines.push_back(line.str());
-        return lines;
-    }
+    Lines stored() const { return keptLines(); }
+
+    Decision decision;
 };
 
 TEST_F(DirectivesTest, OneBodyEvaluatedForTwoDestinations) {
@@ -49,23 +45,24 @@ TEST_F(DirectivesTest, OneBodyEvaluatedForTwoDestinations) {
         "Hello",
     };
     // Destination B: addressed by the AREA line, not named by the origin line.
-    s.NameLine1 = "JAPAN ";
-    s.NameLine2 = "KANTO TOKYO ";
-    s.NameLine3 = "SHUTOKEN ";
-    s.DestId = "NETB";
+    fields.nameLine1 = "JAPAN ";
+    fields.nameLine2 = "KANTO TOKYO ";
+    fields.nameLine3 = "SHUTOKEN ";
+    fields.destId = "NETB";
     EXPECT_TRUE(evaluate(body));
     EXPECT_EQ(stored(), (Lines{body[0], "%%%%% AREA TOKYO", "%%%%% EXCEPT NETD"}));
-    EXPECT_FALSE(s.MailFlag);
-    EXPECT_EQ(s.CurLine, "Hello");
+    EXPECT_FALSE(decision.mail.given);
+    EXPECT_EQ(current(), "Hello");
 
     // Destination C: the message came from there; the block ends at once.
-    s.NameLine1 = "KANSAI ";
-    s.NameLine2 = "KANSAI ";
-    s.NameLine3 = "OSAKA ";
-    s.DestId = "NETC";
+    fields.nameLine1 = "KANSAI ";
+    fields.nameLine2 = "KANSAI ";
+    fields.nameLine3 = "OSAKA ";
+    fields.destId = "NETC";
     EXPECT_FALSE(evaluate(body));
+    EXPECT_EQ(decision.fate, Fate::kBeenThere);
     EXPECT_EQ(stored(), (Lines{body[0]}));
-    EXPECT_EQ(s.CurLine, "%%%%% area tokyo");
+    EXPECT_EQ(current(), "%%%%% area tokyo");
 }
 
 struct DirectiveCase {
@@ -91,14 +88,14 @@ class DirectiveCases : public DirectivesTest,
 TEST_P(DirectiveCases, DecideAndStore) {
     const auto& c = GetParam();
     if (!c.openArea)
-        s.NameLine1 = "JAPAN ";
+        fields.nameLine1 = "JAPAN ";
     EXPECT_EQ(evaluate(c.body, c.board), c.forward);
-    EXPECT_EQ(s.DirectiveCount(), c.stored);
-    EXPECT_EQ(s.CurLine, c.curLine);
-    EXPECT_EQ(s.MailFlag, c.mail);
+    EXPECT_EQ(kept.size(), c.stored);
+    EXPECT_EQ(current(), c.curLine);
+    EXPECT_EQ(decision.mail.given, c.mail);
     if (c.mail) {
-        EXPECT_EQ(s.MailTo, c.mailTo);
-        EXPECT_EQ(s.MailTo2, c.mailTo2);
+        EXPECT_EQ(decision.mail.net, c.mailTo);
+        EXPECT_EQ(decision.mail.user, c.mailTo2);
     }
 }
 
@@ -214,36 +211,31 @@ INSTANTIATE_TEST_SUITE_P(Directives, DirectiveCases, ::testing::ValuesIn(kDirect
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(DirectivesTest, BoardOutsideTheMapReadsNothing) {
-    s.DirectiveLines = {FixedString<80>("%%%%% KEPT")};
-    s.MailFlag = true;
     EXPECT_FALSE(evaluate({"%%%%% AREA ALL", "Hi"}, 4));
-    EXPECT_EQ(s.CurLine, "%%%%% AREA ALL");
-    EXPECT_EQ(s.LineNo, 1);
-    EXPECT_EQ(stored(), (Lines{"%%%%% KEPT"}));
-    EXPECT_TRUE(s.MailFlag);
+    EXPECT_EQ(decision.fate, Fate::kBoardNotMapped);
+    EXPECT_EQ(current(), "%%%%% AREA ALL");
+    EXPECT_EQ(scanner().lineNo(), 1);
+    EXPECT_EQ(stored(), Lines{});
+    EXPECT_FALSE(decision.mail.given);
 }
 
-// The filter looks at the source board of entries 0 to BoardMapCount, at
-// every place among them, and at nothing else: not at destination boards,
-// not at entries behind the count. A message it lets through has its
-// directive line read and kept.
+// The filter looks at the source board of every map line, at every place
+// among them, and at nothing else: not at destination boards. A message it
+// lets through has its directive line read and kept.
 TEST_F(DirectivesTest, BoardFilterFindsSourceBoardsAtEveryPlace) {
     auto passes = [&](std::int16_t board) {
-        s.DirectiveLines.clear();
         evaluate({"%%%%% AREA ALL", "Hi"}, board);
         return stored() == Lines{"%%%%% AREA ALL"};
     };
     for (int count = 1; count <= 13; ++count) {
-        s.BoardMap[0] = {0, 0};
-        s.BoardMapCount = static_cast<std::int16_t>(count);
+        fields.boardMap.clear();
         for (int i = 1; i <= count; ++i)
-            s.BoardMap[i] = {static_cast<std::int16_t>(100 + i), static_cast<std::int16_t>(-i)};
-        s.BoardMap[count + 1] = {999, 0};  // behind the count
+            fields.boardMap.push_back(
+                {static_cast<std::int16_t>(100 + i), static_cast<std::int16_t>(-i)});
         for (int i = 1; i <= count; ++i)
             EXPECT_TRUE(passes(static_cast<std::int16_t>(100 + i))) << count << " " << i;
-        EXPECT_TRUE(passes(0)) << "entry 0, private messages; " << count;
+        EXPECT_TRUE(passes(0)) << "private messages; " << count;
         EXPECT_FALSE(passes(-1)) << "a destination board; " << count;
-        EXPECT_FALSE(passes(999)) << "behind the count; " << count;
         EXPECT_FALSE(passes(100)) << count;
     }
 }
@@ -254,24 +246,24 @@ TEST_F(DirectivesTest, EveryLineOfALongBlockIsEvaluatedAndKept) {
         body.push_back("%%%%% AREA PLACE" + std::to_string(i));
     body.push_back("%%%%% AREA TOKYO");
     body.push_back("Hi");
-    s.NameLine1 = "JAPAN ";
+    fields.nameLine1 = "JAPAN ";
     ASSERT_TRUE(evaluate(body));  // addressed only by the 151st line
-    ASSERT_EQ(s.DirectiveCount(), 151u);
-    EXPECT_EQ(s.DirectiveLines[0], "%%%%% AREA PLACE0");
-    EXPECT_EQ(s.DirectiveLines[149], "%%%%% AREA PLACE149");
-    EXPECT_EQ(s.DirectiveLines[150], "%%%%% AREA TOKYO");
+    ASSERT_EQ(kept.size(), 151u);
+    EXPECT_EQ(kept[0], "%%%%% AREA PLACE0");
+    EXPECT_EQ(kept[149], "%%%%% AREA PLACE149");
+    EXPECT_EQ(kept[150], "%%%%% AREA TOKYO");
 
     body[140] = "%%%%% EXCEPT NETB";
     EXPECT_FALSE(evaluate(body));
-    EXPECT_EQ(s.DirectiveCount(), 141u);
-    EXPECT_EQ(s.CurLine, "%%%%% AREA PLACE141");
+    EXPECT_EQ(kept.size(), 141u);
+    EXPECT_EQ(current(), "%%%%% AREA PLACE141");
 }
 
 TEST_F(DirectivesTest, StoredLinesAreCutToEightyCharacters) {
     const std::string longArea = "%%%%% AREA TOKYO " + std::string(100, 'x');
     EXPECT_TRUE(evaluate({longArea, "Hi"}));
-    ASSERT_EQ(s.DirectiveCount(), 1u);
-    EXPECT_EQ(s.DirectiveLines[0], "%%%%% AREA TOKYO " + std::string(63, 'X'));
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0], "%%%%% AREA TOKYO " + std::string(63, 'X'));
 }
 
 // ---- origin lines
@@ -293,26 +285,25 @@ class OriginCases : public DirectivesTest, public ::testing::WithParamInterface<
 
 TEST_P(OriginCases, FormAndNets) {
     const auto& c = GetParam();
-    s.SourceId = c.sourceId;
-    const Lines body = {"first", "second", c.line, "Hi"};
+    fields.sourceId = c.sourceId;
+    // The origin line is the log's third line: its number is in the error.
+    const Lines body = {"", "", c.line, "Hi"};
     startAt(body);
-    ReadLogLine(s, s.CurLine);
-    ReadLogLine(s, s.CurLine);
-    s.BoardNo = 3;
     if (c.expected == Origin::BadLine) {
         try {
-            EvaluateDirectives(s);
+            decideBoard(3);
             ADD_FAILURE() << "no error for a malformed origin line";
         } catch (const RunError& e) {
             EXPECT_EQ(e.exitCode(), ExitCode::kLogOrScript);
             EXPECT_EQ(e.failure(), Failure::kBadOriginLine);
-            EXPECT_EQ(e.file(), s.LogFileName);
+            EXPECT_EQ(e.file(), logPath());
             EXPECT_EQ(e.line(), 3);
         }
         return;
     }
-    EXPECT_EQ(EvaluateDirectives(s), c.expected == Origin::Forward);
-    EXPECT_EQ(s.DirectiveCount(), 1u);
+    const Decision d = decideBoard(3);
+    EXPECT_EQ(d.fate, c.expected == Origin::Forward ? Fate::kForwarded : Fate::kBeenThere);
+    EXPECT_EQ(kept.size(), 1u);
 }
 
 const OriginCase kOriginCases[] = {
@@ -338,22 +329,22 @@ INSTANTIATE_TEST_SUITE_P(Directives, OriginCases, ::testing::ValuesIn(kOriginCas
 
 TEST_F(DirectivesTest, BlockEndedBeforeABadLineIsNoError) {
     EXPECT_FALSE(evaluate({"%%%%% LOCAL", "%%%%%%%%%%", "Hi"}));
-    EXPECT_EQ(s.CurLine, "%%%%%%%%%%");
+    EXPECT_EQ(decision.fate, Fate::kLocal);
+    EXPECT_EQ(current(), "%%%%%%%%%%");
 }
 
 // ---- MapBoard
 
 TEST_F(DirectivesTest, MapBoardTakesTheFirstMatchingLine) {
-    setBoardMap({{3, 7}, {5, 12}, {3, 9}});
-    EXPECT_EQ(MapBoard(s, 3), 7);
-    EXPECT_EQ(MapBoard(s, 5), 12);
-    EXPECT_EQ(MapBoard(s, 0), 7);  // private messages: the first map line's board
+    fields.boardMap = {{3, 7}, {5, 12}, {3, 9}};
+    EXPECT_EQ(rules().destinationBoard(3), 7);
+    EXPECT_EQ(rules().destinationBoard(5), 12);
+    EXPECT_EQ(rules().destinationBoard(0), 7);  // private messages: the first map line's board
 }
 
 TEST_F(DirectivesTest, PrivateBoardWithoutMapLinesIsZero) {
-    setBoardMap({{3, 7}});
-    s.BoardMapCount = 0;  // a later data file without map lines; entry 1 is stale
-    EXPECT_EQ(MapBoard(s, 0), 0);
+    fields.boardMap.clear();
+    EXPECT_EQ(rules().destinationBoard(0), 0);
 }
 
 }  // namespace

@@ -3,14 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "decision.h"
+#include "forwarding.h"
+#include "forwarding_rules.h"
 #include "log_reader.h"
-#include "recognition.h"
-#include "run_driver.h"
-#include "run_state.h"
+#include "message_scanner.h"
 #include "script_writer.h"
 #include "test_support.h"
 
@@ -55,61 +57,93 @@ inline std::string atColumn(std::size_t column, std::string_view text, std::stri
     return lead + std::string(text);
 }
 
-// A run state with a log and a script in a folder of the test's own, and the
-// data-file fields of one destination filled in by hand: source net NETA,
-// destination net NETB, mail recipient GATE01, boards 3 and 5 mapped to 7
-// and 12, and every message addressed (name lines 1 and 2 equal).
+// The pieces of a run on a log and a script in a folder of the test's own,
+// with the data file's rules of one destination filled in by hand: source
+// net NETA, destination net NETB, mail recipient GATE01, boards 5 and 3
+// mapped to 12 and 7, and every message addressed (name lines 1 and 2 equal).
+// Tests change `fields` before they use rules().
 class ForwardingTest : public ::testing::Test {
   protected:
     ForwardingTest() {
-        s.host = &host;
-        s.LogFileName = dir.file("session.log");
-        s.NameLine1 = "KANTO TOKYO ";
-        s.NameLine2 = "KANTO TOKYO ";
-        s.NameLine3 = "SHUTOKEN ";
-        s.SourceId = "NETA";
-        s.DestId = "NETB";
-        s.MailId = "GATE01";
-        setBoardMap({{5, 12}, {3, 7}});
-        s.MailOptions[0] = "GATE02 NETC NETD ";
-        s.MailOptionCount = 1;
+        fields.nameLine1 = "KANTO TOKYO ";
+        fields.nameLine2 = "KANTO TOKYO ";
+        fields.nameLine3 = "SHUTOKEN ";
+        fields.sourceId = "NETA";
+        fields.destId = "NETB";
+        fields.mailId = "GATE01";
+        fields.boardMap = {{5, 12}, {3, 7}};
+        fields.mailOptions = {"GATE02 NETC NETD "};
     }
 
-    void setBoardMap(std::initializer_list<BoardMapEntry> entries) {
-        s.BoardMap[0] = {0, 0};
-        s.BoardMapCount = 0;
-        for (const auto& e : entries)
-            s.BoardMap[++s.BoardMapCount] = e;
+    const ForwardingRules& rules() {
+        rules_.emplace(fields);
+        return *rules_;
     }
 
-    // Opens the log on these lines; the first ReadLogLine gives the first.
-    void openLog(const Lines& lines) { openLogBytes(crlfText(lines)); }
-    void openLogBytes(std::string_view bytes) {
-        writeFile(s.LogFileName, bytes);
-        s.LogFile.open(s.LogFileName);
-        s.LogSize = static_cast<std::int64_t>(bytes.size());
-        s.LineNo = 0;
-        s.BytesRead = 0;
+    // Opens the log on these lines. The scanner on it, which reads the first
+    // line, is made at the first call of scanner(); forwardLog() makes its own.
+    void startAt(const Lines& lines) { startAtBytes(crlfText(lines)); }
+    void startAtBytes(std::string_view bytes) {
+        writeFile(logPath(), bytes);
+        scanner_.reset();
+        log_.emplace(logPath(), static_cast<std::int64_t>(bytes.size()), host,
+                     MessageScanner::HeaderFirstBytes());
     }
-    // Opens the log and reads its first line into CurLine.
-    void startAt(const Lines& lines) {
-        openLog(lines);
-        ReadLogLine(s, s.CurLine);
+    std::string logPath() const { return dir.file("session.log"); }
+    LogReader& log() { return *log_; }
+    MessageScanner& scanner() {
+        if (!scanner_)
+            scanner_.emplace(*log_);
+        return *scanner_;
+    }
+    std::string current() { return std::string(scanner().current()); }
+
+    // The next message to forward, from the line in hand.
+    std::optional<MessageToForward> findNext() {
+        return FindMessageToForward(scanner(), rules(), kept);
     }
 
-    void createScript() { s.OutFile.create(scriptPath()); }
+    // The directives of the message with this header, from the line in hand.
+    Decision decide(const MessageHeader& header) {
+        return Decide(rules(), header, scanner(), kept);
+    }
+    Decision decideBoard(std::int16_t board) {
+        MessageHeader header;
+        header.board = board;
+        return decide(header);
+    }
+    std::vector<std::string> keptLines() const {
+        std::vector<std::string> lines;
+        for (const auto& line : kept)
+            lines.push_back(line.str());
+        return lines;
+    }
+
+    void createScript(ScriptFormat format = ScriptFormat::kWterm) {
+        script.create(scriptPath());
+        writer_.emplace(script, rules(), format);
+    }
+    ScriptWriter& writer() { return *writer_; }
     std::string scriptPath() const { return dir.file("out.pad"); }
     Lines scriptLines() {
-        s.OutFile.close();
+        script.close();
         return splitCrlf(readFile(scriptPath()));
     }
 
-    // The run loop: the first line, then every message found is written.
-    void forwardLog() { ProcessLog(s); }
+    // The run loop over the log from its first line; the number forwarded.
+    std::int64_t forwardLog() { return ForwardLog(*log_, rules(), *writer_); }
 
     TempDir dir;
     RecordingHost host;
-    RunState s;
+    ForwardingRules::Fields fields;
+    std::vector<FixedString<80>> kept;
+    TextWriter script;
+
+  private:
+    std::optional<ForwardingRules> rules_;
+    std::optional<LogReader> log_;
+    std::optional<MessageScanner> scanner_;
+    std::optional<ScriptWriter> writer_;
 };
 
 // The log lines of one message as the host shows them: the header lines,

@@ -11,7 +11,6 @@
 
 #include "forwarding_fixture.h"
 #include "run.h"
-#include "texts.h"
 
 namespace kuravel {
 namespace {

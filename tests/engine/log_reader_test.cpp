@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "test_support.h"
+#include "text_routines.h"
 
 namespace kuravel {
 namespace {
@@ -21,25 +23,26 @@ std::string crlfLines(const std::vector<std::string>& lines) {
     return bytes;
 }
 
+// The stop bytes of the run's reading: the first bytes of message headers.
+const FirstByteSet kStopBytes = [] {
+    FirstByteSet bytes{};
+    bytes['M'] = bytes['P'] = true;
+    return bytes;
+}();
+
 class LogReaderTest : public ::testing::Test {
   protected:
-    LogReaderTest() { s.host = &host; }
-
     void openLog(const std::string& bytes) {
         const std::string path = dir.file("test.LOG");
         test::writeFile(path, bytes);
-        s.LogSize = static_cast<std::int64_t>(bytes.size());
-        s.LogFile.open(path);
+        log.emplace(path, static_cast<std::int64_t>(bytes.size()), host, kStopBytes);
     }
 
-    std::string readLine() {
-        ReadLogLine(s, s.CurLine);
-        return s.CurLine.str();
-    }
+    std::string readLine() { return std::string(log->next().view()); }
 
     test::TempDir dir;
     test::RecordingHost host;
-    RunState s;
+    std::optional<LogReader> log;
 };
 
 // ---------------------------------------------------------------- separator blocks
@@ -57,11 +60,11 @@ class SeparatorBlocks : public LogReaderTest, public ::testing::WithParamInterfa
 TEST_P(SeparatorBlocks, OneCallDropsTheBlockAndReturnsTheLineBehindIt) {
     openLog(crlfLines(GetParam().lines));
     EXPECT_EQ(readLine(), GetParam().result);
-    EXPECT_EQ(s.LineNo, GetParam().lineNo);
+    EXPECT_EQ(log->lineNo(), GetParam().lineNo);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    ReadLogLine, SeparatorBlocks,
+    LogReader, SeparatorBlocks,
     ::testing::Values(
         // The closing separator takes the line after it along.
         BlockCase{"closing_third", {kSeparator, "a", "b", kSeparator, "X", "Y", "Z"}, "Y", 6},
@@ -81,8 +84,8 @@ TEST_F(LogReaderTest, SeparatorAsTheLastLineYieldsAnEmptyLine) {
     openLog(crlfLines({"x", kSeparator}));
     readLine();
     EXPECT_EQ(readLine(), "");
-    EXPECT_EQ(s.LineNo, 6);
-    EXPECT_TRUE(s.LogFile.eof());
+    EXPECT_EQ(log->lineNo(), 6);
+    EXPECT_TRUE(log->atEnd());
 }
 
 // ---------------------------------------------------------------- lines and counts
@@ -90,17 +93,17 @@ TEST_F(LogReaderTest, SeparatorAsTheLastLineYieldsAnEmptyLine) {
 TEST_F(LogReaderTest, CountsBytesAsReadAndLeavesOutSeparatorBlocks) {
     openLog(crlfLines({"abc \t", kSeparator, "a", kSeparator, "b", "next", "last"}));
     EXPECT_EQ(readLine(), "abc");
-    EXPECT_EQ(s.BytesRead, 5);  // before trimming
+    EXPECT_EQ(log->bytesRead(), 5);  // before trimming
     EXPECT_EQ(readLine(), "next");
-    EXPECT_EQ(s.BytesRead, 5 + 60);  // only the opening separator counts
-    EXPECT_EQ(s.LineNo, 6);
+    EXPECT_EQ(log->bytesRead(), 5 + 60);  // only the opening separator counts
+    EXPECT_EQ(log->lineNo(), 6);
 }
 
 TEST_F(LogReaderTest, LongLineGivesItsFirst255Bytes) {
     openLog(std::string(300, 'x') + "\r\nnext\r\n");
     EXPECT_EQ(readLine(), std::string(255, 'x'));
-    EXPECT_EQ(s.LineNo, 1);
-    EXPECT_EQ(s.BytesRead, 255);
+    EXPECT_EQ(log->lineNo(), 1);
+    EXPECT_EQ(log->bytesRead(), 255);
     EXPECT_EQ(readLine(), "next");
 }
 
@@ -110,9 +113,9 @@ TEST_F(LogReaderTest, CtrlZEndsTheLog) {
         "c\r\nd\r\n");
     EXPECT_EQ(readLine(), "a");
     EXPECT_EQ(readLine(), "b");
-    EXPECT_TRUE(s.LogFile.eof());
+    EXPECT_TRUE(log->atEnd());
     EXPECT_EQ(readLine(), "");
-    EXPECT_EQ(s.BytesRead, 2);
+    EXPECT_EQ(log->bytesRead(), 2);
 }
 
 // ---------------------------------------------------------------- progress
@@ -121,24 +124,23 @@ TEST_F(LogReaderTest, ProgressIsReportedOnlyWhenThePercentageChanges) {
     // 200 lines of one byte in a log of 600 bytes: the percentage grows by
     // one every six lines and ends at 33, as line ends are not counted.
     openLog(crlfLines(std::vector<std::string>(200, "x")));
-    while (!s.LogFile.eof()) {
+    while (!log->atEnd()) {
         readLine();
         // Each new percentage is given with the line that reaches it.
-        ASSERT_EQ(host.percentages.size(), static_cast<std::size_t>(s.BytesRead / 6))
-            << "line " << s.LineNo;
+        ASSERT_EQ(host.percentages.size(), static_cast<std::size_t>(log->bytesRead() / 6))
+            << "line " << log->lineNo();
     }
     std::vector<int> expected(33);
     std::iota(expected.begin(), expected.end(), 1);
     EXPECT_EQ(host.percentages, expected);
-    EXPECT_EQ(s.Progress, 33);
+    EXPECT_EQ(log->progress(), 33);
 }
 
-TEST_F(LogReaderTest, ProgressOfALogBeyond2GiB) {
-    openLog("abc\r\n");
-    s.LogSize = 3'000'000'000;
-    s.BytesRead = 2'499'999'997;
-    readLine();
-    EXPECT_EQ(host.percentages, std::vector<int>{83});
+TEST(LogReaderPercent, OfALogBeyond2GiB) {
+    EXPECT_EQ(LogReader::Percent(2'500'000'000, 3'000'000'000), 83);
+    EXPECT_EQ(LogReader::Percent(3'000'000'000, 3'000'000'000), 100);
+    EXPECT_EQ(LogReader::Percent(9'000'000'000, 3'000'000'000), 100);  // clamped
+    EXPECT_EQ(LogReader::Percent(5, 0), 0);                            // no division by 0
 }
 
 // ------------------------------------------------ passing over lines unread
@@ -206,13 +208,10 @@ const SkipCase kSkipCases[] = {
 class SkipMatchesReading : public ::testing::TestWithParam<SkipCase> {
   protected:
     struct Reader {
-        Reader(const std::string& path, std::int64_t size, const FirstByteSet* marks = nullptr) {
-            s.host = &host;
-            s.LogSize = size;
-            s.LogFile.open(path, marks);
-        }
+        Reader(const std::string& path, std::int64_t size) : log(path, size, host, kStopBytes) {}
         test::RecordingHost host;
-        RunState s;
+        LogReader log;
+        std::string line;  // the line read last
     };
     struct Step {
         std::int64_t lineNo, bytesRead;
@@ -221,8 +220,11 @@ class SkipMatchesReading : public ::testing::TestWithParam<SkipCase> {
         std::size_t progressCalls;
     };
     static Step stepOf(Reader& r) {
-        return {r.s.LineNo, r.s.BytesRead, r.s.CurLine.str(), r.s.LogFile.eof(),
+        return {r.log.lineNo(), r.log.bytesRead(), r.line, r.log.atEnd(),
                 r.host.percentages.size()};
+    }
+    static bool isStopLine(const std::string& line) {
+        return !line.empty() && (kStopBytes[static_cast<unsigned char>(line[0])] || line[0] == '=');
     }
 
     test::TempDir dir;
@@ -240,28 +242,25 @@ TEST_P(SkipMatchesReading, AtEveryLineItReads) {
 
     Reader plain(path, size);
     std::vector<Step> steps;
-    while (!plain.s.LogFile.eof()) {
-        ReadLogLine(plain.s, plain.s.CurLine);
+    while (!plain.log.atEnd()) {
+        plain.line = plain.log.next().view();
         steps.push_back(stepOf(plain));
     }
 
-    // Line by line, and by runs between the lines the run's log marks.
-    for (const FirstByteSet* marks :
-         {static_cast<const FirstByteSet*>(nullptr), &kMessageFirstBytes}) {
-        SCOPED_TRACE(marks == nullptr ? "line by line" : "by runs");
-        Reader fast(path, size, marks);
+    {
+        Reader fast(path, size);
         std::size_t matched = 0;  // steps[0, matched) are behind the fast reader
         std::size_t reads = 0;
-        while (!fast.s.LogFile.eof()) {
-            SkipLogLinesNotBeginningMessages(fast.s);
-            ReadLogLine(fast.s, fast.s.CurLine);
+        while (!fast.log.atEnd()) {
+            fast.log.skipToStopByte();
+            fast.line = fast.log.next().view();
             ++reads;
             const Step now = stepOf(fast);
             std::size_t i = matched;
             while (i < steps.size() && steps[i].lineNo < now.lineNo) {
                 const Step& passed = steps[i++];
                 EXPECT_FALSE(passed.eof) << "line " << passed.lineNo;
-                EXPECT_FALSE(MayBeginMessage(passed.line))
+                EXPECT_FALSE(isStopLine(passed.line))
                     << "line " << passed.lineNo << " passed over: " << passed.line;
             }
             ASSERT_LT(i, steps.size()) << "read past the lines of the plain reading";
@@ -275,14 +274,14 @@ TEST_P(SkipMatchesReading, AtEveryLineItReads) {
         }
         EXPECT_EQ(matched, steps.size());
         EXPECT_EQ(fast.host.percentages, plain.host.percentages);
-        EXPECT_EQ(fast.s.Progress, plain.s.Progress);
+        EXPECT_EQ(fast.log.progress(), plain.log.progress());
         if (steps.size() > 20) {
             EXPECT_LT(reads, steps.size()) << "nothing was passed over";
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ReadLogLine, SkipMatchesReading, ::testing::ValuesIn(kSkipCases),
+INSTANTIATE_TEST_SUITE_P(LogReader, SkipMatchesReading, ::testing::ValuesIn(kSkipCases),
                          [](const auto& p) { return std::string(p.param.name); });
 
 // ---------------------------------------------------------------- text routines
@@ -359,7 +358,7 @@ TEST_P(NextWordCases, GivesTheSameWordsFromALineBuffer) {
         line = GetParam().text;
         int pos = GetParam().start;
         for (const auto& step : GetParam().steps) {
-            const std::string_view word = NextWord(line, pos);
+            const std::string_view word = NextWord(PaddedLine::inBuffer(line), pos);
             EXPECT_EQ(word, step.word);
             EXPECT_EQ(pos, step.pos);
             EXPECT_GE(word.data(), line.data());

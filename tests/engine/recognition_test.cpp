@@ -1,9 +1,9 @@
-#include "recognition.h"
+#include "message_scanner.h"
 
 #include <gtest/gtest.h>
 
 #include "forwarding_fixture.h"
-#include "texts.h"
+#include "host_texts.h"
 
 namespace kuravel {
 namespace {
@@ -12,6 +12,10 @@ using test::atColumn;
 using test::Lines;
 
 class RecognitionTest : public test::ForwardingTest {};
+
+MessageHeader parse(std::string_view line1, std::string_view line2, std::string_view line3) {
+    return ParseHeader(LineBuf(line1), LineBuf(line2), LineBuf(line3));
+}
 
 TEST_F(RecognitionTest, HeaderLinesOfOneMessage) {
     startAt({
@@ -26,19 +30,17 @@ TEST_F(RecognitionTest, HeaderLinesOfOneMessage) {
         "Body",
         "LAST",
     });
-    ASSERT_TRUE(FindNextMessage(s));
-    EXPECT_EQ(s.HeadLine1, "Message   1234 is from: USER0001");
-    EXPECT_EQ(s.HeadLine2, "date: 96/05/12 21:34:56 board:  5");
-    EXPECT_EQ(s.HeadLine3, "title:Re:(1230)Meeting notes");
-    EXPECT_EQ(s.HeadLine4, "----");
-    EXPECT_EQ(s.MsgNo, 1234);
-    EXPECT_EQ(s.Sender, "USER0001");
-    EXPECT_EQ(s.MsgDate, "96/05/12 21:34:56");
-    EXPECT_EQ(s.BoardNo, 5);
-    EXPECT_EQ(s.Subject, "Re:)Meeting notes");
-    ASSERT_EQ(s.DirectiveCount(), 1u);
-    EXPECT_EQ(s.DirectiveLines[0], "%%%%% AREA TOKYO");
-    EXPECT_EQ(s.CurLine, "Body");
+    const auto found = findNext();
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->header.line, 1);
+    EXPECT_EQ(found->header.number, 1234);
+    EXPECT_EQ(found->header.sender, "USER0001");
+    EXPECT_EQ(found->header.date, "96/05/12 21:34:56");
+    EXPECT_EQ(found->header.board, 5);
+    EXPECT_EQ(found->header.subject, "Re:)Meeting notes");
+    EXPECT_EQ(keptLines(), std::vector<std::string>{"%%%%% AREA TOKYO"});
+    EXPECT_EQ(current(), "Body");
+    EXPECT_EQ(scanner().lineNo(), 9);
 }
 
 TEST(HeaderLine, Recognised) {
@@ -62,7 +64,7 @@ TEST(HeaderLine, Recognised) {
         {"", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(IsHeaderLine(c.line), c.header) << c.line;
+        EXPECT_EQ(MessageScanner::IsHeaderLine(c.line), c.header) << c.line;
 }
 
 // ---- the prompt after the header and the answer typed at it
@@ -85,9 +87,9 @@ TEST_P(PromptCases, DecideWhetherTheMessageWasRead) {
     const Lines header = {"Message   1234 is from: USER0001", "date: 96/05/12 21:34:56 board:  5",
                           "title:Subject", "----"};
     startAt(test::joined({header, c.afterHeader, {"MAIN (A,C,E,F,H,J) :", "LAST"}}));
-    EXPECT_EQ(FindNextMessage(s), c.forwarded);
+    EXPECT_EQ(findNext().has_value(), c.forwarded);
     if (c.forwarded) {
-        EXPECT_EQ(s.CurLine, c.curLine);
+        EXPECT_EQ(current(), c.curLine);
     }
 }
 
@@ -120,11 +122,20 @@ INSTANTIATE_TEST_SUITE_P(Recognition, PromptCases, ::testing::ValuesIn(kPromptCa
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(RecognitionTest, AnswerIsTakenAfterTheFirstArrow) {
-    startAt({"a>b>c", "x>", "", "LAST"});
-    EXPECT_EQ(ReadAnswer(s), "");
-    EXPECT_EQ(s.CurLine, "");
-    startAt({"a>b>c", "", "LAST"});
-    EXPECT_EQ(ReadAnswer(s), "B");
+    // Answered at prompts behind a header: "x>" gives an empty answer,
+    // "a>b>c" the "b" behind its first arrow.
+    const Lines header = {"Message   1234 is from: USER0001", "date: 96/05/12 21:34:56 board:  5",
+                          "title:Subject", "----"};
+    const std::string prompt(texts::kReadPrompt);
+    startAt(test::joined({header, {prompt + " a>b>c", "x>", "", "after", "LAST"}}));
+    auto found = scanner().nextMessage();
+    ASSERT_TRUE(found);
+    EXPECT_TRUE(found->read);
+    EXPECT_EQ(current(), "after");  // the empty line behind the prompts is passed over
+    startAt(test::joined({header, {prompt + " a>b>c", "", "after", "LAST"}}));
+    found = scanner().nextMessage();
+    ASSERT_TRUE(found);
+    EXPECT_FALSE(found->read);
 }
 
 TEST_F(RecognitionTest, UnreadMessageIsPassedOverToTheNext) {
@@ -133,10 +144,11 @@ TEST_F(RecognitionTest, UnreadMessageIsPassedOverToTheNext) {
         test::boardMessage("0002", "USER0002", "5", "Second", {"Body"}),
         {"LAST"},
     }));
-    ASSERT_TRUE(FindNextMessage(s));
-    EXPECT_EQ(s.MsgNo, 2);
-    EXPECT_EQ(s.Subject, "Second");
-    EXPECT_EQ(s.CurLine, "Body");
+    const auto found = findNext();
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->header.number, 2);
+    EXPECT_EQ(found->header.subject, "Second");
+    EXPECT_EQ(current(), "Body");
 }
 
 TEST_F(RecognitionTest, PromptRulesOutMessageWhateverItsDirectives) {
@@ -146,7 +158,7 @@ TEST_F(RecognitionTest, PromptRulesOutMessageWhateverItsDirectives) {
         {std::string(texts::kConfirmPrompt) + "Q)", "%%%%% ONLY NETB", "%%%%% AREA ALL", "Body"},
         {"LAST"},
     }));
-    EXPECT_FALSE(FindNextMessage(s));
+    EXPECT_FALSE(findNext());
 }
 
 // ---- header fields
@@ -169,15 +181,12 @@ class HeaderCases : public RecognitionTest, public ::testing::WithParamInterface
 
 TEST_P(HeaderCases, Fields) {
     const auto& c = GetParam();
-    s.HeadLine1 = c.line1;
-    s.HeadLine2 = c.line2;
-    s.HeadLine3 = c.line3;
-    ParseHeader(s);
-    EXPECT_EQ(s.MsgNo, c.msgNo);
-    EXPECT_EQ(s.Sender, c.sender);
-    EXPECT_EQ(s.BoardNo, c.board);
-    EXPECT_EQ(s.MsgDate, c.date);
-    EXPECT_EQ(s.Subject, c.subject);
+    const MessageHeader header = parse(c.line1, c.line2, c.line3);
+    EXPECT_EQ(header.number, c.msgNo);
+    EXPECT_EQ(header.sender, c.sender);
+    EXPECT_EQ(header.board, c.board);
+    EXPECT_EQ(header.date, c.date);
+    EXPECT_EQ(header.subject, c.subject);
 }
 
 const std::string kMsg = "Message   1234 is from: USER0001";
@@ -233,19 +242,18 @@ TEST_F(RecognitionTest, NumberWords) {
         {"-2147483649", 0},
         {"99999999999999999999", 0},
     };
-    s.HeadLine3 = "title:";
     for (const auto& c : cases) {
-        s.HeadLine1 = "Message   " + c.word + " is from: USER0001";
-        s.HeadLine2 = atColumn(33, c.word, "date: 96/05/12 21:34:56 board:");
-        ParseHeader(s);
-        EXPECT_EQ(s.MsgNo, c.value) << c.word;
-        EXPECT_EQ(s.BoardNo, c.value) << c.word;
+        const MessageHeader header =
+            parse("Message   " + c.word + " is from: USER0001",
+                  atColumn(33, c.word, "date: 96/05/12 21:34:56 board:"), "title:");
+        EXPECT_EQ(header.number, c.value) << c.word;
+        EXPECT_EQ(header.board, c.value) << c.word;
     }
-    s.HeadLine1 = "Message   :1234 is from: USER0001";
-    s.HeadLine2 = "date: 96/05/12 21:34:56";  // ends before column 33
-    ParseHeader(s);
-    EXPECT_EQ(s.MsgNo, 0);
-    EXPECT_EQ(s.BoardNo, 0);
+    const MessageHeader header = parse("Message   :1234 is from: USER0001",
+                                       "date: 96/05/12 21:34:56",  // ends before column 33
+                                       "title:");
+    EXPECT_EQ(header.number, 0);
+    EXPECT_EQ(header.board, 0);
 }
 
 TEST_F(RecognitionTest, ReplyPrefixes) {
@@ -263,13 +271,8 @@ TEST_F(RecognitionTest, ReplyPrefixes) {
         {"Re:(1)" + std::string(74, 'x'), "Re:)" + std::string(74, 'x')},
         {"Re:(1)Re:(2)" + std::string(68, 'x'), "Re:)" + std::string(68, 'x')},
     };
-    s.HeadLine1 = kMsg;
-    s.HeadLine2 = kDate;
-    for (const auto& c : cases) {
-        s.HeadLine3 = "title:" + c.subject;
-        ParseHeader(s);
-        EXPECT_EQ(s.Subject, c.result) << c.subject;
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(parse(kMsg, kDate, "title:" + c.subject).subject, c.result) << c.subject;
 }
 
 // ---- host output that ends a body
@@ -314,8 +317,8 @@ TEST_F(RecognitionTest, EndOfMessage) {
         {"", false},
     };
     for (const auto& c : cases) {
-        s.CurLine = c.line;
-        EXPECT_EQ(IsEndOfMessage(s), c.ends) << c.line;
+        const LineBuf line(c.line);
+        EXPECT_EQ(MessageScanner::IsEndOfBody(PaddedLine::inBuffer(line)), c.ends) << c.line;
     }
 }
 
@@ -327,10 +330,11 @@ TEST_F(RecognitionTest, EndOfMessageLooksOnlyAtTheLineItself) {
          {atColumn(67, kEndMainMenu, "Message "), std::string("Message   1 is from: A")}) {
         for (const std::string& after :
              {std::string(), std::string("M"), std::string("Hello"), std::string(70, 'x')}) {
-            s.CurLine = before;
-            ASSERT_TRUE(IsEndOfMessage(s)) << before;
-            s.CurLine = after;
-            EXPECT_FALSE(IsEndOfMessage(s)) << before << " / " << after;
+            LineBuf line(before);
+            ASSERT_TRUE(MessageScanner::IsEndOfBody(PaddedLine::inBuffer(line))) << before;
+            line = after;
+            EXPECT_FALSE(MessageScanner::IsEndOfBody(PaddedLine::inBuffer(line)))
+                << before << " / " << after;
         }
     }
 }
@@ -340,16 +344,15 @@ TEST_F(RecognitionTest, EndOfMessageReportsFromColumn49) {
     for (std::string_view report :
          {kEndSearchDone, kEndNoUnread, kEndNoMessages, kEndSearching, kEndSkipJa, kEndSkip}) {
         const std::string text(report);
-        s.CurLine = atColumn(49, text, "0");
-        EXPECT_TRUE(IsEndOfMessage(s)) << text;
-        s.CurLine = atColumn(60, text, "0 board");
-        EXPECT_TRUE(IsEndOfMessage(s)) << text;
-        s.CurLine = atColumn(48, text, "0");
-        EXPECT_FALSE(IsEndOfMessage(s)) << text;
-        s.CurLine = atColumn(49, text, "1");
-        EXPECT_FALSE(IsEndOfMessage(s)) << text;
-        s.CurLine = atColumn(49, text, "0" + text);  // found first at column 2
-        EXPECT_FALSE(IsEndOfMessage(s)) << text;
+        auto ends = [](const std::string& lineText) {
+            const LineBuf line(lineText);
+            return MessageScanner::IsEndOfBody(PaddedLine::inBuffer(line));
+        };
+        EXPECT_TRUE(ends(atColumn(49, text, "0"))) << text;
+        EXPECT_TRUE(ends(atColumn(60, text, "0 board"))) << text;
+        EXPECT_FALSE(ends(atColumn(48, text, "0"))) << text;
+        EXPECT_FALSE(ends(atColumn(49, text, "1"))) << text;
+        EXPECT_FALSE(ends(atColumn(49, text, "0" + text))) << text;  // found first at column 2
     }
 }
 
@@ -370,8 +373,8 @@ TEST_F(RecognitionTest, NothingIsReportedAtTheEndOfTheLog) {
     };
     for (const auto& c : cases) {
         startAt(c.lines);
-        EXPECT_FALSE(FindNextMessage(s)) << c.name;
-        EXPECT_TRUE(s.LogFile.eof()) << c.name;
+        EXPECT_FALSE(findNext()) << c.name;
+        EXPECT_TRUE(scanner().atEnd()) << c.name;
     }
 }
 
@@ -381,11 +384,12 @@ TEST_F(RecognitionTest, GuestHeaderIsPassedOver) {
         {"Private Message is from: USER0002", "date: 96/05/13 08:02:10", "title:Q", "----", "",
          "%%%%% MAIL TO NETB USER0500", "Mail body", "LAST"},
     }));
-    ASSERT_TRUE(FindNextMessage(s));
-    EXPECT_EQ(s.Sender, "USER0002");
-    EXPECT_EQ(s.MsgNo, 0);
-    EXPECT_EQ(s.BoardNo, 0);
-    EXPECT_EQ(s.CurLine, "Mail body");
+    const auto found = findNext();
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->header.sender, "USER0002");
+    EXPECT_EQ(found->header.number, 0);
+    EXPECT_EQ(found->header.board, 0);
+    EXPECT_EQ(current(), "Mail body");
 }
 
 }  // namespace

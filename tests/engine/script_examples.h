@@ -5,7 +5,7 @@
 #include <string>
 
 #include "forwarding_fixture.h"
-#include "run_state.h"
+#include "run.h"
 
 namespace kuravel::test {
 

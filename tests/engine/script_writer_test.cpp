@@ -12,7 +12,7 @@
 #include "errors.h"
 #include "forwarding_fixture.h"
 #include "script_examples.h"
-#include "texts.h"
+#include "script_texts.h"
 
 namespace kuravel {
 namespace {
@@ -26,17 +26,20 @@ class ScriptWriterTest : public test::ForwardingTest {
     Lines writeEntry(const Lines& log) {
         createScript();
         startAt(log);
-        WriteMessage(s);
+        writer().write({header, mail, kept}, scanner());
         return scriptLines();
     }
 
     void setBoardMessage() {
-        s.BoardNo = 5;
-        s.MsgNo = 1234;
-        s.Sender = "USER0001";
-        s.MsgDate = "96/05/12 21:34:56";
-        s.Subject = "S";
+        header.board = 5;
+        header.number = 1234;
+        header.sender = "USER0001";
+        header.date = "96/05/12 21:34:56";
+        header.subject = "S";
     }
+
+    MessageHeader header;
+    MailDirective mail;
 };
 
 // ---- the worked messages in every format
@@ -70,12 +73,10 @@ class WorkedExample
 
 TEST_P(WorkedExample, ScriptBytes) {
     const auto& [format, variant] = GetParam();
-    s.OutFormat = format.code;
-    s.MailId = variant.mailId;
-    createScript();
-    openLog(test::exampleLog(variant.mailLine));
-    forwardLog();
-    EXPECT_EQ(s.ForwardCount, 2);
+    fields.mailId = variant.mailId;
+    createScript(format.code);
+    startAt(test::exampleLog(variant.mailLine));
+    EXPECT_EQ(forwardLog(), 2);
     EXPECT_EQ(scriptLines(), test::exampleScript(format, variant.mailLine, variant.recipient));
 }
 
@@ -95,7 +96,6 @@ TEST_F(ScriptWriterTest, Recipient) {
         std::string destId, mailTo, mailTo2;
         Lines options;
         std::string recipient;
-        int optionCount = -1;  // -1: all of `options`
     } cases[] = {
         {"DestinationBeforeOptions", "NETB", "NETB", "USER0500", {"GATE03 NETB "}, "USER0500"},
         {"FirstMatchingOption",
@@ -110,24 +110,14 @@ TEST_F(ScriptWriterTest, Recipient) {
         {"NoOption", "NETB", "NETX", "U", {"GATE02 NETC "}, "GATE01"},
         {"EmptyMailTo", "NETB", "", "", {"GATE02 NETC "}, "GATE01"},
         {"EmptyMailToAndDestId", "", "", "", {"GATE02 NETC "}, ""},
-        {"OptionsBeyondTheCount",
-         "NETB",
-         "NETE",
-         "U",
-         {"GATE02 NETC ", "STALE NETE "},
-         "GATE01",
-         1},
     };
     for (const auto& c : cases) {
         setBoardMessage();
-        s.DestId = c.destId;
-        s.MailFlag = true;
-        s.MailTo = c.mailTo;
-        s.MailTo2 = c.mailTo2;
-        for (std::size_t i = 0; i < c.options.size(); ++i)
-            s.MailOptions[i] = c.options[i];
-        s.MailOptionCount = static_cast<std::int16_t>(
-            c.optionCount >= 0 ? c.optionCount : static_cast<int>(c.options.size()));
+        fields.destId = c.destId;
+        mail.given = true;
+        mail.net = c.mailTo;
+        mail.user = c.mailTo2;
+        fields.mailOptions.assign(c.options.begin(), c.options.end());
         const Lines lines = writeEntry({});
         ASSERT_FALSE(lines.empty()) << c.name;
         EXPECT_EQ(lines[0], "EM" + c.recipient + ";0;S;Y") << c.name;
@@ -153,22 +143,26 @@ TEST(OriginLine, Layout) {
          "%%%%% NETA    U        > NETB     [23 2767 96/05/12 2]"},
         {"", "", "", -1, -1, "", "%%%%%                  >          [99 9999 ]"},
     };
-    RunState s;
+    auto originLine = [](std::string_view sourceId, std::string_view destId,
+                         const MessageHeader& header) {
+        ForwardingRules::Fields fields;
+        fields.sourceId = sourceId;
+        fields.destId = destId;
+        return BuildOriginLine(ForwardingRules(fields), header);
+    };
     for (const auto& c : cases) {
-        s.SourceId = c.sourceId;
-        s.Sender = c.sender;
-        s.DestId = c.destId;
-        s.BoardNo = c.board;
-        s.MsgNo = c.msgNo;
-        s.MsgDate = c.date;
-        EXPECT_EQ(BuildOriginLine(s), c.line);
+        MessageHeader header;
+        header.sender = c.sender;
+        header.board = c.board;
+        header.number = c.msgNo;
+        header.date = c.date;
+        EXPECT_EQ(originLine(c.sourceId, c.destId, header), c.line);
     }
     // The form that the directive evaluation checks on the next net.
-    s.SourceId = "NETA";
-    s.Sender = "USER0001";
-    s.DestId = "NETB";
-    s.MsgDate = "96/05/12 21:34:56";
-    const FixedString<80> line = BuildOriginLine(s);
+    MessageHeader header;
+    header.sender = "USER0001";
+    header.date = "96/05/12 21:34:56";
+    const FixedString<80> line = originLine("NETA", "NETB", header);
     EXPECT_EQ(line.size(), 61u);
     EXPECT_EQ(line.view().find('>'), 23u);
 }
@@ -252,7 +246,7 @@ TEST_F(ScriptWriterTest, BodyCopy) {
         EXPECT_EQ(lines[2], "") << c.name;
         EXPECT_EQ(Lines(lines.begin() + 3, lines.end() - 2), c.body) << c.name;
         EXPECT_EQ(Lines(lines.end() - 2, lines.end()), (Lines{"//", "S"})) << c.name;
-        EXPECT_EQ(s.CurLine, c.stoppedAt) << c.name;
+        EXPECT_EQ(current(), c.stoppedAt) << c.name;
     }
 }
 
@@ -290,8 +284,8 @@ TEST_F(ScriptWriterTest, BodyAcrossManyReadBlocksCopiedAsRead) {
     const Lines lines = writeEntry(log);
     ASSERT_GE(lines.size(), 5u);
     EXPECT_EQ(Lines(lines.begin() + 3, lines.end() - 2), body);
-    EXPECT_EQ(s.CurLine, kMenu);
-    EXPECT_EQ(s.LineNo, static_cast<std::int64_t>(log.size()) - 1);
+    EXPECT_EQ(current(), kMenu);
+    EXPECT_EQ(scanner().lineNo(), static_cast<std::int64_t>(log.size()) - 1);
 }
 
 TEST_F(ScriptWriterTest, LongDirectiveBlockWrittenWhole) {
@@ -300,7 +294,7 @@ TEST_F(ScriptWriterTest, LongDirectiveBlockWrittenWhole) {
         body.push_back("%%%%% AREA PLACE" + std::to_string(i));
     body.push_back("Text");
     createScript();
-    openLog(test::joined({test::boardMessage("0001", "USER0001", "5", "S", body),
+    startAt(test::joined({test::boardMessage("0001", "USER0001", "5", "S", body),
                           {"MAIN (A,C,E,F,H,J) :", "LAST"}}));
     forwardLog();
     const Lines lines = scriptLines();
@@ -322,25 +316,25 @@ Lines largeBody(const std::string& tag, int lines) {
     return body;
 }
 
-void expectWriteFailure(const RunState& s, const RunError& e) {
+void expectWriteFailure(const RunError& e) {
     EXPECT_EQ(e.exitCode(), ExitCode::kLogOrScript);
     EXPECT_EQ(e.failure(), Failure::kScriptWriteFailed);
-    EXPECT_FALSE(s.LogFile.isOpen());
-    EXPECT_FALSE(s.OutFile.isOpen());
 }
 
 TEST_F(ScriptWriterTest, FullDeviceEndsTheProgram) {
     setBoardMessage();
-    s.OutFile.create("/dev/full");
+    script.create("/dev/full");
+    ScriptWriter full(script, rules(), ScriptFormat::kWterm);
     // A failed write shows when the buffer after it is full: three buffers.
     const int lines = static_cast<int>(3 * TextWriter::kBufferSize / 150);
     startAt(test::joined({largeBody("m", lines), {"MAIN (A,C,E,F,H,J) :", "LAST"}}));
     try {
-        WriteMessage(s);
+        full.write({header, mail, kept}, scanner());
         ADD_FAILURE() << "a write to /dev/full succeeded";
     } catch (const RunError& e) {
-        expectWriteFailure(s, e);
+        expectWriteFailure(e);
     }
+    script.discardAndClose();
 }
 
 // Mounts a tmpfs of 64 KiB for the test's lifetime.
@@ -389,38 +383,38 @@ TEST_F(ScriptWriterTest, DiskFillingUpKeepsTheEntriesBeforeIt) {
     log = test::joined({log, {"MAIN (A,C,E,F,H,J) :", "LAST"}});
 
     createScript();
-    openLog(log);
+    startAt(log);
     forwardLog();
-    s.OutFile.close();
+    script.close();
     const std::string whole = test::readFile(scriptPath());
     ASSERT_GT(whole.size(), TextWriter::kBufferSize);
 
-    s.ForwardCount = 0;
-    s.OutFile.create(disk.file("out.pad"));
-    openLog(log);
+    script.create(disk.file("out.pad"));
+    ScriptWriter onSmallDisk(script, rules(), ScriptFormat::kWterm);
+    startAt(log);
     try {
-        forwardLog();
+        ForwardLog(this->log(), rules(), onSmallDisk);
         ADD_FAILURE() << "the script fitted on the small disk";
     } catch (const RunError& e) {
-        expectWriteFailure(s, e);
+        expectWriteFailure(e);
     }
-    const std::string kept = test::readFile(disk.file("out.pad"));
-    ASSERT_GT(kept.size(), 0u);
-    ASSERT_LT(kept.size(), whole.size());
-    EXPECT_EQ(kept, whole.substr(0, kept.size()));
+    script.discardAndClose();
+    const std::string onDisk = test::readFile(disk.file("out.pad"));
+    ASSERT_GT(onDisk.size(), 0u);
+    ASSERT_LT(onDisk.size(), whole.size());
+    EXPECT_EQ(onDisk, whole.substr(0, onDisk.size()));
 
     // The disk filled up inside an entry; every entry before it is whole.
     std::size_t entryStart = 0, completeEntries = 0;
     while (true) {
         const std::size_t next = whole.find("\r\nS\r\n", entryStart);
-        if (next == std::string::npos || next + 5 > kept.size())
+        if (next == std::string::npos || next + 5 > onDisk.size())
             break;
         entryStart = next + 5;
         ++completeEntries;
     }
     EXPECT_GE(completeEntries, 1u);
-    EXPECT_LT(entryStart, kept.size());
-    EXPECT_GT(s.ForwardCount, static_cast<std::int64_t>(completeEntries));
+    EXPECT_LT(entryStart, onDisk.size());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
+#include "host_texts.h"
 #include "message_texts.h"
-#include "texts.h"
+#include "script_texts.h"
 
 #include <gtest/gtest.h>
 

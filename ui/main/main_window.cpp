@@ -29,7 +29,6 @@
 #include "../ui_texts.h"
 #include "cp932.h"
 #include "errors.h"
-#include "run_driver.h"
 
 namespace kuravel::ui {
 

@@ -2,10 +2,11 @@
 
 #include <string_view>
 
-// The texts of the host system that the run recognises and the texts the run
-// writes, as the Shift-JIS bytes they are in the log and the script. The
-// readable text stands beside each constant; a test checks the bytes against
-// a CP932 encoding of that text.
+// What the run knows of the host system's screen output: the texts of its
+// message headers, its prompts and the output that ends a message body, as
+// the Shift-JIS bytes they are in the log. Only the message scanner reads
+// them. The readable text stands beside each constant; a test checks the
+// bytes against a CP932 encoding of that text.
 
 namespace kuravel::texts {
 
@@ -51,6 +52,7 @@ inline constexpr std::string_view kEndWhichNumber =
                                                                                       // (0:end)"
 inline constexpr std::string_view kEndDeleteQuestion =
     "\x8d\xed\x8f\x9c\x82\xb5\x82\xdc\x82\xb7\x82\xa9\x81H (Y/N)";  // "削除しますか？ (Y/N)"
+inline constexpr std::string_view kEndReport = "0";                        // "0"
 inline constexpr std::string_view kEndSearchDone = "\x8c\x9f\x8d\xf5\x8fI\x97\xb9";  // "検索終了"
 inline constexpr std::string_view kEndNoUnread = "\x96\xa2\x93\xc7\x82\xc8\x82\xb5";  // "未読なし"
 inline constexpr std::string_view kEndNoMessages = "No messages ";             // "No messages "
@@ -64,12 +66,6 @@ inline constexpr std::string_view kEndUserPromptRead =
     "[RET]:read  U:user  S:skip";  // "[RET]:read  U:user  S:skip"
 inline constexpr std::string_view kEndUserPromptNext =
     "[RET]:next  U:user  S:skip";  // "[RET]:next  U:user  S:skip"
-// ---- Body lines that end the text of a posting on the destination host
-inline constexpr std::string_view kBodyEndSlashes = "//";              // "//"
-inline constexpr std::string_view kBodyEndDot = ".";                   // "."
-inline constexpr std::string_view kBodyEndDots = "..";                 // ".."
-inline constexpr std::string_view kBodyEndWideSlashes = "\x81^\x81^";  // "／／"
-
 // clang-format on
 
 }  // namespace kuravel::texts

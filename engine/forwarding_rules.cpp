@@ -1,0 +1,186 @@
+#include "forwarding_rules.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "errors.h"
+#include "text_file.h"
+#include "text_routines.h"
+
+namespace kuravel {
+
+namespace {
+
+using DataLine = FixedString<80>;
+constexpr std::string_view kEndOfBoardMap = "99";
+
+int digitValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return 99;
+}
+
+}  // namespace
+
+// One load of a data file, with the physical line count for its errors.
+class DataFileReader {
+  public:
+    explicit DataFileReader(const std::filesystem::path& path) : path_(path) {
+        try {
+            file_.open(path);
+        } catch (const RunError& e) {
+            throw RunError(Failure::kDataFileMissing, path, 0, e.systemError());
+        }
+    }
+
+    // The next line that holds text once its comment (from the first ';')
+    // and its trailing blanks and tabs are cut off, upper-cased and cut to
+    // 80 bytes; the empty string at the end of the file. Leading blanks stay.
+    DataLine next() {
+        LineBuf line;
+        while (!file_.eof() && line.empty()) {
+            ++lineNo_;
+            file_.readLine(line);
+            const auto comment = line.view().find(';');
+            if (comment != std::string_view::npos)
+                line.truncate(comment);
+            std::size_t n = line.size();
+            while (n > 0 && (line[n - 1] == ' ' || line[n - 1] == '\t'))
+                --n;
+            line.truncate(n);
+        }
+        UpperCaseLine(line);
+        return DataLine(line.view());
+    }
+
+    [[noreturn]] void badLine() const { throw RunError(Failure::kDataFileBadLine, path_, lineNo_); }
+    [[noreturn]] void tooManyMailOptions() const {
+        throw RunError(Failure::kTooManyMailOptions, path_, lineNo_);
+    }
+
+    // A board number of a map line. Numbers outside the 16-bit range are
+    // rejected like any other bad number rather than wrapped into another
+    // board.
+    std::int16_t boardNumber(std::string_view word) const {
+        long long value = 0;
+        if (!ParseNumber(word, value) || value < std::numeric_limits<std::int16_t>::min() ||
+            value > std::numeric_limits<std::int16_t>::max())
+            badLine();
+        return static_cast<std::int16_t>(value);
+    }
+
+  private:
+    std::filesystem::path path_;
+    TextReader file_;
+    std::int64_t lineNo_ = 0;
+};
+
+ForwardingRules ForwardingRules::Load(const std::filesystem::path& dataFile) {
+    DataFileReader reader(dataFile);
+    ForwardingRules rules;
+    rules.nameLine1_ = NormalizeWords(reader.next());
+    rules.nameLine2_ = NormalizeWords(reader.next());
+    rules.nameLine3_ = NormalizeWords(reader.next());
+    rules.sourceId_ = reader.next();
+    rules.destId_ = reader.next();
+    rules.mailId_ = reader.next();
+    reader.next();  // the seventh data line is not used
+
+    for (DataLine line = reader.next(); !line.empty() && !line.startsWith(kEndOfBoardMap);
+         line = reader.next()) {
+        if (rules.boardMap_.size() == kMaxBoardMappings)
+            reader.badLine();
+        int pos = 1;
+        const std::int16_t source = reader.boardNumber(NextWord(line, pos));
+        const std::int16_t dest = reader.boardNumber(NextWord(line, pos));
+        rules.boardMap_.push_back({source, dest});
+    }
+    for (DataLine line = reader.next(); !line.empty(); line = reader.next()) {
+        if (rules.mailOptions_.size() == kMaxMailOptions)
+            reader.tooManyMailOptions();
+        rules.mailOptions_.push_back(NormalizeWords(line));
+    }
+    return rules;
+}
+
+ForwardingRules::ForwardingRules(const Fields& fields)
+    : nameLine1_(fields.nameLine1),
+      nameLine2_(fields.nameLine2),
+      nameLine3_(fields.nameLine3),
+      sourceId_(fields.sourceId),
+      destId_(fields.destId),
+      mailId_(fields.mailId),
+      boardMap_(fields.boardMap.begin(),
+                fields.boardMap.begin() + static_cast<std::ptrdiff_t>(std::min(
+                                              fields.boardMap.size(), kMaxBoardMappings))) {
+    for (std::string_view option : fields.mailOptions) {
+        if (mailOptions_.size() < kMaxMailOptions)
+            mailOptions_.emplace_back(option);
+    }
+}
+
+bool ForwardingRules::passesBoardFilter(std::int16_t board) const {
+    return board == 0 || std::any_of(boardMap_.begin(), boardMap_.end(),
+                                     [board](const auto& m) { return m.sourceBoard == board; });
+}
+
+std::int16_t ForwardingRules::destinationBoard(std::int16_t board) const {
+    // Private messages go to the board of the first map line.
+    if (board == 0)
+        return boardMap_.empty() ? std::int16_t{0} : boardMap_.front().destBoard;
+    for (const BoardMapping& mapping : boardMap_) {
+        if (mapping.sourceBoard == board)
+            return mapping.destBoard;
+    }
+    return 0;  // not a mapped board; callers only pass boards that passed the filter
+}
+
+FixedString<255> NormalizeWords(std::string_view line) {
+    FixedString<255> result;
+    int pos = 1;
+    for (Word word = NextWord(line, pos); !word.empty(); word = NextWord(line, pos)) {
+        result.append(word);
+        result.push_back(' ');
+    }
+    return result;
+}
+
+bool ParseNumber(std::string_view word, long long& value) {
+    bool negative = false;
+    if (!word.empty() && (word[0] == '+' || word[0] == '-')) {
+        negative = word[0] == '-';
+        word.remove_prefix(1);
+    }
+    int base = 10;
+    if (!word.empty() && word[0] == '$') {
+        base = 16;
+        word.remove_prefix(1);
+    }
+    if (word.empty())
+        return false;
+
+    // Accumulated as a negative number, so the most negative value fits too.
+    constexpr long long kMin = std::numeric_limits<long long>::min();
+    long long result = 0;
+    for (char c : word) {
+        const int digit = digitValue(c);
+        if (digit >= base)
+            return false;
+        if (result < (kMin + digit) / base)
+            return false;  // too many digits for any board or message number
+        result = result * base - digit;
+    }
+    if (!negative) {
+        if (result == kMin)
+            return false;
+        result = -result;
+    }
+    value = result;
+    return true;
+}
+
+}  // namespace kuravel

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "fixed_string.h"
+#include "log_reader.h"
+#include "padded_line.h"
+
+namespace kuravel {
+
+// The fields of a message header, as the host shows them.
+struct MessageHeader {
+    std::int64_t line = 0;   // the header line's number in the log
+    bool isPrivate = false;  // a private message: no number and no board
+    std::int16_t number = 0;
+    FixedString<8> sender;
+    FixedString<20> date;
+    std::int16_t board = 0;
+    FixedString<80> subject;  // a chain of reply prefixes collapsed into one "Re:)"
+};
+
+// A message whose header the scanner recognised, and whether the user read
+// it: answered the host's reading prompt with RET or Y, or the body followed
+// without a prompt.
+struct FoundMessage {
+    MessageHeader header;
+    bool read = false;
+};
+
+// A directive line at the start of a message body, upper-cased, with its
+// line number in the log.
+struct DirectiveLine {
+    LineBuf text;
+    std::int64_t lineNo = 0;
+};
+
+// The log as the host's screen output: message headers, the prompts after
+// them, directive lines, bodies and what ends a body. The one place that
+// knows the host's texts. A message is taken in order: nextMessage(), then
+// skipToDirectives() and nextDirective() while the caller wants directive
+// lines, then nextBodyLine() until the body ends; a message not wanted is
+// left at any point, and nextMessage() goes on from the line reached.
+class MessageScanner {
+  public:
+    // Reads the log's first line, unless the log is empty.
+    explicit MessageScanner(LogReader& log);
+
+    // The lines whose first byte can begin a message header: everything
+    // else is passed over at once.
+    static const FirstByteSet& HeaderFirstBytes();
+
+    // Passes over text up to the next header line, then takes the header's
+    // lines and the prompt after them. Nothing when the log ended first. The
+    // log may end inside the header; the message is given all the same.
+    std::optional<FoundMessage> nextMessage();
+
+    // Passes over the empty lines between the prompt and the body.
+    void skipToDirectives();
+    // The next line of the directive block at the start of the body (a line
+    // beginning with "%%%%%"), or nothing where the block ends.
+    std::optional<DirectiveLine> nextDirective();
+
+    // The next body line, or nothing when the body has ended: at host
+    // output that ends it (which is where nextMessage() goes on) or at the
+    // log's last line, which is never part of a body. The line is valid
+    // until the next call. Empty lines before the first are passed over.
+    std::optional<PaddedLine> nextBodyLine();
+
+    bool atEnd() { return log_.atEnd(); }
+    std::int64_t lineNo() const { return log_.lineNo(); }
+    const std::filesystem::path& logPath() const { return log_.path(); }
+    // The line in hand: the next one examined.
+    std::string_view current() const { return current_; }
+
+    // The tests that decide, for a single line.
+    static bool IsHeaderLine(std::string_view line);
+    static bool IsEndOfBody(PaddedLine line);
+
+  private:
+    void readNext() { copyLine(current_, log_.next()); }
+    bool judgeReadingPrompt();
+    FixedString<1> readAnswer();
+
+    LogReader& log_;
+    LineBuf current_;      // the line in hand, not yet examined or taken
+    bool inBody_ = false;  // nextBodyLine() has given current_ already
+    LineBuf header_[3];    // the header line and the two after it
+};
+
+// Header fields from the header's lines (the header line and the two after
+// it); exposed for the tests of their columns.
+MessageHeader ParseHeader(const LineBuf& line1, const LineBuf& line2, const LineBuf& line3);
+
+}  // namespace kuravel
