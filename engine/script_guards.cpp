@@ -9,7 +9,7 @@
 #endif
 
 #include "sjis.h"
-#include "texts.h"
+#include "script_texts.h"
 
 namespace kuravel {
 
