@@ -5,21 +5,22 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTextBrowser>
 
+#include <QMessageBox>
 #include "about/about_box.h"
 #include "destination/destination_dialog.h"
 #include "folder/folder_chooser.h"
+#include "help/help_window.h"
 #include "main/main_window.h"
 #include "modal_answers.h"
 #include "program_fixture.h"
-#include "toolkit/edit_box.h"
-#include "toolkit/help_window.h"
-#include "toolkit/message_box.h"
-#include "toolkit/open_dialog.h"
+#include "toolkit/drive_list.h"
+#include "toolkit/sjis_line_edit.h"
 #include "ui_test_support.h"
 
 using namespace kuravel;
@@ -29,7 +30,6 @@ class DialogsTest : public ProgramTest {
     Q_OBJECT
 
   private:
-    const ui::Forms& forms() const { return program->forms(); }
     // Answers the file-open dialog by choosing path, or cancels it when path
     // is empty; notes the filter it showed and the file it offered.
     void answerOpenDialog(ModalAnswers& answers, const QString& path, QString* filter = nullptr,
@@ -52,7 +52,7 @@ class DialogsTest : public ProgramTest {
     void init() {
         ProgramTest::init();
         program = folder->start();
-        QVERIFY(showMainWindow(forms().mainWindow));
+        QVERIFY(showMainWindow(windows().main));
     }
 
     void browsingForTheLogSetsTheBoxAndKeepsTheFile() {
@@ -63,14 +63,14 @@ class DialogsTest : public ProgramTest {
         ModalAnswers answers;
         answerOpenDialog(answers, log, &filter);
         answerOpenDialog(answers, QString(), nullptr, &offered);
-        forms().mainWindow->browseLogButton->click();
-        forms().mainWindow->logFileEdit->setText("typed over");
-        forms().mainWindow->browseLogButton->click();  // cancelled
+        control<QPushButton>(windows().main, "browseLogButton")->click();
+        control<QLineEdit>(windows().main, "logFileEdit")->setText("typed over");
+        control<QPushButton>(windows().main, "browseLogButton")->click();  // cancelled
         verifyAnswered(answers);
 
         QCOMPARE(filter, shownText("ﾛｸﾞﾌｧｲﾙ(*.LOG)"));
         QCOMPARE(offered, QStringList{log});
-        QCOMPARE(forms().mainWindow->logFileEdit->text(), QString("typed over"));
+        QCOMPARE(control<QLineEdit>(windows().main, "logFileEdit")->text(), QString("typed over"));
     }
 
     void browsingForTheDataFileReplacesTheBoxWithTheFullPath_data() {
@@ -82,15 +82,16 @@ class DialogsTest : public ProgramTest {
         QFETCH(bool, choose);
         const QString data = folder->path("NETB.KVD");
         writeBytes(data, "");
-        ui::DestinationDialog* setForm = forms().destinationDialog;
-        setForm->dataFileEdit->setText("old text");
+        ui::DestinationDialog* setForm = windows().dialog;
+        control<ui::SjisLineEdit>(setForm, "dataFileEdit")->setText("old text");
         QString filter;
         ModalAnswers answers;
         answerOpenDialog(answers, choose ? data : QString(), &filter);
-        setForm->browseDataFileButton->click();
+        control<QPushButton>(setForm, "browseDataFileButton")->click();
         verifyAnswered(answers);
         QCOMPARE(filter, shownText("ﾃﾞｰﾀﾌｧｲﾙ(*.KVD)"));
-        QCOMPARE(setForm->dataFileEdit->text(), choose ? data : QString("old text"));
+        QCOMPARE(control<ui::SjisLineEdit>(setForm, "dataFileEdit")->text(),
+                 choose ? data : QString("old text"));
     }
 
     void theFolderChooserGivesTheFolderWithOneSeparator_data() {
@@ -106,11 +107,11 @@ class DialogsTest : public ProgramTest {
         QFETCH(bool, ok);
         QFETCH(QString, edit3);
         QVERIFY(QDir().mkdir(folder->path("PAD")));
-        ui::DestinationDialog* setForm = forms().destinationDialog;
-        setForm->outputFolderEdit->setText("kept");
+        ui::DestinationDialog* setForm = windows().dialog;
+        control<ui::SjisLineEdit>(setForm, "outputFolderEdit")->setText("kept");
         ModalAnswers answers;
         answers.then<ui::FolderChooser>([&](ui::FolderChooser* d) {
-            ui::FolderListBox* list = d->folderList;
+            ui::FolderListBox* list = control<ui::FolderListBox>(d, "folderList");
             if (folderName == "/") {
                 list->setDirectory("/", "/");
             } else {
@@ -122,61 +123,68 @@ class DialogsTest : public ProgramTest {
                     doubleClick(list->viewport(), r.center());
                 }
             }
-            (ok ? d->okButton : d->cancelButton)->click();
+            (ok ? control<QPushButton>(d, "okButton") : control<QPushButton>(d, "cancelButton"))
+                ->click();
         });
-        setForm->browseFolderButton->click();
+        control<QPushButton>(setForm, "browseFolderButton")->click();
         verifyAnswered(answers);
-        QCOMPARE(setForm->outputFolderEdit->text(), edit3.replace("%1", folder->folderPath()));
+        QCOMPARE(control<ui::SjisLineEdit>(setForm, "outputFolderEdit")->text(),
+                 edit3.replace("%1", folder->folderPath()));
     }
 
     void anotherDriveOpensItsCurrentFolder() {
-        ui::FolderChooser* dirForm = forms().folderChooser;
+        ui::FolderChooser* dirForm = windows().folder;
         QVERIFY(QDir().mkdir(folder->path("PAD")));
         // The test folder stands in for a second drive.
         const QString drive = folder->folderPath();
-        dirForm->driveCombo->addItem(drive, drive);
-        dirForm->folderList->setDirectory("/", "/");
+        control<ui::DriveComboBox>(dirForm, "driveCombo")->addItem(drive, drive);
+        control<ui::FolderListBox>(dirForm, "folderList")->setDirectory("/", "/");
 
-        dirForm->driveCombo->setCurrentIndex(dirForm->driveCombo->count() - 1);
-        dirForm->openChosenDrive();
-        QCOMPARE(dirForm->folderList->directory() + "/", drive);
-        dirForm->folderList->setDirectory(folder->path("PAD"), drive);
+        control<ui::DriveComboBox>(dirForm, "driveCombo")
+            ->setCurrentIndex(control<ui::DriveComboBox>(dirForm, "driveCombo")->count() - 1);
+        QMetaObject::invokeMethod(dirForm, "openChosenDrive");
+        QCOMPARE(control<ui::FolderListBox>(dirForm, "folderList")->directory() + "/", drive);
+        control<ui::FolderListBox>(dirForm, "folderList")->setDirectory(folder->path("PAD"), drive);
 
-        dirForm->driveCombo->setDrive("/");
-        dirForm->openChosenDrive();
-        QCOMPARE(dirForm->folderList->directory(), QString("/"));
-        dirForm->driveCombo->setDrive(drive);
-        dirForm->openChosenDrive();
-        QCOMPARE(dirForm->folderList->directory(), folder->path("PAD"));
+        control<ui::DriveComboBox>(dirForm, "driveCombo")->setDrive("/");
+        QMetaObject::invokeMethod(dirForm, "openChosenDrive");
+        QCOMPARE(control<ui::FolderListBox>(dirForm, "folderList")->directory(), QString("/"));
+        control<ui::DriveComboBox>(dirForm, "driveCombo")->setDrive(drive);
+        QMetaObject::invokeMethod(dirForm, "openChosenDrive");
+        QCOMPARE(control<ui::FolderListBox>(dirForm, "folderList")->directory(),
+                 folder->path("PAD"));
         // Choosing the drive shown changes nothing.
-        dirForm->openChosenDrive();
-        QCOMPARE(dirForm->folderList->directory(), folder->path("PAD"));
+        QMetaObject::invokeMethod(dirForm, "openChosenDrive");
+        QCOMPARE(control<ui::FolderListBox>(dirForm, "folderList")->directory(),
+                 folder->path("PAD"));
     }
 
     void theAboutBoxIsCentredWithTheFocusOnOk() {
-        ui::AboutBox* about = forms().aboutBox;
+        ui::AboutBox* about = windows().about;
         QRect where;
         QWidget* focus = nullptr;
         ModalAnswers answers;
         answers.then<ui::AboutBox>([&](ui::AboutBox* box) {
             where = box->frameGeometry();
             focus = box->focusWidget();
-            box->okButton->click();
+            control<QPushButton>(box, "okButton")->click();
         });
-        forms().mainWindow->aboutButton->click();
+        control<QPushButton>(windows().main, "aboutButton")->click();
         verifyAnswered(answers);
         QCOMPARE(where.center(), about->screen()->availableGeometry().center());
-        QCOMPARE(focus, about->okButton);
-        QCOMPARE(about->size(), QSize(350, 250));
+        QCOMPARE(focus, control<QPushButton>(about, "okButton"));
+        QCOMPARE(about->size(), QSize(350, 296));
+        // It names the list file the program keeps.
+        QVERIFY(control<QLabel>(about, "listFileLabel")->text().contains(folder->listFile()));
         QCOMPARE(about->windowTitle(), shownText("バージョン情報"));
-        QCOMPARE(about->versionLabel->text(), QString("Version 0.09"));
-        QVERIFY(!about->picture->pixmap().isNull());
+        QCOMPARE(control<QLabel>(about, "versionLabel")->text(), QString("Version 0.09"));
+        QVERIFY(!control<QLabel>(about, "picture")->pixmap().isNull());
     }
 
     void helpOpensTheHelpFileBesideTheExecutable() {
         QVERIFY(QFile::copy(KURAVEL_HELP_FILE, folder->path("kuravel.HLP")));
-        forms().mainWindow->helpButton->click();
-        ui::HelpWindow* help = forms().mainWindow->helpWindow();
+        control<QPushButton>(windows().main, "helpButton")->click();
+        ui::HelpWindow* help = windows().help;
         QVERIFY(help->isVisible());
         QCOMPARE(help->windowTitle(), shownText("Kuravel for Windows ヘルプ"));
         QVERIFY(help->browser()->toPlainText().contains(shownText("回送先を登録する")));
@@ -185,15 +193,15 @@ class DialogsTest : public ProgramTest {
     void aMissingHelpFileIsNamed() {
         QString message;
         ModalAnswers answers;
-        answers.then<ui::MessageBox>([&](ui::MessageBox* box) {
+        answers.then<QMessageBox>([&](QMessageBox* box) {
             message = box->text();
             clickButton(box, "OK");
         });
-        forms().mainWindow->helpButton->click();
+        control<QPushButton>(windows().main, "helpButton")->click();
         verifyAnswered(answers);
         QCOMPARE(message, shownText("ヘルプファイル ") + folder->path("kuravel.HLP") +
                               shownText(" が見つかりません"));
-        QVERIFY(!forms().mainWindow->helpWindow()->isVisible());
+        QVERIFY(!windows().help->isVisible());
     }
 };
 

@@ -4,18 +4,19 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
+#include <QMessageBox>
 #include "destination/destination_dialog.h"
 #include "main/main_window.h"
 #include "modal_answers.h"
 #include "program_fixture.h"
 #include "status/status_window.h"
-#include "toolkit/combo_box.h"
-#include "toolkit/edit_box.h"
-#include "toolkit/message_box.h"
+#include "toolkit/sjis_combo_box.h"
+#include "toolkit/sjis_line_edit.h"
 #include "ui_test_support.h"
 
 using namespace kuravel;
@@ -60,11 +61,10 @@ class FaultTest : public ProgramTest {
     void aLogThatCannotBeReadIsReportedAndTheProgramGoesOn_data() {
         QTest::addColumn<QString>("log");  // relative: a folder made in the program's folder
         QTest::addColumn<QString>("reason");
-        QTest::newRow("folder") << "LOGS"
-                                << "Is a directory";
+        QTest::newRow("folder") << "LOGS" << shownText("フォルダです (Is a directory)");
         // Opens and measures, but the first read fails: memory at address 0.
-        QTest::newRow("read error") << "/proc/self/mem"
-                                    << "Input/output error";
+        QTest::newRow("read error")
+            << "/proc/self/mem" << shownText("入出力エラーが起きました (Input/output error)");
     }
     void aLogThatCannotBeReadIsReportedAndTheProgramGoesOn() {
         QFETCH(QString, log);
@@ -84,34 +84,36 @@ class FaultTest : public ProgramTest {
         program = folder->start();
 
         QStringList shown;
-        QList<ui::MessageBox::Icon> icons;
+        QList<QMessageBox::Icon> icons;
         std::string scriptAtTheReport;
         ModalAnswers answers;
-        auto record = [&](ui::MessageBox* box) {
+        auto record = [&](QMessageBox* box) {
             shown << box->text();
             icons << box->icon();
             clickButton(box, "OK");
         };
         answers
-            .then<ui::MessageBox>([&](ui::MessageBox* box) {
+            .then<QMessageBox>([&](QMessageBox* box) {
                 scriptAtTheReport = readBytes(folder->path("OUT.PAD"));
                 record(box);
             })
-            .then<ui::MessageBox>(record);
+            .then<QMessageBox>(record);
         QTimer::singleShot(0, this, [&] {
-            main()->logFileEdit->setText(log);
-            main()->netNameCombo->setEditText("NETB");
-            main()->startButton->click();
+            control<QLineEdit>(main(), "logFileEdit")->setText(log);
+            control<ui::SjisComboBox>(main(), "netNameCombo")->setEditText("NETB");
+            control<QPushButton>(main(), "startButton")->click();
             // The next Start, on a log that can be read, runs as ever.
-            main()->logFileEdit->setText(folder->path("NETA.LOG"));
-            main()->startButton->click();
+            control<QLineEdit>(main(), "logFileEdit")->setText(folder->path("NETA.LOG"));
+            control<QPushButton>(main(), "startButton")->click();
             main()->close();
         });
         QCOMPARE(execProgram(), 0);
         verifyAnswered(answers);
 
-        QCOMPARE(shown, (QStringList{log + ": " + reason, kOneForwarded}));
-        QVERIFY(icons.at(0) == ui::MessageBox::Icon::Error);
+        QCOMPARE(shown, (QStringList{shownText("ログファイル「") + log +
+                                         shownText("」を読み込めません。\n理由: ") + reason,
+                                     kOneForwarded}));
+        QVERIFY(icons.at(0) == QMessageBox::Critical);
         QCOMPARE(scriptAtTheReport, earlier);
         const std::string script = readBytes(folder->path("OUT.PAD"));
         QVERIFY2(script.starts_with(earlier + "EW12;Notes;Y\r\n"), script.c_str());
@@ -140,32 +142,35 @@ class FaultTest : public ProgramTest {
         };
         QCOMPARE((QStringList{cell(0, 0), cell(1, 0), cell(1, 1), cell(1, 3)}),
                  (QStringList{net1, net2, data2, pad2}));
-        QCOMPARE(comboItems(main()->netNameCombo), (QStringList{net1, net2}));
+        QCOMPARE(comboItems(control<ui::SjisComboBox>(main(), "netNameCombo")),
+                 (QStringList{net1, net2}));
 
         // Edit shows them so, and OK with the texts untouched saves the very bytes.
-        clickCell(main()->destinationGrid, {0, 2});
+        clickCell(control<ui::TextGrid>(main(), "destinationGrid"), {0, 2});
         QStringList edits;
         ModalAnswers answers;
         answers.then<ui::DestinationDialog>([&](ui::DestinationDialog* f) {
-            edits = {f->netNameEdit->text(), f->dataFileEdit->text(), f->padFileEdit->text()};
-            f->okButton->click();
+            edits = {control<ui::SjisLineEdit>(f, "netNameEdit")->text(),
+                     control<ui::SjisLineEdit>(f, "dataFileEdit")->text(),
+                     control<ui::SjisLineEdit>(f, "padFileEdit")->text()};
+            control<QPushButton>(f, "okButton")->click();
         });
-        main()->editButton->click();
+        control<QPushButton>(main(), "editButton")->click();
         verifyAnswered(answers);
         QCOMPARE(edits, (QStringList{net2, data2, pad2}));
         QCOMPARE(folder->list(), list);
 
         // A run to the first destination, picked by its name in the grid: the
         // log's bytes reach the script as they are.
-        doubleClickCell(main()->destinationGrid, {0, 1});
-        QCOMPARE(main()->netNameCombo->currentText(), net1);
-        main()->logFileEdit->setText(folder->path("NETA.LOG"));
+        doubleClickCell(control<ui::TextGrid>(main(), "destinationGrid"), {0, 1});
+        QCOMPARE(control<ui::SjisComboBox>(main(), "netNameCombo")->currentText(), net1);
+        control<QLineEdit>(main(), "logFileEdit")->setText(folder->path("NETA.LOG"));
         QString result;
-        answers.then<ui::MessageBox>([&](ui::MessageBox* box) {
+        answers.then<QMessageBox>([&](QMessageBox* box) {
             result = box->text();
             clickButton(box, "OK");
         });
-        main()->startButton->click();
+        control<QPushButton>(main(), "startButton")->click();
         verifyAnswered(answers);
         QCOMPARE(result, kOneForwarded);
         const std::string script = readBytes(folder->path("OUT.PAD"));
@@ -174,17 +179,17 @@ class FaultTest : public ProgramTest {
 
         // The second destination's data file is missing: its name shows in
         // the message, its script path in the status window.
-        doubleClickCell(main()->destinationGrid, {0, 2});
+        doubleClickCell(control<ui::TextGrid>(main(), "destinationGrid"), {0, 2});
         QString message;
-        answers.then<ui::MessageBox>([&](ui::MessageBox* box) {
+        answers.then<QMessageBox>([&](QMessageBox* box) {
             message = box->text();
             clickButton(box, "OK");
         });
-        QTimer::singleShot(0, this, [&] { main()->startButton->click(); });
+        QTimer::singleShot(0, this, [&] { control<QPushButton>(main(), "startButton")->click(); });
         QCOMPARE(execProgram(), 1);
         verifyAnswered(answers);
         QCOMPARE(message, data2 + shownText(" が見つかりません"));
-        QCOMPARE(status()->scriptFileLabel->text(), folder->folderPath() + pad2);
+        QCOMPARE(control<QLabel>(status(), "scriptFileLabel")->text(), folder->folderPath() + pad2);
         QCOMPARE(folder->list(), list);
     }
 };

@@ -4,19 +4,21 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
+#include <QMessageBox>
 #include "destination/destination_dialog.h"
 #include "main/main_window.h"
 #include "modal_answers.h"
 #include "program_fixture.h"
 #include "status/status_window.h"
-#include "toolkit/combo_box.h"
-#include "toolkit/edit_box.h"
-#include "toolkit/message_box.h"
+#include "toolkit/sjis_combo_box.h"
+#include "toolkit/sjis_line_edit.h"
 #include "ui_test_support.h"
 
 using namespace kuravel;
@@ -36,12 +38,13 @@ struct DialogInput {
 };
 
 void fill(ui::DestinationDialog* form, const DialogInput& in) {
-    form->netNameEdit->setText(in.net);
-    form->dataFileEdit->setText(in.data);
-    form->outputFolderEdit->setText(in.dir);
-    form->padFileEdit->setText(in.pad);
-    QRadioButton* radios[] = {form->ktapRadio, form->ktxktbbsRadio, form->wtermRadio,
-                              form->xtermRadio};
+    control<ui::SjisLineEdit>(form, "netNameEdit")->setText(in.net);
+    control<ui::SjisLineEdit>(form, "dataFileEdit")->setText(in.data);
+    control<ui::SjisLineEdit>(form, "outputFolderEdit")->setText(in.dir);
+    control<ui::SjisLineEdit>(form, "padFileEdit")->setText(in.pad);
+    QRadioButton* radios[] = {
+        control<QRadioButton>(form, "ktapRadio"), control<QRadioButton>(form, "ktxktbbsRadio"),
+        control<QRadioButton>(form, "wtermRadio"), control<QRadioButton>(form, "xtermRadio")};
     radios[in.radio - 1]->click();
 }
 
@@ -53,10 +56,13 @@ struct DialogSeen {
 
 DialogSeen seen(const ui::DestinationDialog* form) {
     DialogSeen s;
-    s.edits = {form->netNameEdit->text(), form->dataFileEdit->text(),
-               form->outputFolderEdit->text(), form->padFileEdit->text()};
-    const QRadioButton* radios[] = {form->ktapRadio, form->ktxktbbsRadio, form->wtermRadio,
-                                    form->xtermRadio};
+    s.edits = {control<ui::SjisLineEdit>(form, "netNameEdit")->text(),
+               control<ui::SjisLineEdit>(form, "dataFileEdit")->text(),
+               control<ui::SjisLineEdit>(form, "outputFolderEdit")->text(),
+               control<ui::SjisLineEdit>(form, "padFileEdit")->text()};
+    const QRadioButton* radios[] = {
+        control<QRadioButton>(form, "ktapRadio"), control<QRadioButton>(form, "ktxktbbsRadio"),
+        control<QRadioButton>(form, "wtermRadio"), control<QRadioButton>(form, "xtermRadio")};
     for (int i = 0; i < 4; ++i) {
         if (radios[i]->isChecked())
             s.checkedRadio = i + 1;
@@ -70,14 +76,16 @@ class MainWindowTest : public ProgramTest {
     Q_OBJECT
 
   private:
-    ui::DestinationDialog* setForm() const { return program->forms().destinationDialog; }
+    ui::DestinationDialog* setForm() const { return windows().dialog; }
 
     void startProgram() {
         program = folder->start();
         QVERIFY(showMainWindow(main()));
     }
-    QString label1() const { return main()->destinationCountLabel->text(); }
-    QStringList combo() const { return comboItems(main()->netNameCombo); }
+    QString label1() const { return control<QLabel>(main(), "destinationCountLabel")->text(); }
+    QStringList combo() const {
+        return comboItems(control<ui::SjisComboBox>(main(), "netNameCombo"));
+    }
 
   private slots:
     void startUpShowsTheListFile_data() {
@@ -108,7 +116,8 @@ class MainWindowTest : public ProgramTest {
 
         QCOMPARE(label1(), caption);
         QCOMPARE(combo(), names);
-        QCOMPARE(main()->netNameCombo->currentText(), QString());  // loading chose no name
+        QCOMPARE(control<ui::SjisComboBox>(main(), "netNameCombo")->currentText(),
+                 QString());  // loading chose no name
         QCOMPARE(main()->destinations().DestCount(), names.size());
         const auto& grid = main()->destinations();
         QCOMPARE(grid.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
@@ -144,9 +153,9 @@ class MainWindowTest : public ProgramTest {
         answers.then<ui::DestinationDialog>([&](ui::DestinationDialog* f) {
             shown = seen(f);
             fill(f, {shownText("東京ネット"), "/data/TOKYO.KVD", "/pad/", "TOKYO.PAD", radio});
-            f->okButton->click();
+            control<QPushButton>(f, "okButton")->click();
         });
-        main()->newButton->click();
+        control<QPushButton>(main(), "newButton")->click();
         verifyAnswered(answers);
 
         QCOMPARE(shown.edits, QStringList({"", "", "", ""}));
@@ -155,7 +164,7 @@ class MainWindowTest : public ProgramTest {
                  listRecord(sjis("東京ネット"), "/data/TOKYO.KVD", "/pad/", "TOKYO.PAD", code));
         QCOMPARE(label1(), shownText("回送先(登録数 1)"));
         QCOMPARE(combo(), QStringList{shownText("東京ネット")});
-        QCOMPARE(main()->netNameCombo->currentText(), QString());
+        QCOMPARE(control<ui::SjisComboBox>(main(), "netNameCombo")->currentText(), QString());
         const auto& grid = main()->destinations();
         QCOMPARE(grid.data(grid.index(0, 4), Qt::DisplayRole).toString(), format);
     }
@@ -167,14 +176,14 @@ class MainWindowTest : public ProgramTest {
         answers
             .then<ui::DestinationDialog>([&](ui::DestinationDialog* f) {
                 fill(f, {"A", "A.KVD", "/pad/", "A.PAD", 3});
-                f->okButton->click();
+                control<QPushButton>(f, "okButton")->click();
             })
             .then<ui::DestinationDialog>([&](ui::DestinationDialog* f) {
                 second = seen(f);
-                f->cancelButton->click();  // ｷｬﾝｾﾙ
+                control<QPushButton>(f, "cancelButton")->click();  // ｷｬﾝｾﾙ
             });
-        main()->newButton->click();
-        main()->newButton->click();
+        control<QPushButton>(main(), "newButton")->click();
+        control<QPushButton>(main(), "newButton")->click();
         verifyAnswered(answers);
 
         QCOMPARE(second.edits, QStringList({"", "", "", ""}));
@@ -184,22 +193,90 @@ class MainWindowTest : public ProgramTest {
         QCOMPARE(label1(), shownText("回送先(登録数 1)"));
     }
 
-    void aLongNameIsSavedCutAndShownWholeUntilTheNextStart() {
+    // The list file keeps 32, 64, 64 and 12 bytes of the four fields; the
+    // dialog takes no more, counted in Shift-JIS bytes, and says why.
+    void anOverLongFieldIsRefusedWithItsReason_data() {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("net name, 33 bytes")
+            << 1 << QString(33, QLatin1Char('N'))
+            << shownText("「ネット名」は Shift-JIS で 32 バイトまでです（33 バイトあります）。");
+        QTest::newRow("net name, 17 Japanese characters")
+            << 1 << shownText("東京ネットワーク回送の会さくら支部")
+            << shownText("「ネット名」は Shift-JIS で 32 バイトまでです（34 バイトあります）。");
+        QTest::newRow("data file, 65 bytes")
+            << 2 << "/data/" + QString(55, QLatin1Char('D')) + ".KVD"
+            << shownText(
+                   "「データファイル」は Shift-JIS で 64 バイトまでです（65 バイトあります）。");
+        QTest::newRow("directory, 65 bytes")
+            << 3 << "/" + QString(63, QLatin1Char('P')) + "/"
+            << shownText(
+                   "「ディレクトリ」は Shift-JIS で 64 バイトまでです（65 バイトあります）。");
+        QTest::newRow("file name, VERYLONGNAME.PAD")
+            << 4 << "VERYLONGNAME.PAD"
+            << shownText("「ファイル名」は Shift-JIS で 12 バイトまでです（16 バイトあります）。");
+    }
+    void anOverLongFieldIsRefusedWithItsReason() {
+        QFETCH(int, field);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
         startProgram();
-        const QString name40 = QString(40, QLatin1Char('N'));
+        QString refusal;
+        bool openAfterRefusal = false;
+        QWidget* focusAfterRefusal = nullptr;
+        const char* names[] = {"netNameEdit", "dataFileEdit", "outputFolderEdit", "padFileEdit"};
         ModalAnswers answers;
-        answers.then<ui::DestinationDialog>([&](ui::DestinationDialog* f) {
-            fill(f, {name40, "", "", "", 1});
-            f->okButton->click();
-        });
-        main()->newButton->click();
+        answers
+            .then<ui::DestinationDialog>([&](ui::DestinationDialog* f) {
+                DialogInput in{"NET", "D.KVD", "/pad/", "P.PAD", 3};
+                QString* fields[] = {&in.net, &in.data, &in.dir, &in.pad};
+                *fields[field - 1] = text;
+                fill(f, in);
+                control<QPushButton>(f, "okButton")->click();  // refused: the dialog stays
+                openAfterRefusal = f->isVisible();
+                focusAfterRefusal = f->focusWidget();
+                // With the field shortened, OK goes through.
+                control<ui::SjisLineEdit>(f, names[field - 1])->setText("X");
+                control<QPushButton>(f, "okButton")->click();
+            })
+            .then<QMessageBox>([&](QMessageBox* box) {
+                refusal = box->text();
+                clickButton(box, "OK");
+            });
+        control<QPushButton>(main(), "newButton")->click();
         verifyAnswered(answers);
+        QCOMPARE(refusal, message);
+        QVERIFY(openAfterRefusal);
+        QCOMPARE(focusAfterRefusal, control<QWidget>(windows().dialog, names[field - 1]));
+        std::string saved[] = {"NET", "D.KVD", "/pad/", "P.PAD"};
+        saved[field - 1] = "X";
+        QCOMPARE(folder->list(), listRecord(saved[0], saved[1], saved[2], saved[3], 0));
+    }
 
-        QCOMPARE(folder->list(), listRecord(std::string(32, 'N'), "", "", "", 2));
-        QCOMPARE(combo(), QStringList{name40});
-        program.reset();
+    void aChosenDataFileThatIsTooLongIsRefused() {
+        const QString longName = folder->path(QString(70, QLatin1Char('L')) + ".KVD");
+        writeBytes(longName, "");
         startProgram();
-        QCOMPARE(combo(), QStringList{QString(32, QLatin1Char('N'))});
+        ui::DestinationDialog* dialog = windows().dialog;
+        control<ui::SjisLineEdit>(dialog, "dataFileEdit")->setText("old.KVD");
+        QString refusal;
+        ModalAnswers answers;
+        answers
+            .then<QFileDialog>([&](QFileDialog* d) {
+                d->selectFile(longName);
+                QMetaObject::invokeMethod(d, "accept", Qt::DirectConnection);
+            })
+            .then<QMessageBox>([&](QMessageBox* box) {
+                refusal = box->text();
+                clickButton(box, "OK");
+            });
+        control<QPushButton>(dialog, "browseDataFileButton")->click();
+        verifyAnswered(answers);
+        QVERIFY2(
+            refusal.startsWith(shownText("「データファイル」は Shift-JIS で 64 バイトまでです")),
+            qPrintable(refusal));
+        QCOMPARE(control<ui::SjisLineEdit>(dialog, "dataFileEdit")->text(), QString("old.KVD"));
     }
 
     void aRowWithAnUnknownFormatKeepsItsEmptyFormat() {
@@ -210,9 +287,9 @@ class MainWindowTest : public ProgramTest {
         ModalAnswers answers;
         answers.then<ui::DestinationDialog>([&](ui::DestinationDialog* f) {
             fill(f, {"NEW", "N.KVD", "/pad/", "N.PAD", 4});
-            f->okButton->click();
+            control<QPushButton>(f, "okButton")->click();
         });
-        main()->newButton->click();
+        control<QPushButton>(main(), "newButton")->click();
         verifyAnswered(answers);
 
         const std::string saved = folder->list();
@@ -230,18 +307,18 @@ class MainWindowTest : public ProgramTest {
     void editChangesTheClickedRow() {
         folder->writeList(kRecordA + kRecordB);
         startProgram();
-        clickCell(main()->destinationGrid, {2, 2});
-        QCOMPARE(main()->clickedCol, 2);
-        QCOMPARE(main()->clickedRow, 2);
+        clickCell(control<ui::TextGrid>(main(), "destinationGrid"), {2, 2});
+        QCOMPARE(main()->clickedCol(), 2);
+        QCOMPARE(main()->clickedRow(), 2);
 
         DialogSeen shown;
         ModalAnswers answers;
         answers.then<ui::DestinationDialog>([&](ui::DestinationDialog* f) {
             shown = seen(f);
             fill(f, {"RENAMED", "R.KVD", "/out/", "R.PAD", 4});
-            f->okButton->click();
+            control<QPushButton>(f, "okButton")->click();
         });
-        main()->editButton->click();
+        control<QPushButton>(main(), "editButton")->click();
         verifyAnswered(answers);
 
         QCOMPARE(shown.edits, QStringList({"NETB", "B.KVD", "/pad/", "B.PAD"}));
@@ -254,15 +331,15 @@ class MainWindowTest : public ProgramTest {
     void aCancelledEditChangesNothingButSavesTheList() {
         folder->writeList(kRecordA + kRecordB);
         startProgram();
-        clickCell(main()->destinationGrid, {0, 1});
+        clickCell(control<ui::TextGrid>(main(), "destinationGrid"), {0, 1});
         QFile::remove(folder->listFile());
 
         ModalAnswers answers;
         answers.then<ui::DestinationDialog>([&](ui::DestinationDialog* f) {
             fill(f, {"CHANGED", "", "", "", 4});
-            f->cancelButton->click();
+            control<QPushButton>(f, "cancelButton")->click();
         });
-        main()->editButton->click();
+        control<QPushButton>(main(), "editButton")->click();
         verifyAnswered(answers);
 
         QCOMPARE(folder->list(), kRecordA + kRecordB);
@@ -288,26 +365,26 @@ class MainWindowTest : public ProgramTest {
         QFETCH(QStringList, names);
         folder->writeList(kRecordA + kRecordB + kRecordC);
         startProgram();
-        clickCell(main()->destinationGrid, {3, row});
+        clickCell(control<ui::TextGrid>(main(), "destinationGrid"), {3, row});
 
         QString text, title;
-        ui::MessageBox::Icon icon = ui::MessageBox::Icon::None;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
         QStringList buttons;
         ModalAnswers answers;
-        answers.then<ui::MessageBox>([&](ui::MessageBox* box) {
+        answers.then<QMessageBox>([&](QMessageBox* box) {
             text = box->text();
             title = box->windowTitle();
             icon = box->icon();
-            for (const QPushButton* b : box->buttons())
+            for (const QAbstractButton* b : box->buttons())
                 buttons << b->text();
             clickButton(box, "OK");
         });
-        main()->deleteButton->click();
+        control<QPushButton>(main(), "deleteButton")->click();
         verifyAnswered(answers);
 
         QCOMPARE(text, question);
         QCOMPARE(title, shownText("警告"));
-        QVERIFY(icon == ui::MessageBox::Icon::Warning);
+        QVERIFY(icon == QMessageBox::Warning);
         QCOMPARE(buttons, QStringList({"OK", shownText("ｷｬﾝｾﾙ")}));
         QCOMPARE(QByteArray::fromStdString(folder->list()), file);
         QCOMPARE(combo(), names);
@@ -324,11 +401,10 @@ class MainWindowTest : public ProgramTest {
     void aCancelledDeleteChangesNothing() {
         folder->writeList(kRecordA + kRecordB);
         startProgram();
-        clickCell(main()->destinationGrid, {0, 1});
+        clickCell(control<ui::TextGrid>(main(), "destinationGrid"), {0, 1});
         ModalAnswers answers;
-        answers.then<ui::MessageBox>(
-            [](ui::MessageBox* box) { clickButton(box, shownText("ｷｬﾝｾﾙ")); });
-        main()->deleteButton->click();
+        answers.then<QMessageBox>([](QMessageBox* box) { clickButton(box, shownText("ｷｬﾝｾﾙ")); });
+        control<QPushButton>(main(), "deleteButton")->click();
         verifyAnswered(answers);
 
         QCOMPARE(folder->list(), kRecordA + kRecordB);
@@ -351,12 +427,14 @@ class MainWindowTest : public ProgramTest {
         folder->writeList(kRecordA);
         startProgram();
         if (clickHeading)
-            clickCell(main()->destinationGrid, {1, 0});
-        QCOMPARE(main()->clickedRow, 0);
+            clickCell(control<ui::TextGrid>(main(), "destinationGrid"), {1, 0});
+        QCOMPARE(main()->clickedRow(), 0);
         QFile::remove(folder->listFile());
 
         ModalAnswers answers;
-        (button == 3 ? main()->editButton : main()->deleteButton)->click();
+        (button == 3 ? control<QPushButton>(main(), "editButton")
+                     : control<QPushButton>(main(), "deleteButton"))
+            ->click();
         QCOMPARE(answers.shown(), 0);
         QVERIFY(!QFile::exists(folder->listFile()));  // nothing saved
         QCOMPARE(main()->destinations().DestCount(), 1);
@@ -376,9 +454,9 @@ class MainWindowTest : public ProgramTest {
         QFETCH(QString, text);
         folder->writeList(kRecordA + kRecordB);
         startProgram();
-        main()->netNameCombo->setEditText("before");
-        doubleClickCell(main()->destinationGrid, {col, row});
-        QCOMPARE(main()->netNameCombo->currentText(), text);
+        control<ui::SjisComboBox>(main(), "netNameCombo")->setEditText("before");
+        doubleClickCell(control<ui::TextGrid>(main(), "destinationGrid"), {col, row});
+        QCOMPARE(control<ui::SjisComboBox>(main(), "netNameCombo")->currentText(), text);
         QCOMPARE(combo(), QStringList({"NETA", "NETB"}));
     }
 
@@ -390,16 +468,16 @@ class MainWindowTest : public ProgramTest {
         startProgram();
         QCOMPARE(main()->destinations().rowCount(), 20);
         QCOMPARE(combo().size(), 20);
-        clickCell(main()->destinationGrid, {0, 20});
-        QCOMPARE(main()->clickedRow, 20);
+        clickCell(control<ui::TextGrid>(main(), "destinationGrid"), {0, 20});
+        QCOMPARE(main()->clickedRow(), 20);
 
         DialogSeen shown;
         ModalAnswers answers;
         answers.then<ui::DestinationDialog>([&](ui::DestinationDialog* f) {
             shown = seen(f);
-            f->cancelButton->click();
+            control<QPushButton>(f, "cancelButton")->click();
         });
-        main()->editButton->click();
+        control<QPushButton>(main(), "editButton")->click();
         verifyAnswered(answers);
         QCOMPARE(shown.edits.at(0), QString("NET20"));
     }
@@ -409,19 +487,19 @@ class MainWindowTest : public ProgramTest {
         QVERIFY(QDir().mkdir(folder->listFile()));
         QStringList reports;
         ModalAnswers answers;
-        auto report = [&](ui::MessageBox* box) {
+        auto report = [&](QMessageBox* box) {
             reports << box->text();
             clickButton(box, "OK");
         };
-        answers.then<ui::MessageBox>(report)
+        answers.then<QMessageBox>(report)
             .then<ui::DestinationDialog>([](ui::DestinationDialog* f) {
                 fill(f, {"A", "", "", "", 1});
-                f->okButton->click();
+                control<QPushButton>(f, "okButton")->click();
             })
-            .then<ui::MessageBox>(report);
+            .then<QMessageBox>(report);
         startProgram();
         QCOMPARE(label1(), shownText("回送先(0)"));
-        main()->newButton->click();
+        control<QPushButton>(main(), "newButton")->click();
         verifyAnswered(answers);
 
         QCOMPARE(reports.size(), 2);
@@ -445,13 +523,13 @@ class MainWindowTest : public ProgramTest {
         answers
             .then<ui::DestinationDialog>([](ui::DestinationDialog* f) {
                 fill(f, {"B", "", "", "", 1});
-                f->okButton->click();
+                control<QPushButton>(f, "okButton")->click();
             })
-            .then<ui::MessageBox>([&](ui::MessageBox* box) {
+            .then<QMessageBox>([&](QMessageBox* box) {
                 report = box->text();
                 clickButton(box, "OK");
             });
-        main()->newButton->click();
+        control<QPushButton>(main(), "newButton")->click();
         verifyAnswered(answers);
 
         QVERIFY2(report.contains(folder->listFile()), qPrintable(report));
@@ -472,12 +550,12 @@ class MainWindowTest : public ProgramTest {
         QFETCH(QString, net);
         folder->writeList(kRecordA);
         startProgram();
-        main()->logFileEdit->setText(log);
-        main()->netNameCombo->setEditText(net);
+        control<QLineEdit>(main(), "logFileEdit")->setText(log);
+        control<ui::SjisComboBox>(main(), "netNameCombo")->setEditText(net);
         ModalAnswers answers;
-        main()->startButton->click();
+        control<QPushButton>(main(), "startButton")->click();
         QCOMPARE(answers.shown(), 0);
-        QVERIFY(!program->forms().statusWindow->isVisible());
+        QVERIFY(!windows().status->isVisible());
     }
 
     void textShiftJisCannotHoldIsRefusedInTheDialog_data() {
@@ -507,15 +585,15 @@ class MainWindowTest : public ProgramTest {
                 QString* fields[] = {&in.net, &in.data, &in.dir, &in.pad};
                 *fields[field - 1] += hangul;
                 fill(f, in);
-                f->okButton->click();  // refused: the dialog stays
+                control<QPushButton>(f, "okButton")->click();  // refused: the dialog stays
                 openAfterRefusal = f->isVisible();
-                f->cancelButton->click();
+                control<QPushButton>(f, "cancelButton")->click();
             })
-            .then<ui::MessageBox>([&](ui::MessageBox* box) {
+            .then<QMessageBox>([&](QMessageBox* box) {
                 refusal = box->text();
                 clickButton(box, "OK");
             });
-        main()->newButton->click();
+        control<QPushButton>(main(), "newButton")->click();
         verifyAnswered(answers);
         QCOMPARE(refusal, message);
         QVERIFY(openAfterRefusal);
@@ -537,18 +615,18 @@ class MainWindowTest : public ProgramTest {
         QFETCH(QString, message);
         folder->writeList(kRecordA);
         startProgram();
-        main()->logFileEdit->setText(log);
-        main()->netNameCombo->setEditText(net);
+        control<QLineEdit>(main(), "logFileEdit")->setText(log);
+        control<ui::SjisComboBox>(main(), "netNameCombo")->setEditText(net);
         QString refusal;
         ModalAnswers answers;
-        answers.then<ui::MessageBox>([&](ui::MessageBox* box) {
+        answers.then<QMessageBox>([&](QMessageBox* box) {
             refusal = box->text();
             clickButton(box, "OK");
         });
-        main()->startButton->click();
+        control<QPushButton>(main(), "startButton")->click();
         verifyAnswered(answers);
         QCOMPARE(refusal, message);
-        QVERIFY(!program->forms().statusWindow->isVisible());
+        QVERIFY(!windows().status->isVisible());
     }
 };
 

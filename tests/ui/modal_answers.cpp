@@ -6,9 +6,9 @@
 #include <QEvent>
 #include <QPushButton>
 
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
-#include "toolkit/message_box.h"
 
 namespace kuravel::test {
 
@@ -42,12 +42,11 @@ void ModalAnswers::answer(QPointer<QWidget> window) {
         else
             window->close();
     };
-    const QString what =
-        QString::fromLatin1(window->metaObject()->className()) + QLatin1Char(' ') +
-        window->windowTitle() +
-        (qobject_cast<ui::MessageBox*>(window.data())
-             ? QLatin1Char(' ') + qobject_cast<ui::MessageBox*>(window.data())->text()
-             : QString());
+    const QString what = QString::fromLatin1(window->metaObject()->className()) + QLatin1Char(' ') +
+                         window->windowTitle() +
+                         (qobject_cast<QMessageBox*>(window.data())
+                              ? QLatin1Char(' ') + qobject_cast<QMessageBox*>(window.data())->text()
+                              : QString());
     if (answers_.empty()) {
         errors_ << QStringLiteral("unexpected modal window: ") + what;
         close();
@@ -66,8 +65,8 @@ void ModalAnswers::answer(QPointer<QWidget> window) {
     }
 }
 
-void clickButton(ui::MessageBox* box, const QString& text) {
-    for (QPushButton* button : box->buttons()) {
+void clickButton(QMessageBox* box, const QString& text) {
+    for (QAbstractButton* button : box->buttons()) {
         if (button->text() == text) {
             button->click();
             return;

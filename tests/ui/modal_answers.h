@@ -8,9 +8,7 @@
 #include <QStringList>
 #include <QWidget>
 
-namespace kuravel::ui {
-class MessageBox;
-}
+class QMessageBox;
 
 namespace kuravel::test {
 
@@ -59,6 +57,6 @@ class ModalAnswers : public QObject {
 void verifyAnswered(const ModalAnswers& answers);
 
 // Clicks the message box's button with this text.
-void clickButton(ui::MessageBox* box, const QString& text);
+void clickButton(QMessageBox* box, const QString& text);
 
 }  // namespace kuravel::test

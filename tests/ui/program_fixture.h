@@ -12,6 +12,7 @@
 
 #include "cp932.h"
 #include "startup/program.h"
+#include "ui_test_support.h"
 
 namespace kuravel::test {
 
@@ -57,8 +58,9 @@ class ProgramTest : public QObject {
     Q_OBJECT
 
   protected:
-    ui::MainWindow* main() const { return program->forms().mainWindow; }
-    ui::StatusWindow* status() const { return program->forms().statusWindow; }
+    Windows windows() const { return windowsOf(program->mainWindow()); }
+    ui::MainWindow* main() const { return program->mainWindow(); }
+    ui::StatusWindow* status() const { return windows().status; }
 
     std::unique_ptr<ProgramFolder> folder;
     std::unique_ptr<ui::Program> program;

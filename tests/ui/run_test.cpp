@@ -5,18 +5,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
+#include <QMessageBox>
 #include "main/main_window.h"
 #include "modal_answers.h"
 #include "program_fixture.h"
 #include "status/status_window.h"
-#include "toolkit/combo_box.h"
-#include "toolkit/edit_box.h"
 #include "toolkit/gauge.h"
-#include "toolkit/message_box.h"
+#include "toolkit/sjis_combo_box.h"
+#include "toolkit/sjis_line_edit.h"
 #include "ui_test_support.h"
 
 using namespace kuravel;
@@ -80,12 +81,13 @@ class RunTest : public ProgramTest {
     }
     // Fills the log file box and the destination as typed.
     void chooseRun(const QString& net = "NETB") {
-        main()->logFileEdit->setText(folder->path("NETA.LOG"));
-        main()->netNameCombo->setEditText(net);
+        control<QLineEdit>(main(), "logFileEdit")->setText(folder->path("NETA.LOG"));
+        control<ui::SjisComboBox>(main(), "netNameCombo")->setEditText(net);
     }
     ModalAnswers& answerResult(ModalAnswers& answers, ResultSeen& seen) {
-        return answers.then<ui::MessageBox>([this, &seen](ui::MessageBox* box) {
-            seen = {box->text(), status()->gauge->progress(), status()->isVisible()};
+        return answers.then<QMessageBox>([this, &seen](QMessageBox* box) {
+            seen = {box->text(), control<ui::Gauge>(status(), "gauge")->progress(),
+                    status()->isVisible()};
             clickButton(box, "OK");
         });
     }
@@ -96,19 +98,19 @@ class RunTest : public ProgramTest {
         QVERIFY(showMainWindow(main()));
         QVERIFY(!status()->isVisible());
         chooseRun();
-        PaintedValues painted(status()->gauge);
+        PaintedValues painted(control<ui::Gauge>(status(), "gauge"));
 
         ResultSeen seen;
         ModalAnswers answers;
         answerResult(answers, seen);
-        main()->startButton->click();
+        control<QPushButton>(main(), "startButton")->click();
         verifyAnswered(answers);
 
         QCOMPARE(seen.text, shownText("回送メッセージが 1 個ありました。"));
         QCOMPARE(seen.gauge, 100);
         QVERIFY(seen.statusVisible);
-        QCOMPARE(status()->logFileLabel->text(), folder->path("NETA.LOG"));
-        QCOMPARE(status()->scriptFileLabel->text(), folder->path("OUT.PAD"));
+        QCOMPARE(control<QLabel>(status(), "logFileLabel")->text(), folder->path("NETA.LOG"));
+        QCOMPARE(control<QLabel>(status(), "scriptFileLabel")->text(), folder->path("OUT.PAD"));
         // The gauge painted while the run held the thread, climbing to 100.
         QVERIFY2(painted.values.size() >= 3, qPrintable(QString::number(painted.values.size())));
         QCOMPARE(painted.values.last(), 100);
@@ -130,13 +132,13 @@ class RunTest : public ProgramTest {
         ResultSeen first, second;
         ModalAnswers answers;
         answerResult(answers, first);
-        main()->startButton->click();
+        control<QPushButton>(main(), "startButton")->click();
         status()->close();
         QVERIFY(!status()->isVisible());
 
-        PaintedValues painted(status()->gauge);
+        PaintedValues painted(control<ui::Gauge>(status(), "gauge"));
         answerResult(answers, second);
-        main()->startButton->click();
+        control<QPushButton>(main(), "startButton")->click();
         verifyAnswered(answers);
 
         QCOMPARE(second.text, first.text);
@@ -150,20 +152,55 @@ class RunTest : public ProgramTest {
         QVERIFY(script.find("EW12;Meeting notes;Y") != script.rfind("EW12;Meeting notes;Y"));
     }
 
-    void startWithAnUnknownNetNameKeepsThePreviousScriptPath() {
-        layOutFolder(logWithBody("Hello all."));
+    // A net name no destination has, or a destination without its files,
+    // starts nothing: it used to run with the settings of the run before.
+    void aDestinationThatCannotRunIsNamedAndStartsNothing_data() {
+        QTest::addColumn<QString>("net");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown net name")
+            << "UNKNOWN" << shownText("「UNKNOWN」という回送先は登録されていません。");
+        QTest::newRow("no data file")
+            << "NODATA" << shownText("「NODATA」のデータファイルが設定されていません。");
+        QTest::newRow("no folder")
+            << "NODIR" << shownText("「NODIR」のディレクトリが設定されていません。");
+        QTest::newRow("no file name")
+            << "NOPAD" << shownText("「NOPAD」のファイル名が設定されていません。");
+    }
+    void aDestinationThatCannotRunIsNamedAndStartsNothing() {
+        QFETCH(QString, net);
+        QFETCH(QString, message);
+        writeBytes(folder->path("NETB.KVD"), kNetbData);
+        writeBytes(folder->path("NETA.LOG"), logWithBody("Hello all."));
+        const std::string data = folder->sjisPath("NETB.KVD");
+        const std::string dir = folder->folderPath().toStdString();
+        folder->writeList(listRecord("NETB", data, dir, "OUT.PAD", 0) +
+                          listRecord("NODATA", "", dir, "OUT.PAD", 0) +
+                          listRecord("NODIR", data, "", "OUT.PAD", 0) +
+                          listRecord("NOPAD", data, dir, "", 0));
+        program = folder->start();
         QVERIFY(showMainWindow(main()));
-        status()->scriptFileLabel->setText("earlier.PAD");
-        chooseRun("NOSUCH");
-        ResultSeen seen;
+
+        // A run to NETB first, then Start with the name in question.
+        chooseRun();
+        ResultSeen first;
+        QString shown;
         ModalAnswers answers;
-        answerResult(answers, seen);
-        main()->startButton->click();
+        answerResult(answers, first);
+        answers.then<QMessageBox>([&](QMessageBox* box) {
+            shown = box->text();
+            clickButton(box, "OK");
+        });
+        control<QPushButton>(main(), "startButton")->click();
+        const std::string script = readBytes(folder->path("OUT.PAD"));
+        status()->close();
+        chooseRun(net);
+        control<QPushButton>(main(), "startButton")->click();
         verifyAnswered(answers);
-        // No destination found: the run had no script to write, and said so.
-        QCOMPARE(status()->scriptFileLabel->text(), QString("earlier.PAD"));
-        QCOMPARE(status()->logFileLabel->text(), folder->path("NETA.LOG"));
-        QVERIFY(seen.statusVisible);
+
+        QCOMPARE(first.text, shownText("回送メッセージが 1 個ありました。"));
+        QCOMPARE(shown, message);
+        QVERIFY(!status()->isVisible());
+        QCOMPARE(readBytes(folder->path("OUT.PAD")), script);
     }
 
     // The log's path is stored nowhere: any name the system has will do,
@@ -181,15 +218,15 @@ class RunTest : public ProgramTest {
         const QString path = folder->path(log);
         QVERIFY(QDir().mkpath(QFileInfo(path).path()));
         QVERIFY(QFile::rename(folder->path("NETA.LOG"), path));
-        main()->logFileEdit->setText(path);
-        main()->netNameCombo->setEditText("NETB");
+        control<QLineEdit>(main(), "logFileEdit")->setText(path);
+        control<ui::SjisComboBox>(main(), "netNameCombo")->setEditText("NETB");
         ResultSeen seen;
         ModalAnswers answers;
         answerResult(answers, seen);
-        main()->startButton->click();
+        control<QPushButton>(main(), "startButton")->click();
         verifyAnswered(answers);
         QCOMPARE(seen.text, shownText("回送メッセージが 1 個ありました。"));
-        QCOMPARE(status()->logFileLabel->text(), path);
+        QCOMPARE(control<QLabel>(status(), "logFileLabel")->text(), path);
         QVERIFY(readBytes(folder->path("OUT.PAD")).starts_with("EW12;Meeting notes;Y\r\n"));
     }
 
@@ -197,23 +234,26 @@ class RunTest : public ProgramTest {
         layOutFolder(logWithBody("Hello all."));
         QFile::remove(folder->path("NETA.LOG"));
         QString report;
-        ui::MessageBox::Icon icon = ui::MessageBox::Icon::None;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
         ModalAnswers answers;
-        answers.then<ui::MessageBox>([&](ui::MessageBox* box) {
+        answers.then<QMessageBox>([&](QMessageBox* box) {
             report = box->text();
             icon = box->icon();
             clickButton(box, "OK");
         });
         QTimer::singleShot(0, this, [&] {
             chooseRun();
-            main()->startButton->click();
+            control<QPushButton>(main(), "startButton")->click();
             main()->close();
         });
         QTimer::singleShot(10000, this, [] { QCoreApplication::exit(99); });
         QCOMPARE(program->exec(), 0);
         verifyAnswered(answers);
-        QVERIFY2(report.startsWith(folder->path("NETA.LOG") + ": "), qPrintable(report));
-        QVERIFY(icon == ui::MessageBox::Icon::Error);
+        QCOMPARE(report,
+                 shownText("ログファイル「") + folder->path("NETA.LOG") +
+                     shownText("」を読み込めません。\n理由: ファイルまたはフォルダがありません "
+                               "(No such file or directory)"));
+        QVERIFY(icon == QMessageBox::Critical);
         QVERIFY(!QFile::exists(folder->path("OUT.PAD")));
     }
 
@@ -254,7 +294,7 @@ class RunTest : public ProgramTest {
         QString shown;
         ModalAnswers answers;
         if (!message.isEmpty()) {
-            answers.then<ui::MessageBox>([&](ui::MessageBox* box) {
+            answers.then<QMessageBox>([&](QMessageBox* box) {
                 shown = box->text();
                 clickButton(box, "OK");
             });
@@ -262,7 +302,7 @@ class RunTest : public ProgramTest {
         bool statusOpenAtClose = false;
         QTimer::singleShot(0, this, [&] {
             if (how == "quit") {
-                main()->quitButton->click();
+                control<QPushButton>(main(), "quitButton")->click();
                 return;
             }
             if (how == "close") {
@@ -270,7 +310,7 @@ class RunTest : public ProgramTest {
                 return;
             }
             chooseRun();
-            main()->startButton->click();
+            control<QPushButton>(main(), "startButton")->click();
             if (how == "run then close") {
                 statusOpenAtClose = status()->isVisible();
                 main()->close();

@@ -5,23 +5,24 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
+#include <QMessageBox>
 #include "about/about_box.h"
 #include "destination/destination_dialog.h"
 #include "folder/folder_chooser.h"
+#include "help/help_window.h"
 #include "main/main_window.h"
 #include "modal_answers.h"
 #include "program_fixture.h"
 #include "status/status_window.h"
 #include "toolkit/application.h"
-#include "toolkit/combo_box.h"
-#include "toolkit/edit_box.h"
 #include "toolkit/fonts.h"
 #include "toolkit/gauge.h"
-#include "toolkit/help_window.h"
-#include "toolkit/message_box.h"
+#include "toolkit/sjis_combo_box.h"
+#include "toolkit/sjis_line_edit.h"
 #include "ui_test_support.h"
 
 using namespace kuravel;
@@ -72,8 +73,8 @@ class ScreenshotsTest : public QObject {
             listRecord(sjis("大阪"), "OSAKA.KVD", pad, "OSAKA.PAD", 3));
         QVERIFY(QFile::copy(KURAVEL_HELP_FILE, folder.path("kuravel.HLP")));
         auto program = folder.start();
-        const ui::Forms& forms = program->forms();
-        QVERIFY(showMainWindow(forms.mainWindow));
+        const Windows windows = windowsOf(program->mainWindow());
+        QVERIFY(showMainWindow(windows.main));
 
         QStringList failed;
         auto check = [&](QWidget* w, const char* name) {
@@ -84,48 +85,50 @@ class ScreenshotsTest : public QObject {
         answers
             .then<ui::DestinationDialog>([&](ui::DestinationDialog* f) {
                 check(f, "setup");
-                f->cancelButton->click();
+                control<QPushButton>(f, "cancelButton")->click();
             })
-            .then<ui::MessageBox>([&](ui::MessageBox* box) {
+            .then<QMessageBox>([&](QMessageBox* box) {
                 check(box, "warning");
                 clickButton(box, shownText("ｷｬﾝｾﾙ"));
             })
-            .then<ui::MessageBox>([&](ui::MessageBox* box) {
+            .then<QMessageBox>([&](QMessageBox* box) {
                 check(box, "result");
                 clickButton(box, "OK");
             })
             .then<ui::AboutBox>([&](ui::AboutBox* box) {
                 check(box, "about");
-                box->okButton->click();
+                control<QPushButton>(box, "okButton")->click();
             })
             .then<ui::FolderChooser>([&](ui::FolderChooser* d) {
                 check(d, "dirsel");
-                d->cancelButton->click();
+                control<QPushButton>(d, "cancelButton")->click();
             })
-            .then<ui::MessageBox>([&](ui::MessageBox* box) {
+            .then<QMessageBox>([&](QMessageBox* box) {
                 check(box, "refusal");
                 clickButton(box, "OK");
             });
 
-        clickCell(forms.mainWindow->destinationGrid, {1, 1});
-        forms.mainWindow->editButton->click();    // setup, cancelled
-        forms.mainWindow->deleteButton->click();  // warning, cancelled
-        forms.mainWindow->logFileEdit->setText(folder.path("NETA.LOG"));
-        forms.mainWindow->netNameCombo->setEditText("NETB");
-        forms.mainWindow->startButton->click();  // the run and its result
-        check(forms.mainWindow, "main");
-        check(forms.statusWindow, "status");
-        forms.mainWindow->aboutButton->click();                // about
-        forms.destinationDialog->browseFolderButton->click();  // folder chooser, from the dialog
-        forms.mainWindow->netNameCombo->setEditText(shownText("ソウル서울"));
-        forms.mainWindow->startButton->click();  // refused
-        forms.mainWindow->helpButton->click();
-        check(forms.mainWindow->helpWindow(), "help");
+        clickCell(control<ui::TextGrid>(windows.main, "destinationGrid"), {1, 1});
+        control<QPushButton>(windows.main, "editButton")->click();    // setup, cancelled
+        control<QPushButton>(windows.main, "deleteButton")->click();  // warning, cancelled
+        control<QLineEdit>(windows.main, "logFileEdit")->setText(folder.path("NETA.LOG"));
+        control<ui::SjisComboBox>(windows.main, "netNameCombo")->setEditText("NETB");
+        control<QPushButton>(windows.main, "startButton")->click();  // the run and its result
+        check(windows.main, "main");
+        check(windows.status, "status");
+        control<QPushButton>(windows.main, "aboutButton")->click();  // about
+        control<QPushButton>(windows.dialog, "browseFolderButton")
+            ->click();  // folder chooser, from the dialog
+        control<ui::SjisComboBox>(windows.main, "netNameCombo")
+            ->setEditText(shownText("ソウル서울"));
+        control<QPushButton>(windows.main, "startButton")->click();  // refused
+        control<QPushButton>(windows.main, "helpButton")->click();
+        check(windows.help, "help");
 
         QVERIFY2(answers.errors().isEmpty(), qPrintable(answers.errors().join('\n')));
         QVERIFY(answers.allAnswered());
         QVERIFY2(failed.isEmpty(), qPrintable(failed.join(' ')));
-        QCOMPARE(forms.statusWindow->gauge->progress(), 100);
+        QCOMPARE(control<ui::Gauge>(windows.status, "gauge")->progress(), 100);
     }
 
     void theProgramIconIsRendered() {

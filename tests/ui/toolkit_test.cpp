@@ -5,11 +5,11 @@
 #include <QStandardItemModel>
 #include <QTest>
 
-#include "toolkit/combo_box.h"
 #include "toolkit/drive_list.h"
 #include "toolkit/gauge.h"
+#include "toolkit/sjis_combo_box.h"
 #include "toolkit/sjis_text.h"
-#include "toolkit/string_grid.h"
+#include "toolkit/text_grid.h"
 #include "ui_test_support.h"
 #include "ui_texts.h"
 
@@ -130,9 +130,6 @@ class ToolkitTest : public QObject {
                              << QString::fromUtf8("OK");
         QTest::newRow("kCancel") << QByteArray::fromStdString(std::string(ui::texts::kCancel))
                                  << QString::fromUtf8("ｷｬﾝｾﾙ");
-        QTest::newRow("kCancelLatin")
-            << QByteArray::fromStdString(std::string(ui::texts::kCancelLatin))
-            << QString::fromUtf8("Cancel");
         QTest::newRow("kNetName") << QByteArray::fromStdString(std::string(ui::texts::kNetName))
                                   << QString::fromUtf8("ネット名");
         QTest::newRow("kDataFile") << QByteArray::fromStdString(std::string(ui::texts::kDataFile))
@@ -192,6 +189,61 @@ class ToolkitTest : public QObject {
         QTest::newRow("kProgramLocation")
             << QByteArray::fromStdString(std::string(ui::texts::kProgramLocation))
             << QString::fromUtf8("プログラムの場所");
+        QTest::newRow("kUnknownDestinationClose")
+            << QByteArray::fromStdString(std::string(ui::texts::kUnknownDestinationClose))
+            << QString::fromUtf8("」という回送先は登録されていません。");
+        QTest::newRow("kDestinationOf")
+            << QByteArray::fromStdString(std::string(ui::texts::kDestinationOf))
+            << QString::fromUtf8("」の");
+        QTest::newRow("kNotSetClose")
+            << QByteArray::fromStdString(std::string(ui::texts::kNotSetClose))
+            << QString::fromUtf8("が設定されていません。");
+        QTest::newRow("kTooLongMiddle")
+            << QByteArray::fromStdString(std::string(ui::texts::kTooLongMiddle))
+            << QString::fromUtf8("」は Shift-JIS で ");
+        QTest::newRow("kTooLongBytes")
+            << QByteArray::fromStdString(std::string(ui::texts::kTooLongBytes))
+            << QString::fromUtf8(" バイトまでです（");
+        QTest::newRow("kTooLongClose")
+            << QByteArray::fromStdString(std::string(ui::texts::kTooLongClose))
+            << QString::fromUtf8(" バイトあります）。");
+        QTest::newRow("kLogFileRole")
+            << QByteArray::fromStdString(std::string(ui::texts::kLogFileRole))
+            << QString::fromUtf8("ログファイル");
+        QTest::newRow("kDataFileRole")
+            << QByteArray::fromStdString(std::string(ui::texts::kDataFileRole))
+            << QString::fromUtf8("データファイル");
+        QTest::newRow("kScriptFileRole")
+            << QByteArray::fromStdString(std::string(ui::texts::kScriptFileRole))
+            << QString::fromUtf8("出力ファイル");
+        QTest::newRow("kListFileRole")
+            << QByteArray::fromStdString(std::string(ui::texts::kListFileRole))
+            << QString::fromUtf8("回送先リスト");
+        QTest::newRow("kOtherFileRole")
+            << QByteArray::fromStdString(std::string(ui::texts::kOtherFileRole))
+            << QString::fromUtf8("ファイル");
+        QTest::newRow("kCannotRead")
+            << QByteArray::fromStdString(std::string(ui::texts::kCannotRead))
+            << QString::fromUtf8("を読み込めません。");
+        QTest::newRow("kCannotWrite")
+            << QByteArray::fromStdString(std::string(ui::texts::kCannotWrite))
+            << QString::fromUtf8("に書き込めません。");
+        QTest::newRow("kCannotUse") << QByteArray::fromStdString(std::string(ui::texts::kCannotUse))
+                                    << QString::fromUtf8("を扱えません。");
+        QTest::newRow("kReasonOpen")
+            << QByteArray::fromStdString(std::string(ui::texts::kReasonOpen))
+            << QString::fromUtf8("理由: ");
+        QTest::newRow("kInternalError")
+            << QByteArray::fromStdString(std::string(ui::texts::kInternalError))
+            << QString::fromUtf8("プログラムの内部エラーです: ");
+        QTest::newRow("kListFileCaption")
+            << QByteArray::fromStdString(std::string(ui::texts::kListFileCaption))
+            << QString::fromUtf8("回送先リスト: ");
+        QTest::newRow("kQuoteOpen") << QByteArray::fromStdString(std::string(ui::texts::kQuoteOpen))
+                                    << QString::fromUtf8("「");
+        QTest::newRow("kQuoteClose")
+            << QByteArray::fromStdString(std::string(ui::texts::kQuoteClose))
+            << QString::fromUtf8("」");
     }
     void theWindowsTextsAreTheCp932EncodingOfTheirText() {
         QFETCH(QByteArray, bytes);
@@ -292,8 +344,8 @@ class ToolkitTest : public QObject {
         TextGrid grid;
         grid.setModel(&model);
         grid.setDefaultRowHeight(24);
-        grid.setColWidth(0, 50);
-        grid.setColWidth(1, 50);
+        grid.setColumnWidth(0, 50);
+        grid.setColumnWidth(1, 50);
         grid.resize(240, 173);
         grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&grid));

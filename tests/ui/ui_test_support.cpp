@@ -7,10 +7,26 @@
 #include <QAbstractItemModel>
 #include <QTest>
 
+#include "about/about_box.h"
+#include "destination/destination_dialog.h"
+#include "folder/folder_chooser.h"
+#include "help/help_window.h"
 #include "main/main_window.h"
-#include "toolkit/combo_box.h"
+#include "status/status_window.h"
+#include "toolkit/sjis_combo_box.h"
 
 namespace kuravel::test {
+
+Windows windowsOf(ui::MainWindow* main) {
+    Windows w;
+    w.main = main;
+    w.dialog = main->findChild<ui::DestinationDialog*>();
+    w.folder = w.dialog ? w.dialog->findChild<ui::FolderChooser*>() : nullptr;
+    w.status = main->findChild<ui::StatusWindow*>();
+    w.about = main->findChild<ui::AboutBox*>();
+    w.help = main->findChild<ui::HelpWindow*>();
+    return w;
+}
 
 QStringList comboItems(const ui::SjisComboBox* box) {
     QStringList items;

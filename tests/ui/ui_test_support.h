@@ -7,11 +7,17 @@
 #include <QStringList>
 
 #include "cp932.h"
-#include "toolkit/string_grid.h"
+#include "toolkit/layout.h"
+#include "toolkit/text_grid.h"
 
 namespace kuravel::ui {
-class SjisComboBox;
+class AboutBox;
+class DestinationDialog;
+class FolderChooser;
+class HelpWindow;
 class MainWindow;
+class SjisComboBox;
+class StatusWindow;
 }  // namespace kuravel::ui
 
 namespace kuravel::test {
@@ -24,6 +30,27 @@ inline QString shownText(const char* utf8) {
 // Shift-JIS bytes as the windows show them.
 inline QString shownBytes(std::string_view bytes) {
     return codec::fromCp932(bytes);
+}
+
+// The program's windows, which the main window owns.
+struct Windows {
+    ui::MainWindow* main = nullptr;
+    ui::DestinationDialog* dialog = nullptr;
+    ui::FolderChooser* folder = nullptr;
+    ui::StatusWindow* status = nullptr;
+    ui::AboutBox* about = nullptr;
+    ui::HelpWindow* help = nullptr;
+};
+Windows windowsOf(ui::MainWindow* main);
+
+// A window's control by its object name; the test program stops when the
+// window has no such control.
+template <typename T>
+T* control(const QWidget* window, const char* name) {
+    T* found = qobject_cast<T*>(ui::findControl(window, QString::fromLatin1(name)));
+    if (!found)
+        qFatal("%s has no control %s", window->metaObject()->className(), name);
+    return found;
 }
 
 QStringList comboItems(const ui::SjisComboBox* box);

@@ -1,32 +1,34 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
+class QFrame;
 class QLabel;
 class QPushButton;
 
 namespace kuravel::ui {
 
-class BevelPanel;
-
-// The About box: the program's picture, name, version and copyright.
+// The About box: the program's picture, name, version and copyright, and
+// which destination list file the program keeps.
 class AboutBox : public QDialog {
     Q_OBJECT
 
   public:
-    explicit AboutBox(QWidget* parent);
-
-    // ---- controls, by their designer names
-    BevelPanel* panel;
-    QLabel* picture;
-    QLabel* productNameLabel;
-    QLabel* versionLabel;
-    QLabel* copyrightLabel;
-    QPushButton* okButton;
+    AboutBox(const QString& listFile, QWidget* parent);
 
   protected:
     // Centred on the screen, the focus on OK.
     void showEvent(QShowEvent* event) override;
+
+  private:
+    QFrame* panel_;
+    QLabel* picture_;
+    QLabel* productNameLabel_;
+    QLabel* versionLabel_;
+    QLabel* copyrightLabel_;
+    QLabel* listFileLabel_;
+    QPushButton* okButton_;
 };
 
 }  // namespace kuravel::ui

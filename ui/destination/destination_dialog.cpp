@@ -1,22 +1,21 @@
 #include "destination_dialog.h"
 
-#include <stdexcept>
+#include <string>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "../folder/folder_chooser.h"
-#include "../main/main_window.h"
-#include "../toolkit/edit_box.h"
+#include "../open_file_chooser.h"
 #include "../toolkit/fonts.h"
-#include "../toolkit/form_geometry.h"
 #include "../toolkit/glyphs.h"
-#include "../toolkit/handlers.h"
+#include "../toolkit/layout.h"
 #include "../toolkit/message_box.h"
-#include "../toolkit/open_dialog.h"
+#include "../toolkit/sjis_line_edit.h"
 #include "../ui_texts.h"
 #include "cp932.h"
 #include "run.h"
@@ -29,165 +28,144 @@ QString shown(std::string_view bytes) {
     return codec::fromCp932(bytes);
 }
 
-constexpr int kDataFileFilter = 3;
-constexpr int kRadioWidth = 102;
+constexpr WindowPlace kWindow = {345, 134, 512, 284};
 
-// The format code each radio button stands for, ktapRadio to xtermRadio.
+// The radio buttons lie over the frame without belonging to it; being
+// siblings, they form one group. They are wide enough for "KTXKtbbs" in the
+// Japanese font; the next column starts 104 pixels on.
+constexpr ControlPlace kControls[] = {
+    {"netNameLabel", 9, 11, 80, 24},          {"netNameEdit", 8, 37, 237, 31},
+    {"dataFileLabel", 9, 79, 140, 24},        {"browseDataFileButton", 165, 79, 80, 24},
+    {"dataFileEdit", 9, 105, 236, 31},        {"outputFolderLabel", 9, 147, 120, 24},
+    {"browseFolderButton", 165, 147, 80, 24}, {"outputFolderEdit", 9, 173, 236, 31},
+    {"padFileLabel", 10, 215, 100, 24},       {"padFileEdit", 10, 241, 235, 31},
+    {"formatFrame", 257, 12, 236, 109},       {"ktapRadio", 273, 44, 102, 24},
+    {"ktxktbbsRadio", 272, 80, 102, 24},      {"wtermRadio", 376, 44, 102, 24},
+    {"xtermRadio", 376, 80, 102, 24},         {"okButton", 304, 241, 89, 33},
+    {"cancelButton", 398, 241, 89, 33},
+};
+
+// The format each radio button stands for, in the order of the table above.
 constexpr std::array<ScriptFormat, 4> kRadioFormats = {ScriptFormat::kKtap, ScriptFormat::kKtxktbbs,
                                                        ScriptFormat::kWterm, ScriptFormat::kXterm};
 
-// The names of the fields, as the refusal of a text names them.
-constexpr std::array<std::string_view, 4> kFieldNames = {texts::kNetName, texts::kDataFile,
-                                                         texts::kDirectory, texts::kFileName};
+// An edit box's name in messages and the bytes the destination list file's
+// record keeps of its text, for the net name, the data file, the output
+// folder and the PAD file name.
+struct Field {
+    std::string_view sjisName;
+    std::size_t maxBytes;
+};
+constexpr std::array<Field, 4> kFields = {Field{texts::kNetName, 32}, Field{texts::kDataFile, 64},
+                                          Field{texts::kDirectory, 64},
+                                          Field{texts::kFileName, 12}};
 
 }  // namespace
 
-DestinationDialog::DestinationDialog(const Forms& forms, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), forms_(forms) {
+DestinationDialog::DestinationDialog(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
+      dataFileChooser_(std::make_unique<OpenFileChooser>(this)),
+      folderChooser_(new FolderChooser(this)) {
     setWindowTitle(shown(texts::kRunSettings));
     setFont(systemFont(17));
-    setClientGeometry(this, 345, 134, 512, 284);
-    setFixedSize(512, 284);
 
-    auto label = [this](std::string_view text, int left, int top, int width) {
-        auto* l = new QLabel(shown(text), this);
-        l->setGeometry(left, top, width, 24);
-        return l;
+    auto label = [this](std::string_view text, const char* name) {
+        return named(new QLabel(shown(text), this), name);
     };
-    auto edit = [this](int left, int top, int width) {
-        auto* e = new SjisLineEdit(this);
-        e->setGeometry(left, top, width, 31);
-        return e;
+    auto edit = [this](const char* name) { return named(new SjisLineEdit(this), name); };
+    auto browse = [this](const char* name) {
+        auto* button = named(new QPushButton(shown(texts::kBrowse), this), name);
+        button->setFont(gothicFont(17));
+        button->setAutoDefault(false);
+        return button;
     };
-    auto browse = [this](int left, int top) {
-        auto* b = new QPushButton(shown(texts::kBrowse), this);
-        b->setFont(gothicFont(17));
-        b->setGeometry(left, top, 80, 24);
-        b->setAutoDefault(false);
-        return b;
+    netNameLabel_ = label(texts::kNetName, "netNameLabel");
+    netNameEdit_ = edit("netNameEdit");
+    dataFileLabel_ = label(texts::kDataFile, "dataFileLabel");
+    browseDataFileButton_ = browse("browseDataFileButton");
+    dataFileEdit_ = edit("dataFileEdit");
+    outputFolderLabel_ = label(texts::kDirectory, "outputFolderLabel");
+    browseFolderButton_ = browse("browseFolderButton");
+    outputFolderEdit_ = edit("outputFolderEdit");
+    padFileLabel_ = label(texts::kFileName, "padFileLabel");
+    padFileEdit_ = edit("padFileEdit");
+    edits_ = {netNameEdit_, dataFileEdit_, outputFolderEdit_, padFileEdit_};
+
+    formatFrame_ = named(new QGroupBox(shown(texts::kOutputFormat), this), "formatFrame");
+    formatFrame_->setFocusPolicy(Qt::NoFocus);
+    auto radio = [this](std::string_view text, const char* name) {
+        return named(new QRadioButton(shown(text), this), name);
     };
+    formatRadios_ = {
+        radio(texts::kRadioKtap, "ktapRadio"), radio(texts::kRadioKtxktbbs, "ktxktbbsRadio"),
+        radio(texts::kRadioWterm, "wtermRadio"), radio(texts::kRadioXterm, "xtermRadio")};
+    formatRadios_[0]->setChecked(true);
 
-    netNameLabel = label(texts::kNetName, 9, 11, 80);
-    netNameEdit = edit(8, 37, 237);
-    dataFileLabel = label(texts::kDataFile, 9, 79, 140);
-    browseDataFileButton = browse(165, 79);
-    dataFileEdit = edit(9, 105, 236);
-    outputFolderLabel = label(texts::kDirectory, 9, 147, 120);
-    browseFolderButton = browse(165, 147);
-    outputFolderEdit = edit(9, 173, 236);
-    padFileLabel = label(texts::kFileName, 10, 215, 100);
-    padFileEdit = edit(10, 241, 235);
+    okButton_ = named(new QPushButton(glyphs::ok(), shown(texts::kOk), this), "okButton");
+    okButton_->setDefault(true);
+    cancelButton_ =
+        named(new QPushButton(glyphs::cancel(), shown(texts::kCancel), this), "cancelButton");
+    cancelButton_->setAutoDefault(false);
+    connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 
-    // The radio buttons lie over the frame without belonging to it; being
-    // siblings, they form one group.
-    formatFrame = new QGroupBox(shown(texts::kOutputFormat), this);
-    formatFrame->setGeometry(257, 12, 236, 109);
-    formatFrame->setFocusPolicy(Qt::NoFocus);
-    auto radio = [this](std::string_view text, int left, int top) {
-        auto* r = new QRadioButton(shown(text), this);
-        // Wide enough for "KTXKtbbs" in the Japanese font; the next column
-        // starts 104 pixels on.
-        r->setGeometry(left, top, kRadioWidth, 24);
-        return r;
-    };
-    ktapRadio = radio(texts::kRadioKtap, 273, 44);
-    ktxktbbsRadio = radio(texts::kRadioKtxktbbs, 272, 80);
-    wtermRadio = radio(texts::kRadioWterm, 376, 44);
-    xtermRadio = radio(texts::kRadioXterm, 376, 80);
-    ktapRadio->setChecked(true);
+    placeControls(this, kControls);
+    placeWindow(this, kWindow);
+    setFixedSize(kWindow.clientWidth, kWindow.clientHeight);
 
-    okButton = new QPushButton(glyphs::ok(), shown(texts::kOk), this);
-    okButton->setGeometry(304, 241, 89, 33);
-    okButton->setDefault(true);
-    cancelButton = new QPushButton(glyphs::cancel(), shown(texts::kCancel), this);
-    cancelButton->setGeometry(398, 241, 89, 33);
-    cancelButton->setAutoDefault(false);
-    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    QWidget* order[] = {
+        netNameEdit_,      browseDataFileButton_, dataFileEdit_,    browseFolderButton_,
+        outputFolderEdit_, padFileEdit_,          formatRadios_[0], formatRadios_[1],
+        formatRadios_[2],  formatRadios_[3],      okButton_,        cancelButton_};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
 
-    setTabOrder(netNameEdit, browseDataFileButton);
-    setTabOrder(browseDataFileButton, dataFileEdit);
-    setTabOrder(dataFileEdit, browseFolderButton);
-    setTabOrder(browseFolderButton, outputFolderEdit);
-    setTabOrder(outputFolderEdit, padFileEdit);
-    setTabOrder(padFileEdit, ktapRadio);
-    setTabOrder(ktapRadio, ktxktbbsRadio);
-    setTabOrder(ktxktbbsRadio, wtermRadio);
-    setTabOrder(wtermRadio, xtermRadio);
-    setTabOrder(xtermRadio, okButton);
-    setTabOrder(okButton, cancelButton);
+    connect(browseDataFileButton_, &QPushButton::clicked, this,
+            &DestinationDialog::browseForDataFile);
+    connect(browseFolderButton_, &QPushButton::clicked, this,
+            &DestinationDialog::browseForOutputFolder);
+}
 
-    bindHandler(browseDataFileButton, &QPushButton::clicked, this,
-                &DestinationDialog::browseForDataFile);
-    bindHandler(browseFolderButton, &QPushButton::clicked, this,
-                &DestinationDialog::browseForOutputFolder);
+DestinationDialog::~DestinationDialog() = default;
+
+std::optional<DestinationEntry> DestinationDialog::edit(const DestinationEntry& entry) {
+    netNameEdit_->setSjisText(entry.netName);
+    dataFileEdit_->setSjisText(entry.dataFile);
+    outputFolderEdit_->setSjisText(entry.outputFolder);
+    padFileEdit_->setSjisText(entry.padFile);
+    checkFormat(entry.formatName);
+    netNameEdit_->setFocus();
+    if (exec() != QDialog::Accepted)
+        return std::nullopt;
+    // done() let OK through only with texts that Shift-JIS holds.
+    DestinationEntry confirmed;
+    confirmed.netName = netNameEdit_->sjisText().value_or("");
+    confirmed.dataFile = dataFileEdit_->sjisText().value_or("");
+    confirmed.outputFolder = outputFolderEdit_->sjisText().value_or("");
+    confirmed.padFile = padFileEdit_->sjisText().value_or("");
+    confirmed.formatName = std::string(checkedFormatName());
+    return confirmed;
 }
 
 void DestinationDialog::browseForDataFile() {
-    OpenFileDialog* open = forms_.mainWindow->logFileDialog;
-    open->setFilterIndex(kDataFileFilter);
-    if (open->Execute())
-        dataFileEdit->setText(open->FileName());
+    const std::optional<QString> file = dataFileChooser_->choose(OpenFileChooser::Filter::kData);
+    if (file && fits(dataFileEdit_, *file))
+        dataFileEdit_->setText(*file);
 }
 
 void DestinationDialog::browseForOutputFolder() {
-    FolderChooser* dirForm = forms_.folderChooser;
-    if (dirForm->exec() != QDialog::Accepted)
-        return;
-    QString folder = QDir::toNativeSeparators(dirForm->folderList->directory());
-    if (!folder.endsWith(QDir::separator()))
-        folder += QDir::separator();
-    outputFolderEdit->setText(folder);
-}
-
-void DestinationDialog::clearEdits() {
-    for (SjisLineEdit* e : edits())
-        e->setSjisText("");
-}
-
-void DestinationDialog::setFields(const std::array<std::string_view, 4>& fields) {
-    const std::array<SjisLineEdit*, 4> boxes = edits();
-    for (std::size_t i = 0; i < boxes.size(); ++i)
-        boxes[i]->setSjisText(fields[i]);
-}
-
-DestinationFields DestinationDialog::fields() const {
-    DestinationFields result;
-    const std::array<SjisLineEdit*, 4> boxes = edits();
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
-        const std::optional<std::string> text = boxes[i]->sjisText();
-        if (!text)
-            throw std::logic_error("destination dialog read before its OK was accepted");
-        result[i] = *text;
-    }
-    return result;
-}
-
-std::string_view DestinationDialog::checkedFormatName() const {
-    const std::array<QRadioButton*, 4> radios = radioButtons();
-    for (std::size_t i = 0; i < radios.size(); ++i) {
-        if (radios[i]->isChecked())
-            return ScriptFormatName(kRadioFormats[i]);
-    }
-    return {};
-}
-
-void DestinationDialog::checkFormat(std::string_view formatName) {
-    const std::optional<ScriptFormat> format = ScriptFormatNamed(formatName);
-    const std::array<QRadioButton*, 4> radios = radioButtons();
-    for (std::size_t i = 0; i < radios.size(); ++i) {
-        if (kRadioFormats[i] == format)
-            radios[i]->setChecked(true);
-    }
+    const std::optional<QString> folder = folderChooser_->choose(outputFolderEdit_->text());
+    if (folder && fits(outputFolderEdit_, *folder))
+        outputFolderEdit_->setText(*folder);
 }
 
 void DestinationDialog::done(int result) {
     if (result == QDialog::Accepted) {
-        const std::array<SjisLineEdit*, 4> boxes = edits();
-        for (std::size_t i = 0; i < boxes.size(); ++i) {
-            if (!boxes[i]->sjisText()) {
-                refuseNotShiftJis(this, kFieldNames[i]);
-                boxes[i]->setFocus();
+        completeOutputFolder();
+        for (SjisLineEdit* edit : edits_) {
+            if (!fits(edit, edit->text())) {
+                edit->setFocus();
+                edit->selectAll();
                 return;
             }
         }
@@ -195,12 +173,55 @@ void DestinationDialog::done(int result) {
     QDialog::done(result);
 }
 
-std::array<QRadioButton*, 4> DestinationDialog::radioButtons() const {
-    return {ktapRadio, ktxktbbsRadio, wtermRadio, xtermRadio};
+bool DestinationDialog::fits(const SjisLineEdit* edit, const QString& text) {
+    const Field* field = &kFields[0];
+    for (std::size_t i = 0; i < edits_.size(); ++i) {
+        if (edits_[i] == edit)
+            field = &kFields[i];
+    }
+    // The text the box holds gives back its own bytes, also bytes that are no
+    // CP932 character; another text is encoded.
+    const std::optional<std::string> bytes =
+        text == edit->text() ? edit->sjisText() : codec::toCp932(text);
+    if (!bytes) {
+        refuseNotShiftJis(this, field->sjisName);
+        return false;
+    }
+    if (bytes->size() <= field->maxBytes)
+        return true;
+    std::string message(texts::kQuoteOpen);
+    message += field->sjisName;
+    message += texts::kTooLongMiddle;
+    message += std::to_string(field->maxBytes);
+    message += texts::kTooLongBytes;
+    message += std::to_string(bytes->size());
+    message += texts::kTooLongClose;
+    showMessage(this, shown(message));
+    return false;
 }
 
-std::array<SjisLineEdit*, 4> DestinationDialog::edits() const {
-    return {netNameEdit, dataFileEdit, outputFolderEdit, padFileEdit};
+void DestinationDialog::completeOutputFolder() {
+    const QString folder = outputFolderEdit_->text();
+    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')) || folder.endsWith(QDir::separator()))
+        return;
+    if (QFileInfo(folder).isDir())
+        outputFolderEdit_->setText(folder + QDir::separator());
+}
+
+std::string_view DestinationDialog::checkedFormatName() const {
+    for (std::size_t i = 0; i < formatRadios_.size(); ++i) {
+        if (formatRadios_[i]->isChecked())
+            return ScriptFormatName(kRadioFormats[i]);
+    }
+    return {};
+}
+
+void DestinationDialog::checkFormat(std::string_view formatName) {
+    const std::optional<ScriptFormat> format = ScriptFormatNamed(formatName);
+    for (std::size_t i = 0; i < formatRadios_.size(); ++i) {
+        if (kRadioFormats[i] == format)
+            formatRadios_[i]->setChecked(true);
+    }
 }
 
 }  // namespace kuravel::ui

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <array>
-#include <string>
+#include <memory>
+#include <optional>
 #include <string_view>
 
 #include <QDialog>
 
-#include "forms.h"
+#include "destination_entry.h"
 
 class QGroupBox;
 class QLabel;
@@ -15,64 +16,61 @@ class QRadioButton;
 
 namespace kuravel::ui {
 
+class FolderChooser;
+class OpenFileChooser;
 class SjisLineEdit;
 
-// The texts of netNameEdit to padFileEdit as Shift-JIS: net name, data file, output
-// directory and PAD file name.
-using DestinationFields = std::array<std::string, 4>;
-
-// The destination dialog: the five settings of one destination. It checks
-// nothing of what is typed, except that Shift-JIS can hold it.
+// The destination dialog: the five settings of one destination, with a browse
+// button for the data file and one for the output folder. OK is refused, with
+// the reason, while a field holds a character Shift-JIS cannot hold or more
+// bytes than the destination list file keeps of it.
 class DestinationDialog : public QDialog {
     Q_OBJECT
 
   public:
-    DestinationDialog(const Forms& forms, QWidget* parent);
+    explicit DestinationDialog(QWidget* parent);
+    ~DestinationDialog() override;
 
-    // ---- controls, by their designer names
-    QLabel* netNameLabel;
-    SjisLineEdit* netNameEdit;
-    QLabel* dataFileLabel;
-    QPushButton* browseDataFileButton;
-    SjisLineEdit* dataFileEdit;
-    QLabel* outputFolderLabel;
-    QPushButton* browseFolderButton;
-    SjisLineEdit* outputFolderEdit;
-    QLabel* padFileLabel;
-    SjisLineEdit* padFileEdit;
-    QGroupBox* formatFrame;
-    QRadioButton* ktapRadio;
-    QRadioButton* ktxktbbsRadio;
-    QRadioButton* wtermRadio;
-    QRadioButton* xtermRadio;
-    QPushButton* okButton;
-    QPushButton* cancelButton;
+    // Shows the dialog modally with the texts of shown and the radio button of
+    // its format checked (the radio buttons keep their state for any other
+    // format name), the focus on the net name. What the user confirmed with
+    // OK, or nothing when the dialog was cancelled.
+    std::optional<DestinationEntry> edit(const DestinationEntry& shown);
 
-    // ---- event handlers
-    void browseForDataFile();      // browse for the data file
-    void browseForOutputFolder();  // choose the output directory
-
-    // ---- what the main window sets and reads
-    void clearEdits();
-    void setFields(const std::array<std::string_view, 4>& fields);
-    // The four texts; valid after the dialog ended with OK.
-    DestinationFields fields() const;
-    // The list's format name of the checked radio button ("KTap", "KTXKTBBS",
-    // "WTERM" or "XTERM"); empty when none is checked.
-    std::string_view checkedFormatName() const;
-    // Checks the radio button of a format name; any other text leaves the
-    // radio buttons as they are.
-    void checkFormat(std::string_view formatName);
-
-    // Ends the dialog; OK is refused while an edit box holds a character that
-    // Shift-JIS cannot hold.
+    // Ends the dialog; OK only while every field can be kept.
     void done(int result) override;
 
-  private:
-    std::array<QRadioButton*, 4> radioButtons() const;
-    std::array<SjisLineEdit*, 4> edits() const;
+  private slots:
+    void browseForDataFile();
+    void browseForOutputFolder();
 
-    const Forms& forms_;
+  private:
+    // Shows why text cannot go into the field, or gives true when it can.
+    bool fits(const SjisLineEdit* edit, const QString& text);
+    // The typed folder with a separator after it, when it names an existing
+    // folder and the user typed none.
+    void completeOutputFolder();
+    std::string_view checkedFormatName() const;
+    void checkFormat(std::string_view formatName);
+
+    std::array<SjisLineEdit*, 4> edits_{};
+    QLabel* netNameLabel_;
+    SjisLineEdit* netNameEdit_;
+    QLabel* dataFileLabel_;
+    QPushButton* browseDataFileButton_;
+    SjisLineEdit* dataFileEdit_;
+    QLabel* outputFolderLabel_;
+    QPushButton* browseFolderButton_;
+    SjisLineEdit* outputFolderEdit_;
+    QLabel* padFileLabel_;
+    SjisLineEdit* padFileEdit_;
+    QGroupBox* formatFrame_;
+    std::array<QRadioButton*, 4> formatRadios_{};
+    QPushButton* okButton_;
+    QPushButton* cancelButton_;
+
+    std::unique_ptr<OpenFileChooser> dataFileChooser_;
+    FolderChooser* folderChooser_;
 };
 
 }  // namespace kuravel::ui

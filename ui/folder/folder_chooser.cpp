@@ -1,14 +1,15 @@
 #include "folder_chooser.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 
+#include "../toolkit/drive_list.h"
 #include "../toolkit/fonts.h"
-#include "../toolkit/form_geometry.h"
 #include "../toolkit/glyphs.h"
-#include "../toolkit/handlers.h"
 #include "../toolkit/item_height.h"
+#include "../toolkit/layout.h"
 #include "../ui_texts.h"
 #include "cp932.h"
 
@@ -20,46 +21,65 @@ QString shown(std::string_view bytes) {
     return codec::fromCp932(bytes);
 }
 
+// Laid out for a frame 323 by 280 pixels: the client area is that less the
+// frame of 4 pixels on each side and a caption of 26.
+constexpr WindowPlace kWindow = {352, 245, 315, 246};
+
+constexpr ControlPlace kControls[] = {
+    {"folderLabel", 10, 9, 80, 24},  {"folderList", 8, 41, 193, 128},
+    {"driveLabel", 14, 181, 80, 24}, {"driveCombo", 13, 210, 184, 28},
+    {"okButton", 217, 157, 89, 33},  {"cancelButton", 217, 205, 89, 33},
+};
+
 }  // namespace
 
 FolderChooser::FolderChooser(QWidget* parent) : QDialog(parent) {
     setWindowTitle(shown(texts::kDirCaption));
     setFont(systemFont(17));
-    setOuterGeometry(this, 352, 245, 323, 280);
 
-    folderLabel = new QLabel(shown(texts::kFolder), this);
-    folderLabel->setGeometry(10, 9, 80, 24);
-    folderList = new FolderListBox(this);
-    folderList->setGeometry(8, 41, 193, 128);
-    folderList->setItemDelegate(new FixedItemHeight(22, folderList));
-    driveLabel = new QLabel(shown(texts::kDrive), this);
-    driveLabel->setGeometry(14, 181, 80, 24);
-    driveCombo = new DriveComboBox(this);
-    driveCombo->setGeometry(13, 210, 184, 28);
+    folderLabel_ = named(new QLabel(shown(texts::kFolder), this), "folderLabel");
+    folderList_ = named(new FolderListBox(this), "folderList");
+    folderList_->setItemDelegate(new FixedItemHeight(22, folderList_));
+    driveLabel_ = named(new QLabel(shown(texts::kDrive), this), "driveLabel");
+    driveCombo_ = named(new DriveComboBox(this), "driveCombo");
+    okButton_ = named(new QPushButton(glyphs::ok(), shown(texts::kOk), this), "okButton");
+    okButton_->setDefault(true);
+    cancelButton_ =
+        named(new QPushButton(glyphs::cancel(), shown(texts::kCancel), this), "cancelButton");
+    cancelButton_->setAutoDefault(false);
+    connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+    placeControls(this, kControls);
+    placeWindow(this, kWindow);
 
-    okButton = new QPushButton(glyphs::ok(), shown(texts::kOk), this);
-    okButton->setGeometry(217, 157, 89, 33);
-    okButton->setDefault(true);
-    cancelButton = new QPushButton(glyphs::cancel(), shown(texts::kCancelLatin), this);
-    cancelButton->setGeometry(217, 205, 89, 33);
-    cancelButton->setAutoDefault(false);
-    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    setTabOrder(driveCombo_, okButton_);
+    setTabOrder(okButton_, cancelButton_);
+    setTabOrder(cancelButton_, folderList_);
 
-    setTabOrder(driveCombo, okButton);
-    setTabOrder(okButton, cancelButton);
-    setTabOrder(cancelButton, folderList);
+    openFolder(QDir::currentPath());
+    connect(driveCombo_, &DriveComboBox::driveChanged, this, &FolderChooser::openChosenDrive);
+}
 
-    const QString start = QDir::currentPath();
-    const QString drive = driveOf(start, availableDrives());
-    driveCombo->setDrive(drive);
-    folderList->setDirectory(start, drive);
-
-    bindHandler(driveCombo, &DriveComboBox::driveChanged, this, &FolderChooser::openChosenDrive);
+std::optional<QString> FolderChooser::choose(const QString& startFolder) {
+    if (!startFolder.isEmpty() && QFileInfo(startFolder).isDir())
+        openFolder(QDir::fromNativeSeparators(startFolder));
+    if (exec() != QDialog::Accepted)
+        return std::nullopt;
+    QString folder = QDir::toNativeSeparators(folderList_->directory());
+    if (!folder.endsWith(QDir::separator()))
+        folder += QDir::separator();
+    return folder;
 }
 
 void FolderChooser::openChosenDrive() {
-    folderList->setDrive(driveCombo->drive());
+    folderList_->setDrive(driveCombo_->drive());
+}
+
+void FolderChooser::openFolder(const QString& folder) {
+    const QString absolute = QDir::cleanPath(QDir(folder).absolutePath());
+    const QString drive = driveOf(absolute, availableDrives());
+    driveCombo_->setDrive(drive);
+    folderList_->setDirectory(absolute, drive);
 }
 
 }  // namespace kuravel::ui

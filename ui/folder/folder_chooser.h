@@ -1,33 +1,45 @@
 #pragma once
 
-#include <QDialog>
+#include <optional>
 
-#include "../toolkit/drive_list.h"
+#include <QDialog>
+#include <QString>
 
 class QLabel;
 class QPushButton;
 
 namespace kuravel::ui {
 
-// The folder chooser: a folder list and a drive list, linked by
-// openChosenDrive. It opens on the folder it showed last, at first the
-// program's current folder; browsing does not change the current folder.
+class DriveComboBox;
+class FolderListBox;
+
+// The folder chooser: a folder list and a drive list; choosing a drive opens
+// that drive's current folder. Browsing does not change the program's
+// current folder.
 class FolderChooser : public QDialog {
     Q_OBJECT
 
   public:
     explicit FolderChooser(QWidget* parent);
 
-    // ---- controls, by their designer names
-    QLabel* folderLabel;
-    FolderListBox* folderList;
-    QLabel* driveLabel;
-    DriveComboBox* driveCombo;
-    QPushButton* okButton;
-    QPushButton* cancelButton;
+    // Shows the chooser modally, open on startFolder when that is a folder,
+    // else on the folder it showed last (at first the program's current
+    // folder). The chosen folder ending in one separator, or nothing when the
+    // user cancelled; a cancelled chooser keeps the folder browsed to.
+    std::optional<QString> choose(const QString& startFolder);
 
-    // ---- event handlers
+  private slots:
     void openChosenDrive();
+
+  private:
+    void openFolder(const QString& folder);
+
+    QLabel* folderLabel_;
+    FolderListBox* folderList_;
+    QLabel* driveLabel_;
+    DriveComboBox* driveCombo_;
+    QPushButton* okButton_;
+    QPushButton* cancelButton_;
 };
 
 }  // namespace kuravel::ui

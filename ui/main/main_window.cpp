@@ -1,9 +1,9 @@
 #include "main_window.h"
 
-#include <exception>
 #include <string>
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,23 +12,23 @@
 
 #include "../about/about_box.h"
 #include "../destination/destination_dialog.h"
-#include "../startup/installed_files.h"
+#include "../failure_text.h"
+#include "../help/help_window.h"
+#include "../open_file_chooser.h"
 #include "../status/status_window.h"
-#include "../toolkit/combo_box.h"
 #include "../toolkit/fonts.h"
-#include "../toolkit/form_geometry.h"
-#include "../toolkit/gauge.h"
 #include "../toolkit/glyphs.h"
 #include "../toolkit/handlers.h"
-#include "../toolkit/help_window.h"
 #include "../toolkit/item_height.h"
+#include "../toolkit/layout.h"
 #include "../toolkit/message_box.h"
-#include "../toolkit/modeless.h"
-#include "../toolkit/open_dialog.h"
-#include "../toolkit/string_grid.h"
+#include "../toolkit/sjis_combo_box.h"
+#include "../toolkit/sjis_line_edit.h"
 #include "../ui_texts.h"
 #include "cp932.h"
+#include "destination_settings.h"
 #include "errors.h"
+#include "run_messages.h"
 
 namespace kuravel::ui {
 
@@ -38,113 +38,111 @@ QString shown(std::string_view bytes) {
     return codec::fromCp932(bytes);
 }
 
-QStringList logFileFilters() {
-    using namespace texts;
-    return {shown(kFilterLogDescription), shown(kFilterTextDescription),
-            shown(kFilterDataDescription), shown(kFilterAllDescription)};
-}
+// Laid out for a frame 656 by 338 pixels: the client area is that less the
+// frame of 4 pixels on each side and a caption of 26.
+constexpr WindowPlace kWindow = {275, 202, 648, 304};
 
-constexpr int kLogFilter = 1;
+// Each control within its parent: the two group boxes within the window, the
+// rest within their group box.
+constexpr ControlPlace kControls[] = {
+    {"runGroup", 9, 15, 344, 280},
+    {"logFileLabel", 9, 30, 120, 24},
+    {"logFileEdit", 12, 56, 237, 32},
+    {"browseLogButton", 249, 56, 80, 32},
+    {"netNameLabel", 9, 99, 60, 24},
+    {"netNameCombo", 12, 125, 259, 30},
+    {"startButton", 14, 234, 90, 33},
+    {"quitButton", 106, 234, 90, 33},
+    {"aboutButton", 204, 234, 60, 33},
+    {"helpButton", 268, 234, 60, 33},
+    {"destinationsGroup", 365, 15, 268, 280},
+    {"destinationCountLabel", 15, 30, 120, 24},
+    {"destinationGrid", 15, 56, 240, 173},
+    {"newButton", 15, 234, 80, 33},
+    {"editButton", 95, 234, 80, 33},
+    {"deleteButton", 175, 234, 80, 33},
+};
+
 constexpr int kGridColumnWidth = 240;
 constexpr int kGridRowHeight = 24;
+constexpr int kNetNamesShown = 16;
+constexpr int kNetNameItemHeight = 22;
 
 }  // namespace
 
-MainWindow::MainWindow(const Forms& forms, const std::filesystem::path& executablePath)
-    : forms_(forms),
-      listFile_(pathBesideExecutable(executablePath, ".DAT")),
-      helpFilePath_(findHelpFile(executablePath)),
-      help_(new HelpWindow(this)) {
+MainWindow::MainWindow(std::filesystem::path listFile, std::filesystem::path helpFile)
+    : listFile_(std::move(listFile)), helpFile_(std::move(helpFile)) {
     createControls();
-    bindHandlers();
+    logFileChooser_ = std::make_unique<OpenFileChooser>(this);
+    destinationDialog_ = new DestinationDialog(this);
+    statusWindow_ = new StatusWindow(this);
+    aboutBox_ = new AboutBox(codec::textOfPath(listFile_.path()), this);
+    helpWindow_ = new HelpWindow(this);
     runHandler(this, [this] { loadDestinations(); });
 }
 
-MainWindow::~MainWindow() {
-    // No widget: its QFileDialog goes with the window's children, the rest here.
-    delete logFileDialog;
-}
+MainWindow::~MainWindow() = default;
 
 void MainWindow::createControls() {
     setWindowTitle(shown(texts::kMainCaption));
     setFont(systemFont(17));
-    setOuterGeometry(this, 275, 202, 656, 338);
 
-    runGroup = new QGroupBox(shown(texts::kRunSettings), this);
-    runGroup->setGeometry(9, 15, 344, 280);
-    logFileLabel = new QLabel(shown(texts::kLogFile), runGroup);
-    logFileLabel->setGeometry(9, 30, 120, 24);
-    logFileEdit = new QLineEdit(runGroup);
-    logFileEdit->setGeometry(12, 56, 237, 32);
-    browseLogButton = new QPushButton(shown(texts::kBrowse), runGroup);
-    browseLogButton->setGeometry(249, 56, 80, 32);
-    netNameLabel = new QLabel(shown(texts::kDestination), runGroup);
-    netNameLabel->setGeometry(9, 99, 60, 24);
-    netNameCombo = new SjisComboBox(runGroup);
-    netNameCombo->setGeometry(12, 125, 259, 30);
-    netNameCombo->setMaxVisibleItems(16);
-    netNameCombo->setItemDelegate(new FixedItemHeight(22, netNameCombo));
-    startButton = new QPushButton(glyphs::ok(), shown(texts::kStart), runGroup);
-    startButton->setGeometry(14, 234, 90, 33);
-    startButton->setDefault(true);
-    quitButton = new QPushButton(glyphs::openDoor(), shown(texts::kQuit), runGroup);
-    quitButton->setGeometry(106, 234, 90, 33);
-    aboutButton = new QPushButton(shown(texts::kAbout), runGroup);
-    aboutButton->setGeometry(204, 234, 60, 33);
-    helpButton = new QPushButton(glyphs::question(), shown(texts::kHelp), runGroup);
-    helpButton->setGeometry(268, 234, 60, 33);
+    runGroup_ = named(new QGroupBox(shown(texts::kRunSettings), this), "runGroup");
+    logFileLabel_ = named(new QLabel(shown(texts::kLogFile), runGroup_), "logFileLabel");
+    logFileEdit_ = named(new QLineEdit(runGroup_), "logFileEdit");
+    browseLogButton_ = named(new QPushButton(shown(texts::kBrowse), runGroup_), "browseLogButton");
+    netNameLabel_ = named(new QLabel(shown(texts::kDestination), runGroup_), "netNameLabel");
+    netNameCombo_ = named(new SjisComboBox(runGroup_), "netNameCombo");
+    netNameCombo_->setMaxVisibleItems(kNetNamesShown);
+    netNameCombo_->setItemDelegate(new FixedItemHeight(kNetNameItemHeight, netNameCombo_));
+    startButton_ =
+        named(new QPushButton(glyphs::ok(), shown(texts::kStart), runGroup_), "startButton");
+    startButton_->setDefault(true);
+    quitButton_ =
+        named(new QPushButton(glyphs::openDoor(), shown(texts::kQuit), runGroup_), "quitButton");
+    aboutButton_ = named(new QPushButton(shown(texts::kAbout), runGroup_), "aboutButton");
+    helpButton_ =
+        named(new QPushButton(glyphs::question(), shown(texts::kHelp), runGroup_), "helpButton");
 
-    destinationsGroup = new QGroupBox(shown(texts::kDestinationSettings), this);
-    destinationsGroup->setGeometry(365, 15, 268, 280);
-    destinationCountLabel = new QLabel(shown(texts::kDestinationList), destinationsGroup);
-    destinationCountLabel->setGeometry(15, 30, 120, 24);
-    destinationGrid = new TextGrid(destinationsGroup);
-    destinationGrid->setGeometry(15, 56, 240, 173);
-    destinationGrid->setModel(&grid_);
-    destinationGrid->setDefaultRowHeight(kGridRowHeight);
-    newButton = new QPushButton(shown(texts::kNew), destinationsGroup);
-    newButton->setGeometry(15, 234, 80, 33);
-    editButton = new QPushButton(shown(texts::kEdit), destinationsGroup);
-    editButton->setGeometry(95, 234, 80, 33);
-    deleteButton = new QPushButton(shown(texts::kDelete), destinationsGroup);
-    deleteButton->setGeometry(175, 234, 80, 33);
+    destinationsGroup_ =
+        named(new QGroupBox(shown(texts::kDestinationSettings), this), "destinationsGroup");
+    destinationCountLabel_ = named(new QLabel(shown(texts::kDestinationList), destinationsGroup_),
+                                   "destinationCountLabel");
+    destinationGrid_ = named(new TextGrid(destinationsGroup_), "destinationGrid");
+    destinationGrid_->setModel(&grid_);
+    destinationGrid_->setDefaultRowHeight(kGridRowHeight);
+    for (int col = 0; col < kDestColumns; ++col)
+        destinationGrid_->setColumnWidth(col, kGridColumnWidth);
+    newButton_ = named(new QPushButton(shown(texts::kNew), destinationsGroup_), "newButton");
+    editButton_ = named(new QPushButton(shown(texts::kEdit), destinationsGroup_), "editButton");
+    deleteButton_ =
+        named(new QPushButton(shown(texts::kDelete), destinationsGroup_), "deleteButton");
 
-    logFileDialog = new OpenFileDialog(this, logFileFilters());
+    placeControls(this, kControls);
+    placeWindow(this, kWindow);
 
-    for (QPushButton* button : {browseLogButton, startButton, quitButton, aboutButton, helpButton,
-                                newButton, editButton, deleteButton})
+    QWidget* order[] = {logFileEdit_, browseLogButton_, netNameCombo_, startButton_,
+                        quitButton_,  aboutButton_,     helpButton_,   destinationGrid_,
+                        newButton_,   editButton_,      deleteButton_};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
+    for (QPushButton* button : {browseLogButton_, startButton_, quitButton_, aboutButton_,
+                                helpButton_, newButton_, editButton_, deleteButton_})
         button->setAutoDefault(false);
-    setTabOrder(logFileEdit, browseLogButton);
-    setTabOrder(browseLogButton, netNameCombo);
-    setTabOrder(netNameCombo, startButton);
-    setTabOrder(startButton, quitButton);
-    setTabOrder(quitButton, aboutButton);
-    setTabOrder(aboutButton, helpButton);
-    setTabOrder(helpButton, destinationGrid);
-    setTabOrder(destinationGrid, newButton);
-    setTabOrder(newButton, editButton);
-    setTabOrder(editButton, deleteButton);
-}
 
-void MainWindow::bindHandlers() {
-    bindHandler(browseLogButton, &QPushButton::clicked, this, &MainWindow::browseForLog);
-    bindHandler(newButton, &QPushButton::clicked, this, &MainWindow::addDestination);
-    bindHandler(editButton, &QPushButton::clicked, this, &MainWindow::editDestination);
-    bindHandler(deleteButton, &QPushButton::clicked, this, &MainWindow::deleteDestination);
-    bindHandler(startButton, &QPushButton::clicked, this, &MainWindow::startForwarding);
-    bindHandler(quitButton, &QPushButton::clicked, this, &MainWindow::quit);
-    bindHandler(aboutButton, &QPushButton::clicked, this, &MainWindow::showAbout);
-    bindHandler(helpButton, &QPushButton::clicked, this, &MainWindow::showHelp);
-    bindHandler(destinationGrid, &TextGrid::dblClick, this, &MainWindow::takeClickedNetName);
-    connect(destinationGrid, &TextGrid::mouseUp, this, [this](Qt::MouseButton button, QPoint pos) {
-        runHandler(this, [&] { rememberCell(button, pos); });
-    });
+    bindHandler(browseLogButton_, &QPushButton::clicked, this, &MainWindow::browseForLog);
+    bindHandler(newButton_, &QPushButton::clicked, this, &MainWindow::addDestination);
+    bindHandler(editButton_, &QPushButton::clicked, this, &MainWindow::editDestination);
+    bindHandler(deleteButton_, &QPushButton::clicked, this, &MainWindow::deleteDestination);
+    bindHandler(startButton_, &QPushButton::clicked, this, &MainWindow::startForwarding);
+    connect(quitButton_, &QPushButton::clicked, this, &MainWindow::close);
+    bindHandler(aboutButton_, &QPushButton::clicked, this, &MainWindow::showAbout);
+    bindHandler(helpButton_, &QPushButton::clicked, this, &MainWindow::showHelp);
+    bindHandler(destinationGrid_, &TextGrid::doubleClicked, this, &MainWindow::takeClickedNetName);
+    connect(destinationGrid_, &TextGrid::cellReleased, this, &MainWindow::rememberCell);
 }
 
 void MainWindow::loadDestinations() {
-    for (int col = 0; col < kDestColumns; ++col)
-        destinationGrid->setColWidth(col, kGridColumnWidth);
-
     grid_.setCell(kNetName, 0, texts::kHeadingNetName);
     grid_.setCell(kDataFile, 0, texts::kHeadingDataFile);
     grid_.setCell(kOutDir, 0, texts::kHeadingOutDir);
@@ -153,147 +151,186 @@ void MainWindow::loadDestinations() {
 
     // A list file that cannot be read still shows what was read of it before
     // the failure is reported.
-    std::exception_ptr loadFailure;
+    std::optional<RunError> loadFailure;
     try {
         grid_.changeWhole([this](DestinationList& list) { listFile_.load(list); });
-    } catch (const RunError&) {
-        loadFailure = std::current_exception();
+    } catch (const RunError& error) {
+        loadFailure = error;
     }
     for (int row = 1; row <= grid_.DestCount(); ++row)
-        netNameCombo->setItem(row - 1, grid_.Cell(kNetName, row));
+        netNameCombo_->setItem(row - 1, grid_.Cell(kNetName, row));
     showCount(texts::kCountOpen);
     if (loadFailure)
-        std::rethrow_exception(loadFailure);
+        showErrorReport(this, listFileFailureText(*loadFailure, FileAction::kRead));
+}
+
+bool MainWindow::saveDestinations() {
+    try {
+        listFile_.save(grid_.list());
+        return true;
+    } catch (const RunError& error) {
+        showErrorReport(this, listFileFailureText(error, FileAction::kWrite));
+        return false;
+    }
 }
 
 void MainWindow::browseForLog() {
-    logFileDialog->setFilterIndex(kLogFilter);
-    if (!logFileDialog->Execute())
-        return;
-    logFileEdit->setText(logFileDialog->FileName());
+    const std::optional<QString> file = logFileChooser_->choose(OpenFileChooser::Filter::kLog);
+    if (file)
+        logFileEdit_->setText(*file);
 }
 
 void MainWindow::addDestination() {
-    DestinationDialog* setForm = forms_.destinationDialog;
-    setForm->clearEdits();
-    if (setForm->exec() != QDialog::Accepted)
+    // New empties the texts; the format stays as the dialog had it.
+    const std::optional<DestinationEntry> entry = destinationDialog_->edit(DestinationEntry{});
+    if (!entry)
         return;
-
     const int row = grid_.DestCount() + 1;
-    if (const std::string_view format = setForm->checkedFormatName(); !format.empty())
-        grid_.setCell(kFormatName, row, format);
-    const DestinationFields fields = setForm->fields();
-    for (int col = kNetName; col <= kPadFile; ++col)
-        grid_.setCell(col, row, fields[static_cast<std::size_t>(col)]);
+    setRow(row, *entry);
     grid_.setDestCount(row);
-    saveDestinations();
-
-    rebuildComboBoxList();
+    if (!saveDestinations())
+        return;
+    rebuildNetNameList();
     showCount(texts::kRegisteredCountOpen);
 }
 
 void MainWindow::editDestination() {
-    if (clickedRow <= 0 || grid_.Cell(clickedCol, clickedRow).empty())
+    if (clickedRow_ <= 0 || grid_.Cell(clickedCol_, clickedRow_).empty())
         return;
-    DestinationDialog* setForm = forms_.destinationDialog;
-    setForm->setFields({grid_.Cell(kNetName, clickedRow), grid_.Cell(kDataFile, clickedRow),
-                        grid_.Cell(kOutDir, clickedRow), grid_.Cell(kPadFile, clickedRow)});
-    setForm->checkFormat(grid_.Cell(kFormatName, clickedRow));
-
-    const bool accepted = setForm->exec() == QDialog::Accepted;
-    if (accepted) {
-        const DestinationFields fields = setForm->fields();
-        for (int col = kNetName; col <= kPadFile; ++col)
-            grid_.setCell(col, clickedRow, fields[static_cast<std::size_t>(col)]);
-        if (const std::string_view format = setForm->checkedFormatName(); !format.empty())
-            grid_.setCell(kFormatName, clickedRow, format);
-    }
-    saveDestinations();
-    if (accepted)
-        rebuildComboBoxList();
+    const int row = clickedRow_;
+    const std::optional<DestinationEntry> entry = destinationDialog_->edit(entryOfRow(row));
+    if (entry)
+        setRow(row, *entry);
+    if (saveDestinations() && entry)
+        rebuildNetNameList();
 }
 
 void MainWindow::deleteDestination() {
-    if (clickedRow <= 0 || grid_.Cell(clickedCol, clickedRow).empty())
+    if (clickedRow_ <= 0 || grid_.Cell(clickedCol_, clickedRow_).empty())
         return;
-    std::string question(grid_.Cell(kNetName, clickedRow));
+    std::string question(grid_.Cell(kNetName, clickedRow_));
     question += texts::kDeleteQuestionAfter;
     if (!confirmWarning(this, shown(question)))
         return;
 
     const int count = grid_.DestCount();
-    for (int row = clickedRow; row <= count - 1; ++row) {
+    for (int row = clickedRow_; row <= count - 1; ++row) {
         for (int col = 0; col < kDestColumns; ++col)
             grid_.setCell(col, row, std::string(grid_.Cell(col, row + 1)));
     }
     for (int col = 0; col < kDestColumns; ++col)
         grid_.setCell(col, count, "");
 
-    netNameCombo->clearItems();
+    netNameCombo_->clearItems();
     for (int row = 1; row <= count - 1; ++row)
-        netNameCombo->addSjisItem(grid_.Cell(kNetName, row));
+        netNameCombo_->addSjisItem(grid_.Cell(kNetName, row));
     grid_.setDestCount(count - 1);
-    destinationGrid->viewport()->repaint();
+    destinationGrid_->viewport()->repaint();
     showCount(texts::kRegisteredCountOpen);
     saveDestinations();
 }
 
-void MainWindow::rememberCell(Qt::MouseButton, QPoint pos) {
-    const GridCell cell = destinationGrid->cellAt(pos);
-    clickedCol = cell.col;
-    clickedRow = cell.row;
+void MainWindow::rememberCell(const GridCell& cell) {
+    clickedCol_ = cell.col;
+    clickedRow_ = cell.row;
 }
 
 void MainWindow::takeClickedNetName() {
-    netNameCombo->setSjisText(grid_.Cell(kNetName, clickedRow));
+    netNameCombo_->setSjisText(grid_.Cell(kNetName, clickedRow_));
 }
 
 void MainWindow::startForwarding() {
-    if (logFileEdit->text().isEmpty() || netNameCombo->currentText().isEmpty())
+    if (logFileEdit_->text().isEmpty() || netNameCombo_->currentText().isEmpty())
         return;
     // The log's path is the system's file name: it is stored nowhere, so it
     // need not be Shift-JIS.
-    const QString logFile = logFileEdit->text();
+    const QString logFile = logFileEdit_->text();
     const std::optional<std::string> netName =
-        typedText(netNameCombo->sjisText(), texts::kDestination);
+        typedText(netNameCombo_->sjisText(), texts::kDestination);
     if (!netName)
         return;
+    const int row = rowNamed(*netName);
+    if (!runnable(row, *netName))
+        return;
 
-    StatusWindow* result = forms_.statusWindow;
-    result->gauge->setProgress(0);
-    result->logFileLabel->setText(logFile);
-    for (int row = 1; row <= grid_.DestCount(); ++row) {
-        if (grid_.Cell(kNetName, row) == *netName) {
-            std::string script(grid_.Cell(kOutDir, row));
-            script += grid_.Cell(kPadFile, row);
-            result->scriptFileLabel->setText(shown(script));
-        }
-    }
-    // On the screen before the run holds the thread; from here on only the
-    // gauge paints.
-    showModeless(result);
-
-    result->runForwarding(codec::pathFromText(logFile));
+    RunSettings settings = SettingsForDestination(grid_.list(), *netName, lastRun_);
+    settings.logFile = codec::pathFromText(logFile);
+    std::string script(grid_.Cell(kOutDir, row));
+    script += grid_.Cell(kPadFile, row);
+    statusWindow_->showRun(logFile, shown(script));
+    forward(settings);
 }
 
-void MainWindow::quit() {
-    close();
+void MainWindow::forward(const RunSettings& settings) {
+    try {
+        const RunResult result = Run(settings, *statusWindow_);
+        lastRun_ = settings;
+        showMessage(this, QString::fromStdString(ResultText(result)));
+    } catch (const RunError& error) {
+        const QString text = runFailureText(error, settings);
+        if (error.exitCode() == ExitCode::kInputOutput) {
+            showErrorReport(this, text);
+            return;
+        }
+        // A faulty data file, log or script ends the program.
+        showMessage(this, text);
+        QCoreApplication::exit(static_cast<int>(error.exitCode()));
+    }
+}
+
+int MainWindow::rowNamed(std::string_view netName) const {
+    int found = 0;
+    for (int row = 1; row <= grid_.DestCount(); ++row) {
+        if (grid_.Cell(kNetName, row) == netName)
+            found = row;
+    }
+    return found;
+}
+
+bool MainWindow::runnable(int row, std::string_view netName) {
+    std::string message(texts::kQuoteOpen);
+    message += netName;
+    if (row == 0) {
+        message += texts::kUnknownDestinationClose;
+        showMessage(this, shown(message));
+        return false;
+    }
+    // Without these the run would read or write a file the user never named.
+    for (const auto& [column, fieldName] :
+         {std::pair{kDataFile, texts::kDataFile}, std::pair{kOutDir, texts::kDirectory},
+          std::pair{kPadFile, texts::kFileName}}) {
+        if (grid_.Cell(column, row).empty()) {
+            message += texts::kDestinationOf;
+            message += fieldName;
+            message += texts::kNotSetClose;
+            showMessage(this, shown(message));
+            return false;
+        }
+    }
+    return true;
+}
+
+DestinationEntry MainWindow::entryOfRow(int row) const {
+    return {std::string(grid_.Cell(kNetName, row)), std::string(grid_.Cell(kDataFile, row)),
+            std::string(grid_.Cell(kOutDir, row)), std::string(grid_.Cell(kPadFile, row)),
+            std::string(grid_.Cell(kFormatName, row))};
+}
+
+void MainWindow::setRow(int row, const DestinationEntry& entry) {
+    grid_.setCell(kNetName, row, entry.netName);
+    grid_.setCell(kDataFile, row, entry.dataFile);
+    grid_.setCell(kOutDir, row, entry.outputFolder);
+    grid_.setCell(kPadFile, row, entry.padFile);
+    if (!entry.formatName.empty())
+        grid_.setCell(kFormatName, row, entry.formatName);
 }
 
 void MainWindow::showAbout() {
-    forms_.aboutBox->exec();
+    aboutBox_->exec();
 }
 
 void MainWindow::showHelp() {
-    help_->openContents(helpFilePath_);
-}
-
-void MainWindow::saveDestinations() {
-    listFile_.save(grid_.list());
-}
-
-std::optional<std::string> MainWindow::chosenNetName() const {
-    return netNameCombo->sjisText();
+    helpWindow_->openContents(helpFile_);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -305,23 +342,23 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     // Enter presses Start, the default button, unless a button has the focus.
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && !qobject_cast<QPushButton*>(focusWidget())) {
-        startButton->animateClick();
+        startButton_->animateClick();
         return;
     }
     QWidget::keyPressEvent(event);
 }
 
-void MainWindow::rebuildComboBoxList() {
+void MainWindow::rebuildNetNameList() {
     for (int i = 0; i < grid_.DestCount(); ++i)
-        netNameCombo->setItem(i, grid_.Cell(kNetName, i + 1));
+        netNameCombo_->setItem(i, grid_.Cell(kNetName, i + 1));
 }
 
 void MainWindow::showCount(std::string_view captionOpen) {
     std::string caption(captionOpen);
     caption += std::to_string(grid_.DestCount());
     caption += texts::kCountClose;
-    destinationCountLabel->setText(shown(caption));
-    destinationCountLabel->adjustSize();
+    destinationCountLabel_->setText(shown(caption));
+    destinationCountLabel_->adjustSize();
 }
 
 std::optional<std::string> MainWindow::typedText(const std::optional<std::string>& bytes,

@@ -1,14 +1,16 @@
 #pragma once
 
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include <QWidget>
 
+#include "../toolkit/text_grid.h"
 #include "destination_grid_model.h"
 #include "destination_list.h"
-#include "forms.h"
 #include "run.h"
 
 class QGroupBox;
@@ -18,74 +20,50 @@ class QPushButton;
 
 namespace kuravel::ui {
 
+class AboutBox;
+class DestinationDialog;
 class HelpWindow;
+class OpenFileChooser;
 class SjisComboBox;
-class OpenFileDialog;
+class StatusWindow;
 class TextGrid;
+struct DestinationEntry;
 
 // The main window: on the left the log file and the destination of a run and
 // its Start button, on the right the destination list with New, Edit and
-// Delete. Closing it ends the program.
+// Delete. It owns the program's other windows. Closing it ends the program.
 class MainWindow : public QWidget {
     Q_OBJECT
 
   public:
-    // Creates the window and runs loadDestinations, which loads the destination
-    // list file beside the executable.
-    MainWindow(const Forms& forms, const std::filesystem::path& executablePath);
+    // Creates the window and its dialogs and loads the destination list from
+    // listFile; the help file is helpFile.
+    MainWindow(std::filesystem::path listFile, std::filesystem::path helpFile);
     ~MainWindow() override;
 
-    // ---- controls, by their designer names
-    QGroupBox* runGroup;
-    QLabel* logFileLabel;
-    QLineEdit* logFileEdit;
-    QPushButton* browseLogButton;
-    QLabel* netNameLabel;
-    SjisComboBox* netNameCombo;
-    QPushButton* startButton;
-    QPushButton* quitButton;
-    QPushButton* aboutButton;
-    QPushButton* helpButton;
-    QGroupBox* destinationsGroup;
-    QLabel* destinationCountLabel;
-    TextGrid* destinationGrid;
-    QPushButton* newButton;
-    QPushButton* editButton;
-    QPushButton* deleteButton;
-    OpenFileDialog* logFileDialog;
-
-    // The grid cell under the pointer at the last mouse-button release over
-    // the grid; -1 for a coordinate beyond the cells.
-    int clickedCol = 0;
-    int clickedRow = 0;
-
-    // ---- event handlers; each may throw, the toolkit reports what escapes
-    void loadDestinations();
-    void browseForLog();       // browse for the log file
-    void addDestination();     // new destination
-    void editDestination();    // edit the remembered row
-    void deleteDestination();  // delete the remembered row
-    void rememberCell(Qt::MouseButton button, QPoint pos);
-    void takeClickedNetName();
-    void startForwarding();  // Start
-    void quit();             // quit
-    void showAbout();        // About
-    void showHelp();         // help
-    // Writes the destination list file from rows 1 to DestCount.
-    void saveDestinations();
-
-    // What the run reads of this window.
     const DestinationGridModel& destinations() const { return grid_; }
-    // netNameCombo's text as Shift-JIS; nothing when CP932 cannot hold it.
-    std::optional<std::string> chosenNetName() const;
+    // The grid cell of the last mouse-button release over the cells; -1 for
+    // a coordinate beyond them. At first the heading of column 0.
+    int clickedCol() const { return clickedCol_; }
+    int clickedRow() const { return clickedRow_; }
 
     const std::filesystem::path& listFilePath() const { return listFile_.path(); }
-    const std::filesystem::path& helpFilePath() const { return helpFilePath_; }
-    HelpWindow* helpWindow() const { return help_; }
+    const std::filesystem::path& helpFilePath() const { return helpFile_; }
 
   signals:
     // The window was closed, which ends the program.
     void closed();
+
+  private slots:
+    void browseForLog();
+    void addDestination();
+    void editDestination();
+    void deleteDestination();
+    void rememberCell(const GridCell& cell);
+    void takeClickedNetName();
+    void startForwarding();
+    void showAbout();
+    void showHelp();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -93,19 +71,56 @@ class MainWindow : public QWidget {
 
   private:
     void createControls();
-    void bindHandlers();
-    void rebuildComboBoxList();
+    void loadDestinations();
+    // Writes the list file; false, after telling the user, when it failed.
+    bool saveDestinations();
+    // The run itself, and what it returns or throws shown to the user.
+    void forward(const RunSettings& settings);
+    // The last row whose net name is netName, or 0.
+    int rowNamed(std::string_view netName) const;
+    // Shows why a destination cannot be run, or gives true when it can.
+    bool runnable(int row, std::string_view netName);
+    DestinationEntry entryOfRow(int row) const;
+    void setRow(int row, const DestinationEntry& entry);
+    void rebuildNetNameList();
     void showCount(std::string_view captionOpen);
     // A text typed by the user as Shift-JIS; shows the refusal and gives
     // nothing when CP932 cannot hold it.
     std::optional<std::string> typedText(const std::optional<std::string>& bytes,
                                          std::string_view fieldName);
 
-    const Forms& forms_;
+    QGroupBox* runGroup_;
+    QLabel* logFileLabel_;
+    QLineEdit* logFileEdit_;
+    QPushButton* browseLogButton_;
+    QLabel* netNameLabel_;
+    SjisComboBox* netNameCombo_;
+    QPushButton* startButton_;
+    QPushButton* quitButton_;
+    QPushButton* aboutButton_;
+    QPushButton* helpButton_;
+    QGroupBox* destinationsGroup_;
+    QLabel* destinationCountLabel_;
+    TextGrid* destinationGrid_;
+    QPushButton* newButton_;
+    QPushButton* editButton_;
+    QPushButton* deleteButton_;
+
+    int clickedCol_ = 0;
+    int clickedRow_ = 0;
+
     DestinationGridModel grid_;
     DestinationListFile listFile_;
-    std::filesystem::path helpFilePath_;
-    HelpWindow* help_;
+    std::filesystem::path helpFile_;
+    // The settings of the run before: a destination row without a format
+    // name keeps its format.
+    RunSettings lastRun_;
+
+    std::unique_ptr<OpenFileChooser> logFileChooser_;
+    DestinationDialog* destinationDialog_;
+    StatusWindow* statusWindow_;
+    AboutBox* aboutBox_;
+    HelpWindow* helpWindow_;
 };
 
 }  // namespace kuravel::ui

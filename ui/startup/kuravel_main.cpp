@@ -13,7 +13,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     kuravel::ui::initToolkit(app);
 
-    // The list file and the help file are found beside the executable.
+    // The help file is found beside the executable, the destination list
+    // there or in the user's configuration folder.
     kuravel::ui::Program program(
         kuravel::codec::pathFromText(QCoreApplication::applicationFilePath()));
     return program.exec();

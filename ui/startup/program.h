@@ -3,14 +3,13 @@
 #include <filesystem>
 #include <memory>
 
-#include "forms.h"
-
 namespace kuravel::ui {
 
-// The program as a whole: the five windows, created in the
-// order main window, destination dialog, folder chooser, status window, About
-// box. The main window's creation loads the destination list beside the
-// executable.
+class MainWindow;
+
+// The program as a whole: the main window, which owns the other windows, on
+// the destination list beside the executable or in the user's configuration
+// folder (listFileLocation), and the help guide (findHelpFile).
 class Program {
   public:
     explicit Program(const std::filesystem::path& executablePath);
@@ -22,11 +21,10 @@ class Program {
     // closed (0) or a run ends the program (its exit code).
     int exec();
 
-    const Forms& forms() const { return forms_; }
+    MainWindow* mainWindow() const { return mainWindow_.get(); }
 
   private:
-    Forms forms_;
-    std::unique_ptr<MainWindow> mainForm_;
+    std::unique_ptr<MainWindow> mainWindow_;
 };
 
 }  // namespace kuravel::ui

@@ -1,19 +1,16 @@
 #include "status_window.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 
-#include "../main/main_window.h"
 #include "../toolkit/fonts.h"
-#include "../toolkit/form_geometry.h"
-#include "../toolkit/frames.h"
 #include "../toolkit/gauge.h"
 #include "../toolkit/glyphs.h"
-#include "../toolkit/message_box.h"
+#include "../toolkit/layout.h"
+#include "../toolkit/modeless.h"
 #include "../ui_texts.h"
 #include "cp932.h"
-#include "destination_settings.h"
-#include "run_messages.h"
 
 namespace kuravel::ui {
 
@@ -23,50 +20,65 @@ QString shown(std::string_view bytes) {
     return codec::fromCp932(bytes);
 }
 
-QLabel* fixedLabel(QWidget* parent, const QString& text, int left, int top, int width) {
-    auto* label = new QLabel(text, parent);
-    label->setGeometry(left, top, width, 24);
+// Laid out for a frame 469 by 308 pixels: the client area is that less the
+// frame of 4 pixels on each side and a caption of 26.
+constexpr WindowPlace kWindow = {266, 112, 461, 274};
+
+constexpr ControlPlace kControls[] = {
+    {"logFileFrame", 12, 9, 437, 80},
+    {"logFileCaption", 20, 19, 140, 24},
+    {"logFileLabel", 20, 53, 285, 24},
+    {"scriptFileFrame", 12, 100, 437, 80},
+    {"scriptFileCaption", 20, 108, 140, 24},
+    {"scriptFileLabel", 20, 142, 285, 24},
+    {"gauge", 12, 188, 437, 29},
+    {"closeButton", 360, 235, 89, 33},
+};
+
+// A sunken box drawn around labels; it holds none of them.
+QFrame* sunkenBox(QWidget* parent, const char* name) {
+    auto* frame = named(new QFrame(parent), name);
+    frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    frame->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return frame;
+}
+
+// A label of fixed size: a longer text is cut at its edge on the screen.
+QLabel* fixedLabel(QWidget* parent, const QString& text, const char* name) {
+    auto* label = named(new QLabel(text, parent), name);
     label->setWordWrap(false);
     return label;
 }
 
 }  // namespace
 
-void StatusRunHost::progress(int percent) {
-    form_.gauge->setProgress(percent);
-}
-
-StatusWindow::StatusWindow(const Forms& forms, QWidget* parent)
-    : QWidget(parent, Qt::Window), forms_(forms), host_(*this) {
+StatusWindow::StatusWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(shown(texts::kResultCaption));
     setFont(systemFont(17));
-    setOuterGeometry(this, 266, 112, 469, 308);
 
-    logFileFrame = new SunkenFrame(this);
-    logFileFrame->setGeometry(12, 9, 437, 80);
-    logFileCaption = fixedLabel(this, shown(texts::kLogFileName), 20, 19, 140);
-    logFileLabel = fixedLabel(this, QString(), 20, 53, 285);
-    scriptFileFrame = new SunkenFrame(this);
-    scriptFileFrame->setGeometry(12, 100, 437, 80);
-    scriptFileCaption = fixedLabel(this, shown(texts::kOutFileName), 20, 108, 140);
-    scriptFileLabel = fixedLabel(this, QString(), 20, 142, 285);
-    gauge = new Gauge(this);
-    gauge->setGeometry(12, 188, 437, 29);
-    closeButton = new QPushButton(glyphs::closedDoor(), shown(texts::kClose), this);
-    closeButton->setGeometry(360, 235, 89, 33);
+    logFileFrame_ = sunkenBox(this, "logFileFrame");
+    logFileCaption_ = fixedLabel(this, shown(texts::kLogFileName), "logFileCaption");
+    logFileLabel_ = fixedLabel(this, QString(), "logFileLabel");
+    scriptFileFrame_ = sunkenBox(this, "scriptFileFrame");
+    scriptFileCaption_ = fixedLabel(this, shown(texts::kOutFileName), "scriptFileCaption");
+    scriptFileLabel_ = fixedLabel(this, QString(), "scriptFileLabel");
+    gauge_ = named(new Gauge(this), "gauge");
+    closeButton_ =
+        named(new QPushButton(glyphs::closedDoor(), shown(texts::kClose), this), "closeButton");
+    connect(closeButton_, &QPushButton::clicked, this, &QWidget::close);
+    placeControls(this, kControls);
+    placeWindow(this, kWindow);
 }
 
-void StatusWindow::runForwarding(const std::filesystem::path& logFile) {
-    const MainWindow* main = forms_.mainWindow;
-    const std::optional<std::string> netName = main->chosenNetName();
-    if (!netName)
-        return;
-    previous_.logFile = logFile;
-    const RunSettings settings =
-        SettingsForDestination(main->destinations().list(), *netName, previous_);
-    const RunResult result = Run(settings, host_);
-    previous_ = settings;
-    showMessage(this, QString::fromStdString(ResultText(result)));
+void StatusWindow::showRun(const QString& logFile, const QString& scriptFile) {
+    gauge_->setProgress(0);
+    logFileLabel_->setText(logFile);
+    scriptFileLabel_->setText(scriptFile);
+    showModeless(this);
+}
+
+void StatusWindow::progress(int percent) {
+    gauge_->setProgress(percent);
 }
 
 }  // namespace kuravel::ui

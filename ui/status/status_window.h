@@ -1,60 +1,44 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
-
-#include <filesystem>
-#include "forms.h"
 
 #include "run.h"
 
+class QFrame;
 class QLabel;
 class QPushButton;
 
 namespace kuravel::ui {
 
-class SunkenFrame;
 class Gauge;
 
-// The run's progress, shown in the status window's gauge.
-class StatusRunHost : public RunObserver {
-  public:
-    explicit StatusRunHost(StatusWindow& form) : form_(form) {}
-    void progress(int percent) override;
-
-  private:
-    StatusWindow& form_;
-};
-
-// The status window: the log file and the upload script of a run and the
-// run's progress. Its "閉じる" button does nothing; the frame's close box
-// hides the window.
-class StatusWindow : public QWidget {
+// The status window: the log file and the upload script of a run, and the
+// run's progress, which it takes as the run's observer. 閉じる and the
+// frame's close box hide it.
+class StatusWindow : public QWidget, public RunObserver {
     Q_OBJECT
 
   public:
-    StatusWindow(const Forms& forms, QWidget* parent);
+    explicit StatusWindow(QWidget* parent);
 
-    // ---- controls, by their designer names
-    SunkenFrame* logFileFrame;
-    QLabel* logFileCaption;
-    QLabel* logFileLabel;
-    SunkenFrame* scriptFileFrame;
-    QLabel* scriptFileCaption;
-    QLabel* scriptFileLabel;
-    Gauge* gauge;
-    QPushButton* closeButton;
+    // Shows the files of the run about to start, the gauge at 0, and brings
+    // the window to the front, painted: the run holds the thread from then
+    // on, and only the gauge paints.
+    void showRun(const QString& logFile, const QString& scriptFile);
 
-    // The run setup: takes the chosen destination's settings from the main
-    // window, runs the forwarding run on logFile and shows its result.
-    // Throws RunError.
-    void runForwarding(const std::filesystem::path& logFile);
+    // The gauge, painted at once.
+    void progress(int percent) override;
 
   private:
-    const Forms& forms_;
-    // The settings of the run before: a destination row without a format
-    // name keeps its format, and a net name no row has keeps them all.
-    RunSettings previous_;
-    StatusRunHost host_;
+    QFrame* logFileFrame_;
+    QLabel* logFileCaption_;
+    QLabel* logFileLabel_;
+    QFrame* scriptFileFrame_;
+    QLabel* scriptFileCaption_;
+    QLabel* scriptFileLabel_;
+    Gauge* gauge_;
+    QPushButton* closeButton_;
 };
 
 }  // namespace kuravel::ui

@@ -7,8 +7,9 @@
 
 #include "cp932.h"
 #include "errors.h"
+#include "failure_text.h"
 #include "message_box.h"
-#include "run_messages.h"
+#include "ui_texts.h"
 
 namespace kuravel::ui {
 
@@ -16,7 +17,7 @@ void runHandler(QWidget* window, const std::function<void()>& handler) {
     try {
         handler();
     } catch (const RunError& e) {
-        const QString text = QString::fromStdString(ErrorText(e));
+        const QString text = runFailureText(e, RunSettings{});
         if (e.exitCode() == ExitCode::kInputOutput) {
             showErrorReport(window, text);
         } else {
@@ -25,7 +26,8 @@ void runHandler(QWidget* window, const std::function<void()>& handler) {
             QCoreApplication::exit(static_cast<int>(e.exitCode()));
         }
     } catch (const std::exception& e) {
-        showErrorReport(window, QString::fromLocal8Bit(e.what()));
+        showErrorReport(window,
+                        codec::fromCp932(texts::kInternalError) + QString::fromLocal8Bit(e.what()));
     }
 }
 

@@ -8,12 +8,12 @@ class QWidget;
 
 namespace kuravel::ui {
 
-// Runs one event handler the way the toolkit runs every handler: an error that
-// escapes it is reported and the program goes on, except a FatalError, whose
-// message is shown before the event loop ends with its exit code.
+// Runs one event handler so that an error escaping it is reported and the
+// program goes on, except a run's failure of exit status 1 or 2, whose message
+// is shown before the event loop ends with that status.
 void runHandler(QWidget* window, const std::function<void()>& handler);
 
-// Binds a signal to a handler method of a form, run through runHandler.
+// Binds a signal to a handler method of a window, run through runHandler.
 template <typename Sender, typename Signal, typename Form>
 void bindHandler(Sender* sender, Signal signal, Form* form, void (Form::*handler)()) {
     QObject::connect(sender, signal, form, [form, handler] {

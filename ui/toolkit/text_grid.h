@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QPointer>
 #include <QTableView>
 
 namespace kuravel::ui {
@@ -16,13 +17,13 @@ struct GridCell {
 // A grid of text cells whose row 0 is a fixed heading row: the horizontal
 // header shows it, so it stays in place while the rows below scroll. Grid rows
 // 1 and up are the model's rows 0 and up. Cells are not editable by the user.
+// Tab leaves the grid for the next control; the arrow keys move inside it.
 class TextGrid : public QTableView {
     Q_OBJECT
 
   public:
     explicit TextGrid(QWidget* parent = nullptr);
 
-    void setColWidth(int col, int width) { setColumnWidth(col, width); }
     void setDefaultRowHeight(int height);
 
     // The cell under a point given in the grid's own coordinates.
@@ -32,14 +33,20 @@ class TextGrid : public QTableView {
     QPoint cellCentre(GridCell cell) const;
 
   signals:
-    // A mouse button, any of them, was released over the cells; pos is in
-    // the grid's own coordinates.
-    void mouseUp(Qt::MouseButton button, QPoint pos);
+    // A mouse button, any of them, was pressed and released over the cells
+    // (the heading row included, or beyond the last cell); a release over a
+    // scroll bar or the grid's frame is none.
+    void cellReleased(GridCell cell);
     // A double-click over the cells, on a cell or beyond the last one.
-    void dblClick();
+    void doubleClicked();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    // The part of the grid (the cells' viewport or the heading's) that took
+    // the press the next release belongs to.
+    QPointer<QWidget> pressedOn_;
 };
 
 }  // namespace kuravel::ui

@@ -1,4 +1,4 @@
-#include "string_grid.h"
+#include "text_grid.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -13,6 +13,7 @@ TextGrid::TextGrid(QWidget* parent) : QTableView(parent) {
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setWordWrap(false);
     setCornerButtonEnabled(false);
+    setTabKeyNavigation(false);
 
     verticalHeader()->hide();  // no fixed column
     QHeaderView* heading = horizontalHeader();
@@ -54,15 +55,25 @@ QPoint TextGrid::cellCentre(GridCell cell) const {
 }
 
 bool TextGrid::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonRelease ||
-        event->type() == QEvent::MouseButtonDblClick) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+        type == QEvent::MouseButtonDblClick) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         auto* source = static_cast<QWidget*>(watched);
-        const QPoint pos = source->mapTo(this, mouse->position().toPoint());
-        if (event->type() == QEvent::MouseButtonRelease)
-            emit mouseUp(mouse->button(), pos);
-        else
-            emit dblClick();
+        const QPoint at = mouse->position().toPoint();
+        // While a button is held the part pressed on takes every mouse event,
+        // wherever the pointer is; only a release inside that part is on it.
+        const bool inside = source->rect().contains(at);
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+            pressedOn_ = inside ? source : nullptr;
+        if (type == QEvent::MouseButtonRelease) {
+            const bool onCells = inside && pressedOn_ == source;
+            pressedOn_ = nullptr;
+            if (onCells)
+                emit cellReleased(cellAt(source->mapTo(this, at)));
+        } else if (type == QEvent::MouseButtonDblClick && inside) {
+            emit doubleClicked();
+        }
     }
     return QTableView::eventFilter(watched, event);
 }

@@ -4,12 +4,15 @@
 #include <string>
 #include <system_error>
 
+#include <QKeySequence>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "../toolkit/layout.h"
+#include "../toolkit/message_box.h"
 #include "cp932.h"
-#include "message_box.h"
 #include "message_texts.h"
 #include "ui_texts.h"
 
@@ -23,6 +26,9 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), browser_(
     // Sized before the window exists, so showing it changes no size.
     layout->activate();
     resize(640, 560);
+    keepOnScreen(this);
+    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
 }
 
 void HelpWindow::openContents(const std::filesystem::path& path) {
@@ -36,6 +42,13 @@ void HelpWindow::openContents(const std::filesystem::path& path) {
     const QUrl url = QUrl::fromLocalFile(QString::fromStdString(path.string()));
     browser_->setSource(url, QTextDocument::HtmlResource);
     setWindowTitle(browser_->documentTitle());
+    if (!isVisible() && parentWidget()) {
+        // Opens over the window it was asked from; keepOnScreen() then
+        // moves it wholly onto that screen.
+        QRect frame(QPoint(), frameGeometry().size());
+        frame.moveCenter(parentWidget()->frameGeometry().center());
+        move(frame.topLeft());
+    }
     show();
     activateWindow();
 }

@@ -1,4 +1,4 @@
-#include "edit_box.h"
+#include "sjis_line_edit.h"
 
 namespace kuravel::ui {
 

@@ -1,4 +1,4 @@
-#include "combo_box.h"
+#include "sjis_combo_box.h"
 
 #include <QByteArray>
 #include <QLineEdit>

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+
+#include <QString>
+
+class QFileDialog;
+class QWidget;
+
+namespace kuravel::ui {
+
+// A file-open dialog with the program's four filters (log files, text files,
+// data files, all files). Qt's own dialog rather than the desktop's, so that
+// its texts are those of Qt's Japanese translation and the filter texts read
+// as the program gives them. It offers the file chosen with it last.
+class OpenFileChooser {
+  public:
+    enum class Filter { kLog, kText, kData, kAll };
+
+    explicit OpenFileChooser(QWidget* parent);
+
+    // Shows the dialog modally with the filter chosen; the chosen file's full
+    // path, or nothing when the user cancelled.
+    std::optional<QString> choose(Filter filter);
+
+  private:
+    QFileDialog* dialog_;
+    QString lastChosen_;
+};
+
+}  // namespace kuravel::ui
