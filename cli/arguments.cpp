@@ -42,7 +42,9 @@ std::string sjis(std::string_view what, std::string_view utf8) {
 std::filesystem::path path(std::string_view what, std::string_view given) {
     if (given.empty())
         throw UsageError(std::string(what) + " is empty");
-    return std::filesystem::path(std::string(given));
+    // As UTF-8, which the arguments are on Windows (a std::string is taken in
+    // the ANSI code page there); elsewhere the bytes are kept as they are.
+    return std::filesystem::path(std::u8string(given.begin(), given.end()));
 }
 
 struct Option {

@@ -5,29 +5,37 @@
 #include <string>
 #include <string_view>
 
+#ifdef QT_CORE_LIB
 #include <QString>
+#endif
 
 // The one place where the program's Shift-JIS (CP932) texts meet Unicode: for
-// showing them, for text typed by the user and for file names.
+// showing them, for text typed by the user and for file names. Two sides,
+// chosen by CMake: Qt's converters, and on Windows the Win32 API's. The
+// QString functions are there wherever Qt is.
 namespace kuravel::codec {
 
-// Decodes CP932. A byte sequence that is no CP932 character becomes U+FFFD.
-QString fromCp932(std::string_view bytes);
-
-// Encodes to CP932, or nothing when the text holds a character CP932 cannot
-// hold (the caller tells the user instead of changing the text silently).
-std::optional<std::string> toCp932(const QString& text);
-
-// The same for UTF-8 byte strings, as a terminal gives and takes them.
+// Decodes CP932 to UTF-8. A byte sequence that is no CP932 character becomes
+// U+FFFD.
 std::string utf8FromCp932(std::string_view bytes);
+
+// Encodes UTF-8 to CP932, or nothing when the text holds a character CP932
+// cannot hold or is no UTF-8 (the caller tells the user instead of changing
+// the text silently).
 std::optional<std::string> cp932FromUtf8(std::string_view utf8);
 
 // The platform's file name for a path held in CP932, as the destination list
 // file holds them.
 std::filesystem::path pathFromCp932(std::string_view sjisPath);
 
+#ifdef QT_CORE_LIB
+// The same for Qt's texts.
+QString fromCp932(std::string_view bytes);
+std::optional<std::string> toCp932(const QString& text);
+
 // The platform's file name for a path as the user typed or chose it, and back.
 std::filesystem::path pathFromText(const QString& text);
 QString textOfPath(const std::filesystem::path& path);
+#endif
 
 }  // namespace kuravel::codec
