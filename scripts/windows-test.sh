@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# Builds kuravel-run.exe for 64-bit Windows with MinGW-w64 (without Qt) in
+# build-windows/, and runs command-line cases on it under wine: the README
+# example gives the same script bytes as on Linux, an existing script is
+# appended to, the destination list beside the program is found, Japanese
+# file names come through, and failures end with their exit codes.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# ---------------------------------------------------------------- setup
+packages=(g++-mingw-w64-x86-64-posix wine64 cmake ninja-build)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    echo "windows-test: installing ${missing[*]}"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+
+# ---------------------------------------------------------------- build
+cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+    -DKURAVEL_WITH_QT=OFF -DKURAVEL_BUILD_TESTS=OFF >/dev/null
+cmake --build build-windows --target kuravel-run
+exe=$PWD/build-windows/bin/kuravel-run.exe
+
+# A wine of its own, made on the first run; UTF-8 arguments become the
+# program's UTF-16 command line.
+export WINEPREFIX=$PWD/build-windows/wine WINEDEBUG=-all LC_ALL=C.UTF-8
+work=$PWD/build-windows/cases
+rm -rf "$work"
+mkdir -p "$work"
+
+# The README example's upload script (examples/SAKURA.KVD on examples/MIDORI.LOG)
+# as the Linux build writes it, and twice that, once appended to.
+readme_script=16788f19a19f481a401168700fca0ac441b42d2e92b0a1d7497731519607e6ae
+readme_script_twice=ce45cabf91b8195b8d9d1c54a2478eedc8598084e68b0334d29a29d027107e1b
+readme_result="回送メッセージが 3 個ありました。"
+
+failures=0
+fail() {
+    echo "windows-test: FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# run EXIT DESCRIPTION ARGS...: runs kuravel-run.exe in $work, standard
+# output into $out (line ends as on Linux) and standard error into $err.
+out=$work/stdout err=$work/stderr
+run() {
+    local expected=$1 what=$2
+    shift 2
+    local status=0
+    (cd "$work" && "$wine" "$exe" "$@" >"$out.raw" 2>"$err") || status=$?
+    tr -d '\r' <"$out.raw" >"$out"
+    if [ "$status" -ne "$expected" ]; then
+        fail "$what: exit status $status, expected $expected ($(head -c 300 "$err"))"
+        return 1
+    fi
+    echo "windows-test: ok: $what (exit $status)"
+}
+
+digest() { sha256sum "$1" | cut -d' ' -f1; }
+
+cp examples/SAKURA.KVD examples/MIDORI.LOG "$work/"
+
+# The README example, then the same run appending to its script.
+if run 0 "README example" --data SAKURA.KVD --out SAKURA.PAD MIDORI.LOG; then
+    [ "$(cat "$out")" = "$readme_result" ] || fail "README example: printed '$(cat "$out")'"
+    [ "$(digest "$work/SAKURA.PAD")" = "$readme_script" ] ||
+        fail "README example: the script differs from the Linux build's"
+fi
+if run 0 "a second run appends" --data SAKURA.KVD --out SAKURA.PAD MIDORI.LOG; then
+    [ "$(digest "$work/SAKURA.PAD")" = "$readme_script_twice" ] ||
+        fail "a second run appends: the script is not the first one twice"
+fi
+
+# The list form with the default list, kuravel.DAT beside the program, in a
+# folder with a Japanese name, on a log with a Japanese name. The record:
+# net name, data file, output folder and script name (each a length byte and
+# its field), then the format code (0: WTERM).
+program=$work/回送
+mkdir -p "$program"
+cp "$exe" "$program/"
+cp examples/MIDORI.LOG "$work/緑.LOG"
+field() { # TEXT SIZE
+    printf "\\x$(printf %02x ${#1})%s" "$1"
+    head -c $(($2 - ${#1})) /dev/zero
+}
+{ field SAKURA 32; field SAKURA.KVD 64; field "" 64; field LIST.PAD 12; printf '\x00'; } \
+    >"$program/kuravel.DAT"
+exe_in_program=$program/kuravel-run.exe
+saved_exe=$exe
+exe=$exe_in_program
+if run 0 "the list beside the program, Japanese names" 緑.LOG SAKURA; then
+    [ "$(digest "$work/LIST.PAD")" = "$readme_script" ] ||
+        fail "the list beside the program: the script differs from the Linux build's"
+fi
+run 64 "a NET that no destination has" 緑.LOG KAEDE || true
+exe=$saved_exe
+
+# Failures and their exit codes.
+run 1 "a missing data file" --data NONE.KVD --out X.PAD MIDORI.LOG || true
+run 64 "a usage error" --data SAKURA.KVD MIDORI.LOG || true
+grep -q '^kuravel-run: ' "$err" || fail "a usage error: no 'kuravel-run:' message"
+run 64 "no arguments" || true
+run 3 "a missing log" --data SAKURA.KVD --out X.PAD NONE.LOG || true
+mkdir -p "$work/FOLDER.LOG"
+run 3 "a folder as the log" --data SAKURA.KVD --out X.PAD FOLDER.LOG || true
+
+if [ "$failures" -gt 0 ]; then
+    echo "windows-test: $failures case(s) failed"
+    exit 1
+fi
+echo "windows-test: all cases passed"
