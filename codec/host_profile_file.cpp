@@ -1,13 +1,10 @@
 #include "host_profile_file.h"
 
-#include <cerrno>
-#include <fstream>
-#include <iterator>
-
 #include <QStringDecoder>
 
 #include "cp932.h"
 #include "errors.h"
+#include "platform_file.h"
 
 namespace kuravel::codec {
 
@@ -57,12 +54,19 @@ std::string HostProfileTextAsSjis(std::string_view bytes, const std::string& fil
 }
 
 HostProfile LoadHostProfileFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw RunError(Failure::kInputOutput, path, 0, errno);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
-        throw RunError(Failure::kInputOutput, path, 0, errno);
+    platform::File file;
+    if (const int error = file.open(path, platform::OpenMode::kRead))
+        throw RunError(Failure::kInputOutput, path, 0, error);
+    std::string bytes;
+    char buffer[16 << 10];
+    for (;;) {
+        const platform::ReadResult read = file.read(buffer, sizeof buffer);
+        if (read.error != 0)
+            throw RunError(Failure::kInputOutput, path, 0, read.error);
+        if (read.bytes == 0)
+            break;
+        bytes.append(buffer, read.bytes);
+    }
     const std::string fileName = path.string();
     return ParseHostProfile(HostProfileTextAsSjis(bytes, fileName), fileName, path.stem().string());
 }

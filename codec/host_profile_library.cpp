@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 
 #include "host_profile_file.h"
+#include "platform_process.h"
 
 namespace kuravel::codec {
 
@@ -14,9 +15,8 @@ namespace {
 constexpr std::string_view kExtension = ".kvp";
 
 std::filesystem::path programFolder() {
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::path() : self.parent_path();
+    std::filesystem::path self;
+    return platform::executablePath(self) != 0 ? std::filesystem::path() : self.parent_path();
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ void HelpWindow::openContents(const std::filesystem::path& path) {
                                         codec::fromCp932(kuravel::texts::kNotFound));
         return;
     }
-    const QUrl url = QUrl::fromLocalFile(QString::fromStdString(path.string()));
+    const QUrl url = QUrl::fromLocalFile(codec::textOfPath(path));
     browser_->setSource(url, QTextDocument::HtmlResource);
     setWindowTitle(browser_->documentTitle());
     if (!isVisible() && parentWidget()) {
