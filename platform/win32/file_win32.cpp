@@ -58,6 +58,10 @@ ReadResult readOnce(HANDLE handle, char* dst, std::size_t size, const std::int64
 }  // namespace
 
 std::string errorText(int error) {
+    // The system's own text for it, "The directory name is invalid", is
+    // about a name where a folder was expected; here it is the other way round.
+    if (error == kErrorIsDirectory)
+        return "Is a folder";
     wchar_t* text = nullptr;
     const DWORD length = ::FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
