@@ -135,7 +135,10 @@ ForwardingHistory::ForwardingHistory(const std::filesystem::path& file)
     : file_(file), lastBlock_(blocks_.end()) {
     // No symbolic link is followed: the history is the file beside the script.
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW;
-    if (sqlite3_open_v2(file.c_str(), &db_, flags, nullptr) != SQLITE_OK)
+    // SQLite takes the name in UTF-8 on every system (c_str() is UTF-16 on Windows).
+    const std::u8string name = file.u8string();
+    if (sqlite3_open_v2(reinterpret_cast<const char*>(name.c_str()), &db_, flags, nullptr) !=
+        SQLITE_OK)
         fail();
     try {
         sqlite3_extended_result_codes(db_, 1);
