@@ -127,7 +127,7 @@ Decision Decide(const ForwardingRules& rules, const MessageHeader& header, Messa
     DirectiveEvaluation evaluation(rules, header);
     scanner.skipToDirectives();
     while (const std::optional<DirectiveLine> line = scanner.nextDirective()) {
-        const DirectiveEvaluation::Taken taken = evaluation.take(PaddedLine::inBuffer(line->text));
+        const DirectiveEvaluation::Taken taken = evaluation.take(line->text);
         if (taken.step == DirectiveEvaluation::Step::kMalformedOriginLine)
             throw RunError(Failure::kBadOriginLine, scanner.logPath(), line->lineNo);
         if (taken.keep)

@@ -33,7 +33,13 @@ class LogReader {
 
     // The next line, valid until the next line is read (atEnd() leaves it
     // alone). Reading at the end gives an empty line. Throws RunError.
-    PaddedLine next() {
+    // Inline in every caller: it is called for every line of the log, and a
+    // call costs about as much as its common case.
+#if defined(__GNUC__) || defined(__clang__)
+    [[gnu::always_inline]]
+#endif
+    PaddedLine
+    next() {
         ++lineNo_;
         PaddedLine line = file_.readLineView();
         countLineBytes(line.size());
@@ -53,15 +59,23 @@ class LogReader {
 
     // The lines read so far, dropped ones included: the 1-based number of the
     // line next() gave last.
-    std::int64_t lineNo() const { return lineNo_; }
+    std::int64_t lineNo() const {
+        return lineNo_;
+    }
     // The bytes of line text read so far (the gauge's measure): each line as
     // read, before trimming, without its line end; dropped lines not counted.
-    std::int64_t bytesRead() const { return bytesRead_; }
+    std::int64_t bytesRead() const {
+        return bytesRead_;
+    }
     // The percentage last given to the observer; 0 before any.
-    int progress() const { return progress_; }
+    int progress() const {
+        return progress_;
+    }
     // The gauge's percentage for bytesRead of logSize bytes: 0 to 100.
     static int Percent(std::int64_t bytesRead, std::int64_t logSize);
-    const std::filesystem::path& path() const { return file_.name(); }
+    const std::filesystem::path& path() const {
+        return file_.name();
+    }
 
     // A line of exactly 60 equals signs and nothing else.
     static bool IsSeparatorLine(std::string_view line);

@@ -33,9 +33,6 @@ constexpr std::array<std::string_view, 12> kEndBeginnings = {
     kEndMainMenuB,  kEndReadMenu,       kEndWhichNumber,    kEndDeleteQuestion,
     kEndReport,     kEndChannel,        kEndUserPromptRead, kEndUserPromptNext,
 };
-constexpr std::size_t kMainMenuIndex = 66;
-constexpr std::size_t kFooterEnd = kMainMenuIndex + kEndMainMenu.size();
-static_assert(kFooterEnd <= kPaddedReach);
 constexpr std::size_t kReportFirstIndex = 48;  // reports at column 49 or later
 
 template <std::size_t N>
@@ -47,7 +44,6 @@ constexpr FirstByteSet firstBytesOf(const std::array<std::string_view, N>& texts
 }
 
 constexpr FirstByteSet kHeaderFirstBytes = firstBytesOf(kHeaderBeginnings);
-constexpr FirstByteSet kEndFirstBytes = firstBytesOf(kEndBeginnings);
 
 // The first occurrence of text in line begins at index at or later. An empty
 // text is found nowhere.
@@ -103,9 +99,13 @@ void collapseReplyPrefix(FixedString<80>& subject) {
     subject = collapsed;
 }
 
+}  // namespace
+
+const FirstByteSet MessageScanner::kEndFirstBytes = firstBytesOf(kEndBeginnings);
+
 // IsEndOfBody for a line that begins with an end text's first byte, or
 // holds the footer's first bytes at its place.
-bool endsBody(std::string_view line) {
+bool MessageScanner::endsBody(std::string_view line) {
     if (line.size() >= kFooterEnd &&
         line.substr(kMainMenuIndex, kEndMainMenu.size()) == kEndMainMenu &&
         line.find(kEndMainMenu) == kMainMenuIndex)
@@ -142,8 +142,6 @@ bool endsBody(std::string_view line) {
     }
 }
 
-}  // namespace
-
 MessageScanner::MessageScanner(LogReader& log) : log_(log) {
     if (!log_.atEnd())
         readNext();
@@ -162,23 +160,10 @@ bool MessageScanner::IsHeaderLine(std::string_view line) {
     return header && line.find(kGuest) == std::string_view::npos;
 }
 
-// Made for every body line: most are decided inline by their first byte and
-// the bytes at the footer's place, which are compared also where they lie
-// behind the line's end (a padded line can be read that far). Whether a line
-// is long enough to hold the footer, or is empty, is a branch that the
-// processor would often mispredict for body text.
-bool MessageScanner::IsEndOfBody(PaddedLine line) {
-    const bool mayHoldFooter =
-        std::memcmp(line.data() + kMainMenuIndex, kEndMainMenu.data(), kEndMainMenu.size()) == 0;
-    if (!mayHoldFooter && !kEndFirstBytes[static_cast<unsigned char>(line.data()[0])]) [[likely]]
-        return false;
-    return endsBody(line);
-}
-
 std::optional<FoundMessage> MessageScanner::nextMessage() {
     inBody_ = false;
     while (!log_.atEnd()) {
-        if (!IsHeaderLine(current_)) {
+        if (!IsHeaderLine(inHand())) {
             // Lines with another first byte are neither header nor separator
             // lines; they are passed over without being copied.
             log_.skipToStopByte();
@@ -187,13 +172,13 @@ std::optional<FoundMessage> MessageScanner::nextMessage() {
         }
         FoundMessage found;
         const std::int64_t headerLine = log_.lineNo();
-        header_[0].assign(current_);  // its bytes only, not the whole buffer
+        header_[0].assign(inHand());  // its bytes only, not the whole buffer
         copyLine(header_[1], log_.next());
         copyLine(header_[2], log_.next());
         log_.next();  // the fourth header line holds nothing the run takes
         do {
             readNext();
-        } while (current_.empty() && !log_.atEnd());
+        } while (inHand().empty() && !log_.atEnd());
         found.read = judgeReadingPrompt();
         found.header = ParseHeader(header_[0], header_[1], header_[2]);
         found.header.line = headerLine;
@@ -205,7 +190,7 @@ std::optional<FoundMessage> MessageScanner::nextMessage() {
 // Judges the first non-empty line after the header. True when the user read
 // the message; may read further lines.
 bool MessageScanner::judgeReadingPrompt() {
-    const std::string_view line = current_;
+    const std::string_view line = inHand();
     if (line.starts_with(kReadPrompt)) {
         const FixedString<1> answer = readAnswer();
         readNext();
@@ -220,14 +205,14 @@ bool MessageScanner::judgeReadingPrompt() {
 FixedString<1> MessageScanner::readAnswer() {
     FixedString<1> answer;
     for (;;) {
-        const std::size_t prompt = current_.view().find('>');
+        const std::size_t prompt = inHand().view().find('>');
         if (prompt == std::string_view::npos)
             break;
-        answer = current_.view().substr(prompt + 1, 1);
+        answer = inHand().view().substr(prompt + 1, 1);
         readNext();
         // The host's echo of the answer, and its question whether to delete,
         // stand between prompts; neither holds an answer.
-        if (current_.startsWith(kEchoLine) || current_.startsWith(kDeleteQuestion))
+        if (inHand().startsWith(kEchoLine) || inHand().startsWith(kDeleteQuestion))
             readNext();
     }
     UpperCaseLine(answer);
@@ -235,36 +220,30 @@ FixedString<1> MessageScanner::readAnswer() {
 }
 
 void MessageScanner::skipToDirectives() {
-    while (current_.empty() && !log_.atEnd())
+    while (inHand().empty() && !log_.atEnd())
         readNext();
 }
 
 std::optional<DirectiveLine> MessageScanner::nextDirective() {
-    if (!current_.startsWith(kDirectiveMark))
+    if (!inHand().startsWith(kDirectiveMark))
         return std::nullopt;
-    DirectiveLine line{current_, log_.lineNo()};
-    UpperCaseLine(line.text);
+    // The directive line stays where it is, upper-cased, and the next line
+    // comes into the other buffer.
+    LineBuf& directive = inHand();
+    UpperCaseLine(directive);
+    const DirectiveLine line{PaddedLine::inBuffer(directive), log_.lineNo()};
+    inHand_ ^= 1;
     readNext();
     return line;
 }
 
-std::optional<PaddedLine> MessageScanner::nextBodyLine() {
-    if (!inBody_) {
-        inBody_ = true;
-        skipToDirectives();  // the empty lines before the body
-        const PaddedLine first = PaddedLine::inBuffer(current_);
-        if (log_.atEnd() || IsEndOfBody(first))
-            return std::nullopt;
-        return first;
-    }
-    // The lines behind the first are looked at where the log reader holds
-    // them; only the line that stops the copy is put into current_.
-    const PaddedLine line = log_.next();
-    if (log_.atEnd() || IsEndOfBody(line)) {
-        copyLine(current_, line);
+std::optional<PaddedLine> MessageScanner::firstBodyLine() {
+    inBody_ = true;
+    skipToDirectives();  // the empty lines before the body
+    const PaddedLine first = PaddedLine::inBuffer(inHand());
+    if (log_.atEnd() || IsEndOfBody(first))
         return std::nullopt;
-    }
-    return line;
+    return first;
 }
 
 MessageHeader ParseHeader(const LineBuf& line1, const LineBuf& line2, const LineBuf& line3) {

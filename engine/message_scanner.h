@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
 #include "fixed_string.h"
+#include "host_texts.h"
 #include "log_reader.h"
 #include "padded_line.h"
 
@@ -30,9 +32,10 @@ struct FoundMessage {
 };
 
 // A directive line at the start of a message body, upper-cased, with its
-// line number in the log.
+// line number in the log. The text stays valid until the scanner is asked
+// for the next directive line.
 struct DirectiveLine {
-    LineBuf text;
+    PaddedLine text;
     std::int64_t lineNo = 0;
 };
 
@@ -66,26 +69,64 @@ class MessageScanner {
     // output that ends it (which is where nextMessage() goes on) or at the
     // log's last line, which is never part of a body. The line is valid
     // until the next call. Empty lines before the first are passed over.
-    std::optional<PaddedLine> nextBodyLine();
+    std::optional<PaddedLine> nextBodyLine() {
+        if (!inBody_) [[unlikely]]
+            return firstBodyLine();
+        // The lines behind the first are looked at where the log reader
+        // holds them; only the line that stops the copy is put into hand.
+        const PaddedLine line = log_.next();
+        if (log_.atEnd() || IsEndOfBody(line)) [[unlikely]] {
+            copyLine(inHand(), line);
+            return std::nullopt;
+        }
+        return line;
+    }
 
     bool atEnd() { return log_.atEnd(); }
     std::int64_t lineNo() const { return log_.lineNo(); }
     const std::filesystem::path& logPath() const { return log_.path(); }
     // The line in hand: the next one examined.
-    std::string_view current() const { return current_; }
+    std::string_view current() const { return lines_[inHand_]; }
 
     // The tests that decide, for a single line.
     static bool IsHeaderLine(std::string_view line);
-    static bool IsEndOfBody(PaddedLine line);
+
+    // Made for every body line: most are decided by their first byte and
+    // the bytes at the footer's place, which are compared also where they
+    // lie behind the line's end (a padded line can be read that far).
+    // Whether a line is long enough to hold the footer, or is empty, is a
+    // branch that the processor would often mispredict for body text.
+    static bool IsEndOfBody(PaddedLine line) {
+        static_assert(kFooterEnd <= kPaddedReach);
+        const bool mayHoldFooter =
+            std::memcmp(line.data() + kMainMenuIndex, texts::kEndMainMenu.data(),
+                        texts::kEndMainMenu.size()) == 0;
+        if (!mayHoldFooter && !kEndFirstBytes[static_cast<unsigned char>(line.data()[0])])
+            [[likely]]
+            return false;
+        return endsBody(line);
+    }
 
   private:
-    void readNext() { copyLine(current_, log_.next()); }
+    // The menu footer's place: at column 67, behind anything.
+    static constexpr std::size_t kMainMenuIndex = 66;
+    static constexpr std::size_t kFooterEnd = kMainMenuIndex + texts::kEndMainMenu.size();
+    // The first bytes of the other output that ends a body.
+    static const FirstByteSet kEndFirstBytes;
+    static bool endsBody(std::string_view line);
+
+    LineBuf& inHand() { return lines_[inHand_]; }
+    void readNext() { copyLine(inHand(), log_.next()); }
+    std::optional<PaddedLine> firstBodyLine();
     bool judgeReadingPrompt();
     FixedString<1> readAnswer();
 
     LogReader& log_;
-    LineBuf current_;      // the line in hand, not yet examined or taken
-    bool inBody_ = false;  // nextBodyLine() has given current_ already
+    // The line in hand, not yet examined or taken, is lines_[inHand_]; the
+    // other one holds the directive line given last.
+    LineBuf lines_[2];
+    int inHand_ = 0;
+    bool inBody_ = false;  // nextBodyLine() has given the line in hand already
     LineBuf header_[3];    // the header line and the two after it
 };
 
