@@ -20,7 +20,7 @@ std::string originLine(std::string src, std::string sender, std::string dst,
     return "%%%%% " + src + sender + " > " + dst + " [03 0012 " + date + "]";
 }
 
-class DirectivesTest : public test::ForwardingTest {
+class DecisionTest : public test::ForwardingTest {
   protected:
     // Evaluates a message on `board` whose body is `body`, followed by a last
     // log line so the log does not end inside the body.
@@ -37,7 +37,7 @@ class DirectivesTest : public test::ForwardingTest {
     Decision decision;
 };
 
-TEST_F(DirectivesTest, OneBodyEvaluatedForTwoDestinations) {
+TEST_F(DecisionTest, OneBodyEvaluatedForTwoDestinations) {
     const Lines body = {
         "%%%%% NETC    USER01   > NETA     [03 0012 96/05/12 10:15:00]",
         "%%%%% area tokyo",
@@ -82,7 +82,7 @@ void PrintTo(const DirectiveCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class DirectiveCases : public DirectivesTest,
+class DirectiveCases : public DecisionTest,
                        public ::testing::WithParamInterface<DirectiveCase> {};
 
 TEST_P(DirectiveCases, DecideAndStore) {
@@ -210,7 +210,7 @@ const DirectiveCase kDirectiveCases[] = {
 INSTANTIATE_TEST_SUITE_P(Directives, DirectiveCases, ::testing::ValuesIn(kDirectiveCases),
                          [](const auto& p) { return std::string(p.param.name); });
 
-TEST_F(DirectivesTest, BoardOutsideTheMapReadsNothing) {
+TEST_F(DecisionTest, BoardOutsideTheMapReadsNothing) {
     EXPECT_FALSE(evaluate({"%%%%% AREA ALL", "Hi"}, 4));
     EXPECT_EQ(decision.fate, Fate::kBoardNotMapped);
     EXPECT_EQ(current(), "%%%%% AREA ALL");
@@ -222,7 +222,7 @@ TEST_F(DirectivesTest, BoardOutsideTheMapReadsNothing) {
 // The filter looks at the source board of every map line, at every place
 // among them, and at nothing else: not at destination boards. A message it
 // lets through has its directive line read and kept.
-TEST_F(DirectivesTest, BoardFilterFindsSourceBoardsAtEveryPlace) {
+TEST_F(DecisionTest, BoardFilterFindsSourceBoardsAtEveryPlace) {
     auto passes = [&](std::int16_t board) {
         evaluate({"%%%%% AREA ALL", "Hi"}, board);
         return stored() == Lines{"%%%%% AREA ALL"};
@@ -240,7 +240,7 @@ TEST_F(DirectivesTest, BoardFilterFindsSourceBoardsAtEveryPlace) {
     }
 }
 
-TEST_F(DirectivesTest, EveryLineOfALongBlockIsEvaluatedAndKept) {
+TEST_F(DecisionTest, EveryLineOfALongBlockIsEvaluatedAndKept) {
     Lines body;
     for (int i = 0; i < 150; ++i)
         body.push_back("%%%%% AREA PLACE" + std::to_string(i));
@@ -259,7 +259,7 @@ TEST_F(DirectivesTest, EveryLineOfALongBlockIsEvaluatedAndKept) {
     EXPECT_EQ(current(), "%%%%% AREA PLACE141");
 }
 
-TEST_F(DirectivesTest, StoredLinesAreCutToEightyCharacters) {
+TEST_F(DecisionTest, StoredLinesAreCutToEightyCharacters) {
     const std::string longArea = "%%%%% AREA TOKYO " + std::string(100, 'x');
     EXPECT_TRUE(evaluate({longArea, "Hi"}));
     ASSERT_EQ(kept.size(), 1u);
@@ -281,7 +281,7 @@ void PrintTo(const OriginCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class OriginCases : public DirectivesTest, public ::testing::WithParamInterface<OriginCase> {};
+class OriginCases : public DecisionTest, public ::testing::WithParamInterface<OriginCase> {};
 
 TEST_P(OriginCases, FormAndNets) {
     const auto& c = GetParam();
@@ -327,7 +327,7 @@ const OriginCase kOriginCases[] = {
 INSTANTIATE_TEST_SUITE_P(Directives, OriginCases, ::testing::ValuesIn(kOriginCases),
                          [](const auto& p) { return std::string(p.param.name); });
 
-TEST_F(DirectivesTest, BlockEndedBeforeABadLineIsNoError) {
+TEST_F(DecisionTest, BlockEndedBeforeABadLineIsNoError) {
     EXPECT_FALSE(evaluate({"%%%%% LOCAL", "%%%%%%%%%%", "Hi"}));
     EXPECT_EQ(decision.fate, Fate::kLocal);
     EXPECT_EQ(current(), "%%%%%%%%%%");
@@ -335,14 +335,14 @@ TEST_F(DirectivesTest, BlockEndedBeforeABadLineIsNoError) {
 
 // ---- MapBoard
 
-TEST_F(DirectivesTest, MapBoardTakesTheFirstMatchingLine) {
+TEST_F(DecisionTest, MapBoardTakesTheFirstMatchingLine) {
     fields.boardMap = {{3, 7}, {5, 12}, {3, 9}};
     EXPECT_EQ(rules().destinationBoard(3), 7);
     EXPECT_EQ(rules().destinationBoard(5), 12);
     EXPECT_EQ(rules().destinationBoard(0), 7);  // private messages: the first map line's board
 }
 
-TEST_F(DirectivesTest, PrivateBoardWithoutMapLinesIsZero) {
+TEST_F(DecisionTest, PrivateBoardWithoutMapLinesIsZero) {
     fields.boardMap.clear();
     EXPECT_EQ(rules().destinationBoard(0), 0);
 }

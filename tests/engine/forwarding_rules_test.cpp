@@ -34,7 +34,7 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
 const std::vector<std::string> kHead = {"NAME1", "NAME2", "NAME3",  "; ids", "",
                                         "NETA",  "NETB",  "USER01", "unused"};
 
-class DataFileTest : public ::testing::Test {
+class ForwardingRulesTest : public ::testing::Test {
   protected:
     void load(const std::string& bytes) {
         test::writeFile(path, bytes);
@@ -46,7 +46,7 @@ class DataFileTest : public ::testing::Test {
     std::optional<ForwardingRules> rules;
 };
 
-TEST_F(DataFileTest, ReadsEverySectionWithCommentsAndCuts) {
+TEST_F(ForwardingRulesTest, ReadsEverySectionWithCommentsAndCuts) {
     load(crlfLines({
         "; forwarding data",
         "tokyo   osaka\tkobe   ; names",
@@ -85,7 +85,7 @@ TEST_F(DataFileTest, ReadsEverySectionWithCommentsAndCuts) {
     EXPECT_EQ(rules->mailOptions()[1], "LONGUSER " + std::string(71, 'N') + " ");
 }
 
-TEST_F(DataFileTest, AnEmptyFileLeavesEverySectionEmpty) {
+TEST_F(ForwardingRulesTest, AnEmptyFileLeavesEverySectionEmpty) {
     load(crlfLines(kHead + std::vector<std::string>{"1 2", "99", "opt"}));
     load("");
     EXPECT_EQ(rules->nameLine1(), "");
@@ -97,13 +97,13 @@ TEST_F(DataFileTest, AnEmptyFileLeavesEverySectionEmpty) {
     EXPECT_EQ(rules->mailOptions().size(), 0u);
 }
 
-TEST_F(DataFileTest, WithoutA99LineTheBoardMapRunsToTheEnd) {
+TEST_F(ForwardingRulesTest, WithoutA99LineTheBoardMapRunsToTheEnd) {
     load(crlfLines(kHead + std::vector<std::string>{"1 2", "3 4"}));
     EXPECT_EQ(rules->boardMap().size(), 2u);
     EXPECT_EQ(rules->mailOptions().size(), 0u);
 }
 
-TEST_F(DataFileTest, TablesHold90MapLinesAnd20MailOptions) {
+TEST_F(ForwardingRulesTest, TablesHold90MapLinesAnd20MailOptions) {
     load(crlfLines(kHead + repeated(89, "1 2") + std::vector<std::string>{"-32768 32767", "99"} +
                    repeated(20, "opt")));
     EXPECT_EQ(rules->boardMap().size(), 90u);
@@ -112,7 +112,7 @@ TEST_F(DataFileTest, TablesHold90MapLinesAnd20MailOptions) {
     EXPECT_EQ(rules->mailOptions().size(), 20u);
 }
 
-TEST_F(DataFileTest, AMissingFileIsReportedWithItsPath) {
+TEST_F(ForwardingRulesTest, AMissingFileIsReportedWithItsPath) {
     path = dir.file("missing.KVD");
     try {
         ForwardingRules::Load(path);
@@ -131,7 +131,7 @@ struct ErrorCase {
     friend void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class DataFileErrors : public DataFileTest, public ::testing::WithParamInterface<ErrorCase> {};
+class DataFileErrors : public ForwardingRulesTest, public ::testing::WithParamInterface<ErrorCase> {};
 
 TEST_P(DataFileErrors, StopTheProgramWithExitCode1) {
     try {

@@ -11,13 +11,13 @@ namespace {
 using test::atColumn;
 using test::Lines;
 
-class RecognitionTest : public test::ForwardingTest {};
+class MessageScannerTest : public test::ForwardingTest {};
 
 MessageHeader parse(std::string_view line1, std::string_view line2, std::string_view line3) {
     return ParseHeader(LineBuf(line1), LineBuf(line2), LineBuf(line3));
 }
 
-TEST_F(RecognitionTest, HeaderLinesOfOneMessage) {
+TEST_F(MessageScannerTest, HeaderLinesOfOneMessage) {
     startAt({
         "Message   1234 is from: USER0001",
         "date: 96/05/12 21:34:56 board:  5",
@@ -80,7 +80,7 @@ void PrintTo(const PromptCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class PromptCases : public RecognitionTest, public ::testing::WithParamInterface<PromptCase> {};
+class PromptCases : public MessageScannerTest, public ::testing::WithParamInterface<PromptCase> {};
 
 TEST_P(PromptCases, DecideWhetherTheMessageWasRead) {
     const auto& c = GetParam();
@@ -118,10 +118,10 @@ const PromptCase kPromptCases[] = {
     {"PromptTextLaterInLine", {"x" + kRead + " >n", "Body"}, true, "x" + kRead + " >n"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Recognition, PromptCases, ::testing::ValuesIn(kPromptCases),
+INSTANTIATE_TEST_SUITE_P(MessageScanner, PromptCases, ::testing::ValuesIn(kPromptCases),
                          [](const auto& p) { return std::string(p.param.name); });
 
-TEST_F(RecognitionTest, AnswerIsTakenAfterTheFirstArrow) {
+TEST_F(MessageScannerTest, AnswerIsTakenAfterTheFirstArrow) {
     // Answered at prompts behind a header: "x>" gives an empty answer,
     // "a>b>c" the "b" behind its first arrow.
     const Lines header = {"Message   1234 is from: USER0001", "date: 96/05/12 21:34:56 board:  5",
@@ -138,7 +138,7 @@ TEST_F(RecognitionTest, AnswerIsTakenAfterTheFirstArrow) {
     EXPECT_FALSE(found->read);
 }
 
-TEST_F(RecognitionTest, UnreadMessageIsPassedOverToTheNext) {
+TEST_F(MessageScannerTest, UnreadMessageIsPassedOverToTheNext) {
     startAt(test::joined({
         test::boardMessage("0001", "USER0001", "5", "First", {"skipped text"}, "n"),
         test::boardMessage("0002", "USER0002", "5", "Second", {"Body"}),
@@ -151,7 +151,7 @@ TEST_F(RecognitionTest, UnreadMessageIsPassedOverToTheNext) {
     EXPECT_EQ(current(), "Body");
 }
 
-TEST_F(RecognitionTest, PromptRulesOutMessageWhateverItsDirectives) {
+TEST_F(MessageScannerTest, PromptRulesOutMessageWhateverItsDirectives) {
     startAt(test::joined({
         {"Message   0001 is from: USER0001", "date: 96/05/12 21:34:56 board:  5", "title:X",
          "----"},
@@ -177,7 +177,7 @@ void PrintTo(const HeaderCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class HeaderCases : public RecognitionTest, public ::testing::WithParamInterface<HeaderCase> {};
+class HeaderCases : public MessageScannerTest, public ::testing::WithParamInterface<HeaderCase> {};
 
 TEST_P(HeaderCases, Fields) {
     const auto& c = GetParam();
@@ -208,10 +208,10 @@ const HeaderCase kHeaderCases[] = {
      "96/05/12 21:34:56", "  two  words"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Recognition, HeaderCases, ::testing::ValuesIn(kHeaderCases),
+INSTANTIATE_TEST_SUITE_P(MessageScanner, HeaderCases, ::testing::ValuesIn(kHeaderCases),
                          [](const auto& p) { return std::string(p.param.name); });
 
-TEST_F(RecognitionTest, NumberWords) {
+TEST_F(MessageScannerTest, NumberWords) {
     const struct {
         std::string word;
         std::int16_t value;
@@ -256,7 +256,7 @@ TEST_F(RecognitionTest, NumberWords) {
     EXPECT_EQ(header.board, 0);
 }
 
-TEST_F(RecognitionTest, ReplyPrefixes) {
+TEST_F(MessageScannerTest, ReplyPrefixes) {
     const struct {
         std::string subject, result;
     } cases[] = {
@@ -277,7 +277,7 @@ TEST_F(RecognitionTest, ReplyPrefixes) {
 
 // ---- host output that ends a body
 
-TEST_F(RecognitionTest, EndOfMessage) {
+TEST_F(MessageScannerTest, EndOfMessage) {
     using namespace texts;
     const std::string zero = "0";
     const struct {
@@ -324,7 +324,7 @@ TEST_F(RecognitionTest, EndOfMessage) {
 
 // The test looks at the bytes of the footer's place and the first byte also
 // behind a shorter line; what a longer line left there must not count.
-TEST_F(RecognitionTest, EndOfMessageLooksOnlyAtTheLineItself) {
+TEST_F(MessageScannerTest, EndOfMessageLooksOnlyAtTheLineItself) {
     using namespace texts;
     for (const std::string& before :
          {atColumn(67, kEndMainMenu, "Message "), std::string("Message   1 is from: A")}) {
@@ -339,7 +339,7 @@ TEST_F(RecognitionTest, EndOfMessageLooksOnlyAtTheLineItself) {
     }
 }
 
-TEST_F(RecognitionTest, EndOfMessageReportsFromColumn49) {
+TEST_F(MessageScannerTest, EndOfMessageReportsFromColumn49) {
     using namespace texts;
     for (std::string_view report :
          {kEndSearchDone, kEndNoUnread, kEndNoMessages, kEndSearching, kEndSkipJa, kEndSkip}) {
@@ -358,7 +358,7 @@ TEST_F(RecognitionTest, EndOfMessageReportsFromColumn49) {
 
 // ---- where the log ends
 
-TEST_F(RecognitionTest, NothingIsReportedAtTheEndOfTheLog) {
+TEST_F(MessageScannerTest, NothingIsReportedAtTheEndOfTheLog) {
     const Lines header = {"Message   1234 is from: USER0001", "date: 96/05/12 21:34:56 board:  5",
                           "title:Subject", "----"};
     const struct {
@@ -378,7 +378,7 @@ TEST_F(RecognitionTest, NothingIsReportedAtTheEndOfTheLog) {
     }
 }
 
-TEST_F(RecognitionTest, GuestHeaderIsPassedOver) {
+TEST_F(MessageScannerTest, GuestHeaderIsPassedOver) {
     startAt(test::joined({
         test::boardMessage("0001", "GUEST", "5", "From a guest", {"Guest body"}),
         {"Private Message is from: USER0002", "date: 96/05/13 08:02:10", "title:Q", "----", "",
