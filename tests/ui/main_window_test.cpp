@@ -9,6 +9,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 
 #include <QMessageBox>
@@ -458,6 +461,97 @@ class MainWindowTest : public ProgramTest {
         doubleClickCell(control<ui::TextGrid>(main(), "destinationGrid"), {col, row});
         QCOMPARE(control<ui::SjisComboBox>(main(), "netNameCombo")->currentText(), text);
         QCOMPARE(combo(), QStringList({"NETA", "NETB"}));
+    }
+
+    // A click on a scroll bar is no click on a row: Delete still asks about
+    // the row clicked before, and a double-click leaves the destination box.
+    void aClickOnAScrollBarIsNoClickOnARow_data() {
+        QTest::addColumn<bool>("vertical");
+        QTest::addColumn<int>("part");  // a QStyle::SubControl of the bar
+        QTest::newRow("horizontal arrow") << false << int(QStyle::SC_ScrollBarAddLine);
+        QTest::newRow("horizontal trough") << false << int(QStyle::SC_ScrollBarAddPage);
+        QTest::newRow("vertical arrow") << true << int(QStyle::SC_ScrollBarAddLine);
+        QTest::newRow("vertical trough") << true << int(QStyle::SC_ScrollBarAddPage);
+    }
+    void aClickOnAScrollBarIsNoClickOnARow() {
+        QFETCH(bool, vertical);
+        QFETCH(int, part);
+        std::string list;
+        for (const char* net : {"SAKURA", "KAEDE", "MOMIJI", "TSUBAKI", "UME", "FULL"})
+            list += listRecord(net, "", "", "", 0);
+        for (int i = 0; i < 14; ++i)
+            list += listRecord("N" + std::to_string(i), "", "", "", 0);
+        folder->writeList(list);
+        startProgram();
+        auto* grid = control<ui::TextGrid>(main(), "destinationGrid");
+        auto* combo = control<ui::SjisComboBox>(main(), "netNameCombo");
+        clickCell(grid, {0, 1});
+        QCOMPARE(main()->clickedRow(), 1);
+
+        QScrollBar* bar = vertical ? grid->verticalScrollBar() : grid->horizontalScrollBar();
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.orientation = bar->orientation();
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.sliderPosition = bar->sliderPosition();
+        option.sliderValue = bar->value();
+        option.singleStep = bar->singleStep();
+        option.pageStep = bar->pageStep();
+        const QPoint at =
+            bar->style()
+                ->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SubControl(part), bar)
+                .center();
+        combo->setEditText("before");
+        QTest::mouseClick(bar, Qt::LeftButton, {}, at);
+        doubleClick(bar, at);
+        QCOMPARE(main()->clickedRow(), 1);
+        QCOMPARE(combo->currentText(), QString("before"));
+
+        QString question;
+        ModalAnswers answers;
+        answers.then<QMessageBox>([&](QMessageBox* box) {
+            question = box->text();
+            clickButton(box, shownText("ｷｬﾝｾﾙ"));
+        });
+        control<QPushButton>(main(), "deleteButton")->click();
+        verifyAnswered(answers);
+        QCOMPARE(question, shownText("SAKURA を削除します。"));
+    }
+
+    // Tab runs through the window's controls in their order, through the
+    // grid once; the arrow keys move inside the grid.
+    void tabLeavesTheGridForTheNextControl() {
+        folder->writeList(kRecordA + kRecordB + kRecordC);
+        startProgram();
+        main()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main()));
+        const char* order[] = {"logFileEdit", "browseLogButton", "netNameCombo", "startButton",
+                               "quitButton",  "aboutButton",     "helpButton",   "destinationGrid",
+                               "newButton",   "editButton",      "deleteButton"};
+        auto* grid = control<ui::TextGrid>(main(), "destinationGrid");
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(grid->currentIndex().row(), 1);  // the arrow keys move inside
+        QTest::keyClick(grid, Qt::Key_Right);
+        QCOMPARE(grid->currentIndex().column(), 1);
+
+        control<QWidget>(main(), order[0])->setFocus();
+        QStringList reached;
+        for (std::size_t i = 1; i < std::size(order) + 1; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* focus = QApplication::focusWidget();
+            // The combo box's edit line has the focus for its box.
+            while (focus && focus->objectName().isEmpty() && focus->parentWidget())
+                focus = focus->parentWidget();
+            reached << (focus ? focus->objectName() : QString());
+        }
+        QStringList expected;
+        for (std::size_t i = 1; i < std::size(order); ++i)
+            expected << order[i];
+        expected << order[0];  // round again
+        QCOMPARE(reached, expected);
     }
 
     void theGridGrowsSoEveryDestinationCanBeEdited() {

@@ -56,8 +56,11 @@ QPoint TextGrid::cellCentre(GridCell cell) const {
 
 bool TextGrid::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
-        type == QEvent::MouseButtonDblClick) {
+    // The scroll area also watches its scroll bars; only the cells' and the
+    // heading's viewports are the cells.
+    const bool cells = watched == viewport() || watched == horizontalHeader()->viewport();
+    if (cells && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+                  type == QEvent::MouseButtonDblClick)) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         auto* source = static_cast<QWidget*>(watched);
         const QPoint at = mouse->position().toPoint();
