@@ -67,8 +67,9 @@ class File {
     // position stays where it is, and several threads may read at once.
     ReadResult readAt(void* dst, std::size_t size, std::int64_t offset) const noexcept;
     // Writes all of size bytes, retrying partial writes: at the file
-    // position, or at the end of the file for OpenMode::kReadAppend. 0, or the
-    // error; kErrorNoSpace when the system takes no byte without saying why.
+    // position, or at the end of the file for OpenMode::kReadAppend (the
+    // position is then the new end). 0, or the error; kErrorNoSpace when the
+    // system takes no byte without saying why.
     int writeAll(const void* data, std::size_t size) noexcept;
 
     int status(FileStatus& status) const noexcept;

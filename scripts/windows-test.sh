@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Builds kuravel-run.exe for 64-bit Windows with MinGW-w64 (without Qt) in
-# build-windows/, and runs command-line cases on it under wine: the README
-# example gives the same script bytes as on Linux, an existing script is
-# appended to, the destination list beside the program is found, Japanese
-# file names come through, and failures end with their exit codes.
+# build-windows/, and runs under wine the platform layer's tests for either
+# side (tests/platform/platform_test.cpp, on its Win32 side here) and
+# command-line cases: the README example gives the same script bytes as on
+# Linux, an existing script is appended to, the destination list beside the
+# program is found, Japanese file names come through, and failures end with
+# their exit codes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # ---------------------------------------------------------------- setup
-packages=(g++-mingw-w64-x86-64-posix wine64 cmake ninja-build)
+packages=(g++-mingw-w64-x86-64-posix wine64 googletest cmake ninja-build)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -25,13 +27,16 @@ wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 # ---------------------------------------------------------------- build
 cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-    -DKURAVEL_WITH_QT=OFF -DKURAVEL_BUILD_TESTS=OFF >/dev/null
-cmake --build build-windows --target kuravel-run
+    -DKURAVEL_WITH_QT=OFF -DKURAVEL_BUILD_TESTS=OFF \
+    -DKURAVEL_GTEST_SOURCE=/usr/src/googletest >/dev/null
+cmake --build build-windows --target kuravel-run kuravel_platform_tests
 exe=$PWD/build-windows/bin/kuravel-run.exe
 
 # A wine of its own, made on the first run; UTF-8 arguments become the
 # program's UTF-16 command line.
 export WINEPREFIX=$PWD/build-windows/wine WINEDEBUG=-all LC_ALL=C.UTF-8
+"$wine" build-windows/bin/kuravel_platform_tests.exe
+
 work=$PWD/build-windows/cases
 rm -rf "$work"
 mkdir -p "$work"
@@ -42,10 +47,12 @@ readme_script=16788f19a19f481a401168700fca0ac441b42d2e92b0a1d7497731519607e6ae
 readme_script_twice=ce45cabf91b8195b8d9d1c54a2478eedc8598084e68b0334d29a29d027107e1b
 readme_result="回送メッセージが 3 個ありました。"
 
-failures=0
+# Each case counts once: failed when its run or any check after it failed.
+cases=0 failures=0 case_failed=0
 fail() {
     echo "windows-test: FAIL: $*"
-    failures=$((failures + 1))
+    [ "$case_failed" -eq 1 ] || failures=$((failures + 1))
+    case_failed=1
 }
 
 # run EXIT DESCRIPTION ARGS...: runs kuravel-run.exe in $work, standard
@@ -55,13 +62,14 @@ run() {
     local expected=$1 what=$2
     shift 2
     local status=0
+    cases=$((cases + 1)) case_failed=0
     (cd "$work" && "$wine" "$exe" "$@" >"$out.raw" 2>"$err") || status=$?
     tr -d '\r' <"$out.raw" >"$out"
     if [ "$status" -ne "$expected" ]; then
         fail "$what: exit status $status, expected $expected ($(head -c 300 "$err"))"
         return 1
     fi
-    echo "windows-test: ok: $what (exit $status)"
+    echo "windows-test: ran: $what (exit $status)"
 }
 
 digest() { sha256sum "$1" | cut -d' ' -f1; }
@@ -112,8 +120,5 @@ run 3 "a missing log" --data SAKURA.KVD --out X.PAD NONE.LOG || true
 mkdir -p "$work/FOLDER.LOG"
 run 3 "a folder as the log" --data SAKURA.KVD --out X.PAD FOLDER.LOG || true
 
-if [ "$failures" -gt 0 ]; then
-    echo "windows-test: $failures case(s) failed"
-    exit 1
-fi
-echo "windows-test: all cases passed"
+echo "windows-test: $((cases - failures)) passed, $failures failed"
+[ "$failures" -eq 0 ]

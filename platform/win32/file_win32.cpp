@@ -189,6 +189,10 @@ int File::writeAll(const void* data, std::size_t size) noexcept {
         in += wrote;
         size -= wrote;
     }
+    // As with O_APPEND, the position is then the end of the file.
+    LARGE_INTEGER end{};
+    if (native_.append && ::GetFileSizeEx(native_.handle, &end))
+        native_.position = end.QuadPart;
     return 0;
 }
 

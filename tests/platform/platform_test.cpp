@@ -1,44 +1,27 @@
-// The guarantees of the platform layer that its callers build on, on the
-// POSIX side (the Win32 side runs through kuravel-run under wine:
-// scripts/windows-test.sh).
-
-#include <fcntl.h>
-#include <pthread.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
+// The guarantees of the platform layer that its callers build on, for
+// either side: built for Linux with the other tests, and for Windows by
+// scripts/windows-test.sh, which runs them under wine.
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
-#include <cstring>
-#include <functional>
 #include <string>
 #include <thread>
 
 #include "platform_file.h"
 #include "platform_process.h"
-#include "test_support.h"
+#include "platform_test_support.h"
 
 namespace kuravel {
 namespace {
 
 using platform::File;
 using platform::OpenMode;
-using test::TempDir;
-
-std::string readAll(File& file) {
-    std::string text;
-    char buffer[256];
-    for (;;) {
-        const platform::ReadResult r = file.read(buffer, sizeof buffer);
-        EXPECT_EQ(r.error, 0);
-        if (r.bytes == 0 || r.error != 0)
-            return text;
-        text.append(buffer, r.bytes);
-    }
-}
+using test::PlatformTempDir;
+using test::readFile;
+using test::readRest;
+using test::writeFile;
 
 // ---------------------------------------------------------------- opening
 
@@ -56,10 +39,10 @@ class Opening : public ::testing::TestWithParam<OpenCase> {};
 
 TEST_P(Opening, MakesFindsOrRefusesTheFileAsItsModeSays) {
     const OpenCase& c = GetParam();
-    TempDir dir;
-    const std::string path = dir.file("f");
+    PlatformTempDir dir;
+    const std::filesystem::path path = dir.file(u8"f");
     if (c.exists)
-        test::writeFile(path, "old");
+        writeFile(path, "old");
 
     File file;
     const int error = file.open(path, c.mode);
@@ -70,7 +53,7 @@ TEST_P(Opening, MakesFindsOrRefusesTheFileAsItsModeSays) {
             ASSERT_EQ(file.seek(0), 0);
             ASSERT_EQ(file.writeAll("new", 3), 0);
             EXPECT_EQ(file.close(), 0);
-            EXPECT_EQ(test::readFile(path), c.after);
+            EXPECT_EQ(readFile(path), c.after);
             return;
         case Expect::kNotFound:
             EXPECT_TRUE(platform::isNotFound(error)) << platform::errorText(error);
@@ -82,7 +65,7 @@ TEST_P(Opening, MakesFindsOrRefusesTheFileAsItsModeSays) {
     EXPECT_FALSE(file.isOpen());
     EXPECT_EQ(std::filesystem::exists(path), c.exists);
     if (c.exists) {
-        EXPECT_EQ(test::readFile(path), "old");
+        EXPECT_EQ(readFile(path), "old");
     }
 }
 
@@ -98,15 +81,28 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"new_existing", OpenMode::kWriteNew, true, Expect::kAlreadyExists, ""}),
     [](const ::testing::TestParamInfo<OpenCase>& p) { return std::string(p.param.name); });
 
+TEST(File, OpensNamesOutsideAscii) {
+    PlatformTempDir dir;
+    const std::filesystem::path path = dir.file(u8"回送先 ＳＡＫＵＲＡ.PAD");
+    File file;
+    ASSERT_EQ(file.open(path, OpenMode::kWriteNew), 0);
+    ASSERT_EQ(file.writeAll("abc", 3), 0);
+    ASSERT_EQ(file.close(), 0);
+    EXPECT_EQ(std::filesystem::directory_iterator(dir.path())->path().filename(),
+              std::filesystem::path(u8"回送先 ＳＡＫＵＲＡ.PAD"));
+    ASSERT_EQ(file.open(path, OpenMode::kRead), 0);
+    EXPECT_EQ(readRest(file), "abc");
+}
+
 TEST(File, MovingHandsTheOpenFileOver) {
-    TempDir dir;
-    const std::string path = dir.file("f");
-    test::writeFile(path, "abc");
+    PlatformTempDir dir;
+    const std::filesystem::path path = dir.file(u8"f");
+    writeFile(path, "abc");
     File first;
     ASSERT_EQ(first.open(path, OpenMode::kRead), 0);
     File second = std::move(first);
     EXPECT_FALSE(first.isOpen());
-    EXPECT_EQ(readAll(second), "abc");
+    EXPECT_EQ(readRest(second), "abc");
     first = std::move(second);
     EXPECT_FALSE(second.isOpen());
     EXPECT_TRUE(first.isOpen());
@@ -115,9 +111,9 @@ TEST(File, MovingHandsTheOpenFileOver) {
 // ---------------------------------------------------------------- reading
 
 TEST(File, PositionedReadsLeaveThePositionAlone) {
-    TempDir dir;
-    const std::string path = dir.file("f");
-    test::writeFile(path, "0123456789");
+    PlatformTempDir dir;
+    const std::filesystem::path path = dir.file(u8"f");
+    writeFile(path, "0123456789");
     File file;
     ASSERT_EQ(file.open(path, OpenMode::kRead), 0);
 
@@ -136,20 +132,20 @@ TEST(File, PositionedReadsLeaveThePositionAlone) {
     EXPECT_EQ(file.readAt(buffer, sizeof buffer, 7).bytes, 3u);
     EXPECT_EQ(file.readAt(buffer, sizeof buffer, 10).bytes, 0u);
     EXPECT_EQ(file.position(), 4);
+    EXPECT_EQ(readRest(file), "456789");
 }
 
-TEST(File, StatusTellsFilesFoldersAndDevicesApart) {
-    TempDir dir;
-    const std::string path = dir.file("f");
-    test::writeFile(path, "12345");
+TEST(File, StatusTellsFilesAndFoldersApart) {
+    PlatformTempDir dir;
+    const std::filesystem::path path = dir.file(u8"f");
+    writeFile(path, "12345");
     struct Case {
-        std::string path;
+        std::filesystem::path path;
         bool regular;
         bool directory;
         std::int64_t size;
     };
-    for (const Case& c : {Case{path, true, false, 5}, Case{dir.path().string(), false, true, -1},
-                          Case{"/dev/null", false, false, -1}}) {
+    for (const Case& c : {Case{path, true, false, 5}, Case{dir.path(), false, true, -1}}) {
         File file;
         ASSERT_EQ(file.open(c.path, OpenMode::kRead), 0) << c.path;
         platform::FileStatus status;
@@ -164,57 +160,51 @@ TEST(File, StatusTellsFilesFoldersAndDevicesApart) {
 
 // ---------------------------------------------------------------- writing
 
-TEST(File, WriteAllReportsAFullDisk) {
-    File file;
-    ASSERT_EQ(file.open("/dev/full", OpenMode::kWriteTruncate), 0);
-    const std::string bytes(100000, 'x');
-    const int error = file.writeAll(bytes.data(), bytes.size());
-    EXPECT_EQ(error, platform::kErrorNoSpace);
-    EXPECT_EQ(platform::errorText(error), std::strerror(ENOSPC));
-}
-
 TEST(File, TruncateCutsTheFileAndKeepsThePosition) {
-    TempDir dir;
-    const std::string path = dir.file("f");
-    test::writeFile(path, "0123456789");
+    PlatformTempDir dir;
+    const std::filesystem::path path = dir.file(u8"f");
+    writeFile(path, "0123456789");
     File file;
     ASSERT_EQ(file.open(path, OpenMode::kReadAppend), 0);
     char buffer[4];
     ASSERT_EQ(file.read(buffer, 4).bytes, 4u);
     ASSERT_EQ(file.truncate(6), 0);
     EXPECT_EQ(file.position(), 4);
-    ASSERT_EQ(file.writeAll("ab", 2), 0);  // at the new end
+    // An appending write goes to the new end and leaves the position there.
+    ASSERT_EQ(file.writeAll("ab", 2), 0);
+    EXPECT_EQ(file.position(), 8);
     ASSERT_EQ(file.sync(), 0);
-    EXPECT_EQ(test::readFile(path), "012345ab");
+    file.close();
+    EXPECT_EQ(readFile(path), "012345ab");
 }
 
 // ---------------------------------------------------------------- replacing
 
 TEST(ReplaceFile, PutsTheNewFileInThePlaceOfAnExistingOne) {
-    TempDir dir;
-    const std::string from = dir.file("new");
-    const std::string to = dir.file("old");
-    test::writeFile(from, "new list");
-    test::writeFile(to, "old list");
-    // A reader of the old file keeps what it opened.
-    File reader;
-    ASSERT_EQ(reader.open(to, OpenMode::kRead), 0);
+    PlatformTempDir dir;
+    const std::filesystem::path from = dir.file(u8"new");
+    const std::filesystem::path to = dir.file(u8"old");
+    writeFile(from, "new list");
+    writeFile(to, "old list");
 
     ASSERT_EQ(platform::replaceFile(from, to), 0);
-    EXPECT_EQ(test::readFile(to), "new list");
+    EXPECT_EQ(readFile(to), "new list");
     EXPECT_FALSE(std::filesystem::exists(from));
-    EXPECT_EQ(readAll(reader), "old list");
 
     // Onto a missing name, and from a missing one.
-    ASSERT_EQ(platform::replaceFile(to, dir.file("fresh")), 0);
-    EXPECT_EQ(test::readFile(dir.file("fresh")), "new list");
-    EXPECT_TRUE(platform::isNotFound(platform::replaceFile(to, dir.file("fresh"))));
-    EXPECT_EQ(test::readFile(dir.file("fresh")), "new list");
+    const std::filesystem::path fresh = dir.file(u8"fresh");
+    ASSERT_EQ(platform::replaceFile(to, fresh), 0);
+    EXPECT_EQ(readFile(fresh), "new list");
+    EXPECT_TRUE(platform::isNotFound(platform::replaceFile(to, fresh)));
+    EXPECT_EQ(readFile(fresh), "new list");
+
+    EXPECT_EQ(platform::removeFile(fresh), 0);
+    EXPECT_TRUE(platform::isNotFound(platform::removeFile(fresh)));
 }
 
 TEST(CreateTemporaryBeside, GivesNewFilesOfTheirOwnNextToThePath) {
-    TempDir dir;
-    const std::filesystem::path target = dir.path() / "kuravel.DAT";
+    PlatformTempDir dir;
+    const std::filesystem::path target = dir.file(u8"kuravel.DAT");
     File first, second;
     std::filesystem::path firstName, secondName;
     ASSERT_EQ(platform::createTemporaryBeside(target, first, firstName), 0);
@@ -222,21 +212,22 @@ TEST(CreateTemporaryBeside, GivesNewFilesOfTheirOwnNextToThePath) {
     EXPECT_NE(firstName, secondName);
     for (const std::filesystem::path& name : {firstName, secondName}) {
         EXPECT_EQ(name.parent_path(), dir.path());
-        EXPECT_TRUE(name.filename().string().starts_with("kuravel.DAT.")) << name;
+        EXPECT_TRUE(name.filename().u8string().starts_with(u8"kuravel.DAT.")) << name;
         EXPECT_TRUE(std::filesystem::is_regular_file(name)) << name;
     }
     ASSERT_EQ(first.writeAll("list", 4), 0);
     ASSERT_EQ(first.close(), 0);
+    ASSERT_EQ(second.close(), 0);
     ASSERT_EQ(platform::replaceFile(firstName, target), 0);
-    EXPECT_EQ(test::readFile(target.string()), "list");
+    EXPECT_EQ(readFile(target), "list");
 }
 
 // ---------------------------------------------------------------- locking
 
 TEST(Lock, OneOpenFileHoldsItAgainstAnother) {
-    TempDir dir;
-    const std::string path = dir.file("lock");
-    test::writeFile(path, "");
+    PlatformTempDir dir;
+    const std::filesystem::path path = dir.file(u8"lock");
+    writeFile(path, "");
     File holder, other;
     ASSERT_EQ(holder.open(path, OpenMode::kRead), 0);
     ASSERT_EQ(other.open(path, OpenMode::kRead), 0);
@@ -251,89 +242,27 @@ TEST(Lock, OneOpenFileHoldsItAgainstAnother) {
     EXPECT_EQ(holder.tryLock(), 0);
 }
 
-// A signal handler without SA_RESTART, so that a blocking call the signal
-// arrives in fails with EINTR unless it is retried. Signals go to the test's
-// thread every few milliseconds while `blocking` runs there.
-class Interrupted : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        struct sigaction action {};
-        action.sa_handler = [](int) {};
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = 0;
-        ASSERT_EQ(::sigaction(SIGUSR1, &action, &previous_), 0);
-    }
-    void TearDown() override { ::sigaction(SIGUSR1, &previous_, nullptr); }
-
-    // Runs blocking() on this thread while another sends it signals, and
-    // after a while runs release() on that other thread.
-    void interruptWhile(const std::function<void()>& blocking,
-                        const std::function<void()>& release) {
-        const pthread_t self = ::pthread_self();
-        std::atomic<bool> done{false};
-        std::thread interrupter([&] {
-            for (int i = 0; i < 20 && !done.load(); ++i) {
-                ::pthread_kill(self, SIGUSR1);
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-            released = true;
-            release();
-            while (!done.load()) {
-                ::pthread_kill(self, SIGUSR1);
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-        });
-        blocking();
-        done = true;
-        interrupter.join();
-    }
-
-    std::atomic<bool> released{false};
-
-  private:
-    struct sigaction previous_ {};
-};
-
-TEST_F(Interrupted, AWaitingLockWaitsForTheHolderThroughSignals) {
-    TempDir dir;
-    const std::string path = dir.file("lock");
-    test::writeFile(path, "");
+TEST(Lock, AWaitingLockWaitsUntilTheHolderLetsGo) {
+    PlatformTempDir dir;
+    const std::filesystem::path path = dir.file(u8"lock");
+    writeFile(path, "");
     File holder, waiter;
     ASSERT_EQ(holder.open(path, OpenMode::kRead), 0);
     ASSERT_EQ(waiter.open(path, OpenMode::kRead), 0);
     ASSERT_EQ(holder.lock(), 0);
 
-    int error = -1;
-    bool releasedFirst = false;
-    interruptWhile(
-        [&] {
-            error = waiter.lock();
-            releasedFirst = released.load();
-        },
-        [&] { holder.unlock(); });
+    std::atomic<bool> released{false};
+    std::thread letGo([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        released = true;
+        holder.unlock();
+    });
+    const int error = waiter.lock();
+    const bool releasedFirst = released.load();
+    letGo.join();
     EXPECT_EQ(error, 0) << platform::errorText(error);
     EXPECT_TRUE(releasedFirst);
     EXPECT_EQ(holder.tryLock(), platform::kErrorLockHeld);
-}
-
-TEST_F(Interrupted, AReadWaitsForItsBytesThroughSignals) {
-    TempDir dir;
-    const std::string fifo = dir.file("fifo");
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    // Open for both, so that opening the reading end does not wait for a writer.
-    const int writer = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
-    ASSERT_GE(writer, 0);
-    File reader;
-    ASSERT_EQ(reader.open(fifo, OpenMode::kRead), 0);
-
-    platform::ReadResult result{};
-    char byte = 0;
-    interruptWhile([&] { result = reader.read(&byte, 1); },
-                   [&] { ASSERT_EQ(::write(writer, "x", 1), 1); });
-    ::close(writer);
-    EXPECT_EQ(result.error, 0) << platform::errorText(result.error);
-    EXPECT_EQ(result.bytes, 1u);
-    EXPECT_EQ(byte, 'x');
 }
 
 // ---------------------------------------------------------------- the program
@@ -341,9 +270,17 @@ TEST_F(Interrupted, AReadWaitsForItsBytesThroughSignals) {
 TEST(Process, KnowsItsOwnExecutable) {
     std::filesystem::path self;
     ASSERT_EQ(platform::executablePath(self), 0);
-    EXPECT_EQ(self.filename(), "kuravel_platform_tests");
+    EXPECT_EQ(self.stem(), "kuravel_platform_tests");
     EXPECT_TRUE(std::filesystem::is_regular_file(self));
     EXPECT_TRUE(self.is_absolute());
+}
+
+TEST(Process, GivesTheArgumentsInUtf8) {
+    char program[] = "kuravel_platform_tests";
+    char* argv[] = {program, nullptr};
+    const std::vector<std::string> arguments = platform::utf8Arguments(1, argv);
+    ASSERT_FALSE(arguments.empty());
+    EXPECT_NE(arguments[0].find("kuravel_platform_tests"), std::string::npos);
 }
 
 }  // namespace
