@@ -1,32 +1,29 @@
 #include "arguments.h"
 
+#include <array>
 #include <optional>
-#include <vector>
 
 #include "cp932.h"
+#include "option_parser.h"
 #include "run.h"
 
 namespace kuravel::cli {
 
 namespace {
 
-constexpr std::string_view kUsage =
-    "usage: kuravel-run [--list FILE] LOG NET\n"
-    "       kuravel-run --data FILE --out FILE [--format NAME] LOG\n"
-    "\n"
-    "Forwards the messages of the log LOG to one destination net and appends\n"
-    "them to its upload script.\n"
-    "\n"
-    "  --list FILE    destination list file (default: kuravel.DAT beside the program);\n"
-    "                 NET is the net name of the destination to forward to\n"
-    "  --data FILE    forwarding data file, instead of a destination from the list\n"
-    "  --out FILE     upload script to append to (created when missing)\n"
-    "  --format NAME  WTERM (default), XTERM, KTap or KTXKTBBS\n"
-    "  --help         show this text\n"
-    "\n"
-    "Exit status: 0 done, 1 missing or faulty forwarding data file, 2 malformed\n"
-    "origin line in the log or failed write to the script, 3 other input/output\n"
-    "error, 64 usage error or unknown NET.\n";
+// The options of kuravel-run, by their places in kOptions.
+enum Option : std::size_t { kList, kData, kOut, kFormat, kHelp, kVersion, kOptionCount };
+
+constexpr std::array<OptionSpec, kOptionCount> kOptions = {{
+    {"list", '\0', "FILE",
+     "destination list file (default: kuravel.DAT beside the program);\n"
+     "NET is the net name of the destination to forward to"},
+    {"data", '\0', "FILE", "forwarding data file, instead of a destination from the list"},
+    {"out", '\0', "FILE", "upload script to append to (created when missing)"},
+    {"format", '\0', "NAME", "WTERM (default), XTERM, KTap or KTXKTBBS"},
+    {"help", 'h', "", "show this text", true},
+    {"version", '\0', "", "show the program's version", true},
+}};
 
 std::string sjis(std::string_view what, std::string_view utf8) {
     if (utf8.empty())
@@ -47,84 +44,68 @@ std::filesystem::path path(std::string_view what, std::string_view given) {
     return std::filesystem::path(std::u8string(given.begin(), given.end()));
 }
 
-struct Option {
-    std::string_view name;
-    std::optional<std::string_view> value;
-};
-
 }  // namespace
 
-std::string_view UsageText() {
-    return kUsage;
+const std::string& UsageText() {
+    static const std::string text =
+        "usage: kuravel-run [--list FILE] LOG NET\n"
+        "       kuravel-run --data FILE --out FILE [--format NAME] LOG\n"
+        "\n"
+        "Forwards the messages of the log LOG to one destination net and appends\n"
+        "them to its upload script.\n"
+        "\n" +
+        OptionsHelp(kOptions) +
+        "\n"
+        "Exit status: 0 done, 1 missing or faulty forwarding data file, 2 malformed\n"
+        "origin line in the log or failed write to the script, 3 other input/output\n"
+        "error, 64 usage error or unknown NET.\n";
+    return text;
+}
+
+std::string VersionText() {
+    return "kuravel-run " KURAVEL_VERSION;
 }
 
 Command ParseArguments(std::span<const char* const> args) {
-    Option list{"--list", {}}, data{"--data", {}}, out{"--out", {}}, format{"--format", {}};
-    Option* const valued[] = {&list, &data, &out, &format};
-    std::vector<std::string_view> positional;
-    bool optionsEnded = false;
-
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        if (optionsEnded || arg == "-" || !arg.starts_with("-")) {
-            positional.push_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (arg == "--help" || arg == "-h")
-            return Command{};
-
-        const std::size_t equals = arg.find('=');
-        const std::string_view name = arg.substr(0, equals);
-        Option* option = nullptr;
-        for (Option* candidate : valued) {
-            if (candidate->name == name)
-                option = candidate;
-        }
-        if (option == nullptr)
-            throw UsageError("unknown option " + std::string(name));
-        if (option->value)
-            throw UsageError(std::string(name) + " given twice");
-        if (equals != std::string_view::npos) {
-            option->value = arg.substr(equals + 1);
-        } else if (i + 1 < args.size()) {
-            option->value = std::string_view(args[++i]);
-        } else {
-            throw UsageError(std::string(name) + " needs a value");
-        }
+    ParsedCommandLine given;
+    try {
+        given = ParseCommandLine(kOptions, args.subspan(args.empty() ? 0 : 1));
+    } catch (const CommandLineError& e) {
+        throw UsageError(e.what());
+    }
+    Command command;
+    if (given.ended) {
+        command.form = *given.ended == kVersion ? Command::Form::kVersion : Command::Form::kHelp;
+        return command;
     }
 
-    Command command;
-    const bool dataForm = data.value || out.value || format.value;
-    if (dataForm) {
-        if (list.value)
+    const std::vector<std::string>& operands = given.operands;
+    if (given.given(kData) || given.given(kOut) || given.given(kFormat)) {
+        if (given.given(kList))
             throw UsageError("--list does not go with --data, --out or --format");
-        if (!data.value || !out.value)
+        if (!given.given(kData) || !given.given(kOut))
             throw UsageError("--data and --out go together");
-        if (positional.size() != 1)
+        if (operands.size() != 1)
             throw UsageError("expected one LOG after --data and --out");
         command.form = Command::Form::kData;
-        command.dataFile = path("--data", *data.value);
-        command.outFile = path("--out", *out.value);
-        if (format.value) {
-            const std::optional<ScriptFormat> code = ScriptFormatNamed(*format.value);
-            if (!code)
-                throw UsageError("unknown format " + std::string(*format.value) +
-                                 " (WTERM, XTERM, KTap or KTXKTBBS)");
-            command.format = *code;
+        command.dataFile = path("--data", *given.values[kData]);
+        command.outFile = path("--out", *given.values[kOut]);
+        if (given.given(kFormat)) {
+            const std::string& name = *given.values[kFormat];
+            const std::optional<ScriptFormat> format = ScriptFormatNamed(name);
+            if (!format)
+                throw UsageError("unknown format " + name + " (WTERM, XTERM, KTap or KTXKTBBS)");
+            command.format = *format;
         }
     } else {
-        if (positional.size() != 2)
+        if (operands.size() != 2)
             throw UsageError("expected LOG and NET");
         command.form = Command::Form::kList;
-        if (list.value)
-            command.listFile = path("--list", *list.value);
-        command.netName = sjis("NET", positional[1]);
+        if (given.given(kList))
+            command.listFile = path("--list", *given.values[kList]);
+        command.netName = sjis("NET", operands[1]);
     }
-    command.logFile = path("LOG", positional[0]);
+    command.logFile = path("LOG", operands[0]);
     return command;
 }
 

@@ -29,7 +29,7 @@ class UsageError : public std::runtime_error {
 // given; NET is Shift-JIS, converted from the terminal's UTF-8 as text typed
 // into the window would be.
 struct Command {
-    enum class Form { kHelp, kList, kData };
+    enum class Form { kHelp, kVersion, kList, kData };
     Form form = Form::kHelp;
 
     std::filesystem::path logFile;
@@ -42,10 +42,14 @@ struct Command {
     ScriptFormat format = ScriptFormat::kWterm;
 };
 
-// Throws UsageError.
+// args[0] is the program's name. Throws UsageError.
 Command ParseArguments(std::span<const char* const> args);
 
-// The usage lines (UTF-8), for --help and after a usage error.
-std::string_view UsageText();
+// The usage lines (UTF-8), for --help; the first paragraph also follows a
+// usage error.
+const std::string& UsageText();
+
+// "kuravel-run 0.9", for --version.
+std::string VersionText();
 
 }  // namespace kuravel::cli

@@ -20,8 +20,9 @@ int exitStatus(ExitCode code) {
     return static_cast<int>(code);
 }
 
+// Every message on standard error names the program first.
 void printError(const std::string& text) {
-    std::fputs((text + "\n").c_str(), stderr);
+    std::fputs(("kuravel-run: " + text + "\n").c_str(), stderr);
 }
 
 void printResult(const std::string& text) {
@@ -41,7 +42,11 @@ int main(int argc, char** argv) {
     try {
         const cli::Command command = cli::ParseArguments(args);
         if (command.form == cli::Command::Form::kHelp) {
-            std::fputs(std::string(cli::UsageText()).c_str(), stdout);
+            std::fputs(cli::UsageText().c_str(), stdout);
+            return exitStatus(ExitCode::kDone);
+        }
+        if (command.form == cli::Command::Form::kVersion) {
+            printResult(cli::VersionText());
             return exitStatus(ExitCode::kDone);
         }
         const RunResult result = cli::RunCommand(command, progress);
@@ -50,10 +55,10 @@ int main(int argc, char** argv) {
         return exitStatus(ExitCode::kDone);
     } catch (const cli::UsageError& e) {
         progress.endLine();
-        std::string text = std::string("kuravel-run: ") + e.what();
+        std::string text = e.what();
         if (e.showUsage()) {
-            const std::string_view usage = cli::UsageText();
-            text += "\n" + std::string(usage.substr(0, usage.find("\n\n")));
+            const std::string& usage = cli::UsageText();
+            text += "\n" + usage.substr(0, usage.find("\n\n"));
         }
         printError(text);
         return exitStatus(ExitCode::kUsage);
@@ -63,7 +68,7 @@ int main(int argc, char** argv) {
         return exitStatus(e.exitCode());
     } catch (const std::exception& e) {
         progress.endLine();
-        printError(std::string("kuravel-run: internal error: ") + e.what());
+        printError(std::string("internal error: ") + e.what());
         return exitStatus(ExitCode::kInternal);
     }
 }

@@ -6,6 +6,7 @@
 #include "destination_list.h"
 #include "destination_settings.h"
 #include "errors.h"
+#include "platform_file.h"
 #include "platform_process.h"
 #include "run_messages.h"
 
@@ -21,6 +22,15 @@ std::filesystem::path DefaultListFile() {
     return self.parent_path() / "kuravel.DAT";
 }
 
+// The window program takes a missing list for an empty one, which it will
+// save; here it would only turn into "no destination named NET", hiding a
+// mistyped path. A missing list is an input/output error of its own.
+void RequireListFile(const std::filesystem::path& listFile) {
+    platform::File file;
+    if (const int error = file.open(listFile, platform::OpenMode::kRead))
+        throw RunError(Failure::kInputOutput, listFile, 0, error);
+}
+
 RunSettings SettingsOf(const Command& command) {
     RunSettings settings;
     settings.logFile = command.logFile;
@@ -32,6 +42,7 @@ RunSettings SettingsOf(const Command& command) {
     }
     const std::filesystem::path listFile =
         command.listFile.empty() ? DefaultListFile() : command.listFile;
+    RequireListFile(listFile);
     DestinationList list;
     DestinationListFile(listFile).load(list);
     if (!HasDestination(list, command.netName))

@@ -53,6 +53,18 @@ class KuravelRun : public ::testing::Test {
     KuravelRun() {
         writeFile(dataFile, "KANTO\r\nKANTO\r\n\r\nNETA\r\nNETB\r\nNONE\r\n-\r\n3 12\r\n99\r\n");
         writeFile(logFile, "MAIN (A,C,E,F,H,M,R,W,Q) > Q\r\nNO CARRIER\r\n");
+        writeFile(dir.file("BAD.KVD"), "N\r\nN\r\nN\r\nA\r\nB\r\nC\r\n-\r\n; boards\r\n12\r\n");
+
+        // The destination NETB. Paths relative to the folder the command
+        // runs in: the list file's fields hold at most 64 bytes.
+        DestinationList list;
+        const std::array<std::string, kDestColumns> row = {"NETB", "NETB.KVD", "sub/", "NETB.PAD",
+                                                           "XTERM"};
+        for (int col = 0; col < kDestColumns; ++col)
+            list.setCell(col, 1, row[static_cast<std::size_t>(col)]);
+        list.setDestCount(1);
+        DestinationListFile(listFile).save(list);
+        std::filesystem::create_directory(dir.file("sub"));
     }
 
     // Runs kuravel-run with standard output and error going to files, in
@@ -80,6 +92,7 @@ class KuravelRun : public ::testing::Test {
     const std::string dataFile = dir.file("NETB.KVD");
     const std::string logFile = dir.file("NETA.LOG");
     const std::string script = dir.file("out.PAD");
+    const std::string listFile = dir.file("kuravel.DAT");
 };
 
 TEST_F(KuravelRun, DataFormCreatesOrAppendsTheScript) {
@@ -96,54 +109,15 @@ TEST_F(KuravelRun, DataFormCreatesOrAppendsTheScript) {
 }
 
 TEST_F(KuravelRun, ListFormRunsTheDestinationOfTheName) {
-    const std::string listFile = dir.file("kuravel.DAT");
-    DestinationList list;
-    // Paths relative to the folder the command runs in: the list file's
-    // fields hold at most 64 bytes.
-    const std::array<std::string, kDestColumns> row = {"NETB", "NETB.KVD", "sub/", "NETB.PAD",
-                                                       "XTERM"};
-    for (int col = 0; col < kDestColumns; ++col)
-        list.setCell(col, 1, row[static_cast<std::size_t>(col)]);
-    list.setDestCount(1);
-    DestinationListFile(listFile).save(list);
-    std::filesystem::create_directory(dir.file("sub"));
-
-    Outcome result = run({"--list", listFile, logFile, "NETB"}, true);
+    const Outcome result = run({"--list", listFile, logFile, "NETB"}, true);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out, kNoMessages);
     EXPECT_TRUE(std::filesystem::exists(dir.file("sub/NETB.PAD")));
-
-    result = run({"--list", listFile, logFile, "NETC"}, true);
-    EXPECT_EQ(result.exitCode, 64);
-    EXPECT_EQ(result.out, "");
-    EXPECT_NE(result.err.find("NETC"), std::string::npos) << result.err;
 }
 
-TEST_F(KuravelRun, AMissingDataFileExitsWith1) {
-    const Outcome result = run({"--data", dir.file("NONE.KVD"), "--out", script, logFile});
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, dir.file("NONE.KVD") + " が見つかりません\n");
-}
-
-TEST_F(KuravelRun, ABadBoardMapLineExitsWith1) {
-    writeFile(dataFile, "N\r\nN\r\nN\r\nA\r\nB\r\nC\r\n-\r\n; boards\r\n12\r\n");
-    const Outcome result = run({"--data", dataFile, "--out", script, logFile});
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err, dataFile + "(9) に誤りがあります\n");
-}
-
-TEST_F(KuravelRun, OtherInputOutputErrorsExitWith3) {
-    const std::string missingLog = dir.file("NONE.LOG");
-    Outcome result = run({"--data", dataFile, "--out", script, missingLog});
-    EXPECT_EQ(result.exitCode, 3);
-    EXPECT_EQ(result.err, missingLog + ": No such file or directory\n");
+TEST_F(KuravelRun, AMissingLogCreatesNoScript) {
+    EXPECT_EQ(run({"--data", dataFile, "--out", script, dir.file("NONE.LOG")}).exitCode, 3);
     EXPECT_FALSE(std::filesystem::exists(script));
-
-    std::filesystem::create_directory(script);
-    result = run({"--data", dataFile, "--out", script, logFile});
-    EXPECT_EQ(result.exitCode, 3);
-    EXPECT_EQ(result.err, script + ": Is a directory\n");
 }
 
 // Logs that exist but cannot be read: the run stops with the system's
@@ -165,7 +139,7 @@ TEST_P(UnreadableLog, ExitsWith3AndLeavesTheScriptAsItWas) {
     writeFile(script, before);
     const Outcome result = run({"--data", dataFile, "--out", script, log});
     EXPECT_EQ(result.exitCode, 3);
-    EXPECT_EQ(result.err, log + ": " + GetParam().reason + "\n");
+    EXPECT_EQ(result.err, "kuravel-run: " + log + ": " + GetParam().reason + "\n");
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(readFile(script), before);
 }
@@ -221,7 +195,7 @@ TEST_F(KuravelRun, AFullDiskExitsWith2AndKeepsEverythingWrittenBefore) {
 
     const Outcome result = run({"--data", dataFile, "--out", small, logFile});
     EXPECT_EQ(result.exitCode, 2);
-    EXPECT_EQ(result.err, "出力エラー！（ディスクがいっぱいかもしれません）\n");
+    EXPECT_EQ(result.err, "kuravel-run: 出力エラー！（ディスクがいっぱいかもしれません）\n");
     EXPECT_EQ(result.out, "");
     const std::string kept = readFile(small);
     EXPECT_GT(kept.size(), earlier.size());
@@ -267,7 +241,7 @@ TEST_P(AnyPath, NamesTheFileAsGivenWhenItIsMissing) {
     const std::string missing = (folder / (std::string(GetParam().file) + ".KVD")).string();
     const Outcome result = run({"--data", missing, "--out", script, logFile});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err, missing + " が見つかりません\n");
+    EXPECT_EQ(result.err, "kuravel-run: " + missing + " が見つかりません\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(KuravelRun, AnyPath,
@@ -307,51 +281,145 @@ TEST_F(KuravelRun, ShowsProgressOnATerminal) {
     EXPECT_EQ(readFile(out), kNoMessages);
 }
 
-struct UsageCase {
+// The command line, case by case: each option and form, what goes to
+// standard output and error, and the exit status. "{dir}" in an argument or
+// a message stands for the test's folder, which holds NETA.LOG, NETB.KVD,
+// BAD.KVD, the list kuravel.DAT with the destination NETB, and sub/.
+struct CommandLineCase {
     const char* name;
     std::vector<std::string> args;
-    const char* says;
-    friend void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
+    int exitCode;
+    std::string out;          // all of standard output; its beginning where outBegins
+    std::string err;          // all of standard error but its last line end and the usage lines
+    bool showsUsage = false;  // the usage lines follow the message
+    bool outBegins = false;
+    bool inFolder = false;
+    friend void PrintTo(const CommandLineCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class UsageErrors : public KuravelRun, public ::testing::WithParamInterface<UsageCase> {};
+class CommandLine : public KuravelRun, public ::testing::WithParamInterface<CommandLineCase> {
+  protected:
+    std::string inDir(std::string text) const {
+        const std::string token = "{dir}";
+        for (std::size_t at; (at = text.find(token)) != std::string::npos;)
+            text.replace(at, token.size(), dir.path().string());
+        return text;
+    }
+};
 
-TEST_P(UsageErrors, ExitWith64AndSayWhatIsWrong) {
-    const Outcome result = run(GetParam().args);
-    EXPECT_EQ(result.exitCode, 64);
-    EXPECT_EQ(result.out, "");
-    EXPECT_NE(result.err.find(GetParam().says), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find("usage: kuravel-run"), std::string::npos) << result.err;
+TEST_P(CommandLine, ExitsWithItsStatusAndSaysWhatItShould) {
+    const CommandLineCase& c = GetParam();
+    std::vector<std::string> args;
+    for (const std::string& arg : c.args)
+        args.push_back(inDir(arg));
+    const Outcome result = run(args, c.inFolder);
+
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    if (c.outBegins)
+        EXPECT_TRUE(result.out.starts_with(c.out)) << result.out;
+    else
+        EXPECT_EQ(result.out, c.out);
+    std::string err = inDir(c.err);
+    if (c.showsUsage)
+        err +=
+            "\nusage: kuravel-run [--list FILE] LOG NET\n"
+            "       kuravel-run --data FILE --out FILE [--format NAME] LOG";
+    if (!err.empty())
+        err += "\n";
+    EXPECT_EQ(result.err, err);
+}
+
+const std::string kUsageStart = "usage: kuravel-run [--list FILE] LOG NET\n";
+const std::vector<std::string> kDataForm = {"--data", "{dir}/NETB.KVD", "--out", "{dir}/out.PAD"};
+
+std::vector<std::string> dataForm(std::vector<std::string> more) {
+    std::vector<std::string> args = kDataForm;
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+// A usage error: exit status 64, the message and the usage lines.
+CommandLineCase usage(const char* name, std::vector<std::string> args, std::string says) {
+    return {name, std::move(args), 64, "", "kuravel-run: " + says, true};
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    KuravelRun, UsageErrors,
+    KuravelRun, CommandLine,
     ::testing::Values(
-        UsageCase{"nothing", {}, "expected LOG and NET"},
-        UsageCase{"three_arguments", {"a.LOG", "NETB", "more"}, "expected LOG and NET"},
-        UsageCase{"unknown_option", {"--bogus", "a.LOG", "NETB"}, "unknown option --bogus"},
-        UsageCase{"list_and_data",
-                  {"--list", "k.DAT", "--data", "d", "--out", "p", "a.LOG"},
-                  "--list does not go with"},
-        UsageCase{"data_without_out", {"--data", "d", "a.LOG"}, "--data and --out go together"},
-        UsageCase{"no_value", {"a.LOG", "--data"}, "--data needs a value"},
-        UsageCase{
-            "twice", {"--out", "p", "--out", "q", "--data", "d", "a.LOG"}, "--out given twice"},
-        UsageCase{"format_case",
-                  {"--data", "d", "--out", "p", "--format", "wterm", "a.LOG"},
-                  "unknown format wterm"},
-        UsageCase{"net_not_shift_jis",
-                  {"a.LOG", "NET\xf0\x9f\x98\x80"},
-                  "NET cannot be written in Shift-JIS"},
-        UsageCase{"empty_log", {"--data", "d", "--out", "p", ""}, "LOG is empty"}),
+        // Help and version, on standard output.
+        CommandLineCase{"help", {"--help"}, 0, kUsageStart, "", false, true},
+        CommandLineCase{"help_letter", {"-h"}, 0, kUsageStart, "", false, true},
+        CommandLineCase{
+            "help_before_anything", {"--help", "--bogus"}, 0, kUsageStart, "", false, true},
+        CommandLineCase{"version", {"--version"}, 0, "kuravel-run " KURAVEL_VERSION "\n", ""},
+        CommandLineCase{"version_with_a_form", dataForm({"--version", "{dir}/NETA.LOG"}), 0,
+                        "kuravel-run " KURAVEL_VERSION "\n", ""},
+        // The two forms, and how option values are written.
+        CommandLineCase{"data_form", dataForm({"{dir}/NETA.LOG"}), 0, kNoMessages, ""},
+        CommandLineCase{
+            "values_after_equals",
+            {"--data={dir}/NETB.KVD", "--out={dir}/out.PAD", "--format=XTERM", "{dir}/NETA.LOG"},
+            0,
+            kNoMessages,
+            ""},
+        CommandLineCase{"format", dataForm({"--format", "KTXKTBBS", "{dir}/NETA.LOG"}), 0,
+                        kNoMessages, ""},
+        CommandLineCase{"operands_after_double_dash", dataForm({"--", "-a.LOG"}), 3, "",
+                        "kuravel-run: -a.LOG: No such file or directory"},
+        CommandLineCase{"list_form",
+                        {"--list", "{dir}/kuravel.DAT", "{dir}/NETA.LOG", "NETB"},
+                        0,
+                        kNoMessages,
+                        "",
+                        false,
+                        false,
+                        true},
+        // What the run finds, each with its exit status.
+        CommandLineCase{"list_without_the_net",
+                        {"--list", "{dir}/kuravel.DAT", "{dir}/NETA.LOG", "NETC"},
+                        64,
+                        "",
+                        "kuravel-run: no destination named NETC in {dir}/kuravel.DAT"},
+        CommandLineCase{"list_missing",
+                        {"--list", "{dir}/NONE.DAT", "{dir}/NETA.LOG", "NETB"},
+                        3,
+                        "",
+                        "kuravel-run: {dir}/NONE.DAT: No such file or directory"},
+        CommandLineCase{"data_file_missing",
+                        {"--data", "{dir}/NONE.KVD", "--out", "{dir}/out.PAD", "{dir}/NETA.LOG"},
+                        1,
+                        "",
+                        "kuravel-run: {dir}/NONE.KVD が見つかりません"},
+        CommandLineCase{"data_file_faulty",
+                        {"--data", "{dir}/BAD.KVD", "--out", "{dir}/out.PAD", "{dir}/NETA.LOG"},
+                        1,
+                        "",
+                        "kuravel-run: {dir}/BAD.KVD(9) に誤りがあります"},
+        CommandLineCase{"log_missing", dataForm({"{dir}/NONE.LOG"}), 3, "",
+                        "kuravel-run: {dir}/NONE.LOG: No such file or directory"},
+        CommandLineCase{"script_is_a_folder",
+                        {"--data", "{dir}/NETB.KVD", "--out", "{dir}/sub", "{dir}/NETA.LOG"},
+                        3,
+                        "",
+                        "kuravel-run: {dir}/sub: Is a directory"},
+        // Usage errors.
+        usage("nothing", {}, "expected LOG and NET"),
+        usage("three_operands", {"a.LOG", "NETB", "more"}, "expected LOG and NET"),
+        usage("unknown_option", {"--bogus", "a.LOG", "NETB"}, "unknown option --bogus"),
+        usage("unknown_letter", {"-x", "a.LOG", "NETB"}, "unknown option -x"),
+        usage("value_to_a_flag", {"--help=yes"}, "--help takes no value"),
+        usage("list_and_data", {"--list", "k.DAT", "--data", "d", "--out", "p", "a.LOG"},
+              "--list does not go with --data, --out or --format"),
+        usage("data_without_out", {"--data", "d", "a.LOG"}, "--data and --out go together"),
+        usage("two_logs", dataForm({"a.LOG", "b.LOG"}), "expected one LOG after --data and --out"),
+        usage("no_value", {"a.LOG", "--data"}, "--data needs a value"),
+        usage("twice", {"--out", "p", "--out", "q", "--data", "d", "a.LOG"}, "--out given twice"),
+        usage("format_case", dataForm({"--format", "wterm", "a.LOG"}),
+              "unknown format wterm (WTERM, XTERM, KTap or KTXKTBBS)"),
+        usage("net_not_shift_jis", {"a.LOG", "NET\xf0\x9f\x98\x80"},
+              "NET cannot be written in Shift-JIS: NET\xf0\x9f\x98\x80"),
+        usage("empty_log", dataForm({""}), "LOG is empty")),
     [](const auto& p) { return std::string(p.param.name); });
-
-TEST_F(KuravelRun, HelpPrintsTheUsage) {
-    const Outcome result = run({"--help"});
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_TRUE(result.out.starts_with("usage: kuravel-run [--list FILE] LOG NET\n")) << result.out;
-    EXPECT_EQ(result.err, "");
-}
 
 }  // namespace
 }  // namespace kuravel
