@@ -36,6 +36,7 @@ done
 for path in "${expected[@]}"; do
     grep -qxF "$path" <<<"$listing" || fail "the package lacks $path"
 done
+grep -q '^\./usr/share/kuravel/profiles/.*\.kvp$' <<<"$listing" || fail "the package has no host profile"
 
 # Its dependencies come from the libraries the programs link.
 depends="$(dpkg-deb -f "$deb" Depends)"
@@ -49,8 +50,8 @@ trap 'rm -rf "$root"' EXIT
 dpkg -x "$deb" "$root"
 
 # The programs as installed.
-shown="$("$root/usr/bin/kuravel-run" --help)"
-[[ "$shown" == "usage: kuravel-run "* ]] || fail "kuravel-run --help printed: $shown"
+shown="$("$root/usr/bin/kuravel-run" --version)"
+[ "$shown" = "kuravel-run $version" ] || fail "kuravel-run --version printed: $shown"
 out="$root/SAKURA.PAD"
 result="$("$root/usr/bin/kuravel-run" --data examples/SAKURA.KVD --out "$out" examples/MIDORI.LOG)"
 [ "$result" = "回送メッセージが 3 個ありました。" ] || fail "the example forwarded: $result"
