@@ -19,6 +19,7 @@
 #include "main/main_window.h"
 #include "modal_answers.h"
 #include "program_fixture.h"
+#include "status/status_window.h"
 #include "toolkit/drive_list.h"
 #include "toolkit/sjis_line_edit.h"
 #include "ui_test_support.h"
@@ -175,7 +176,7 @@ class DialogsTest : public ProgramTest {
         QCOMPARE(focus, control<QPushButton>(about, "okButton"));
         QCOMPARE(about->size(), QSize(350, 296));
         // It names the list file the program keeps.
-        QVERIFY(control<QLabel>(about, "listFileLabel")->text().contains(folder->listFile()));
+        QCOMPARE(control<QLabel>(about, "listFileLabel")->toolTip(), folder->listFile());
         QCOMPARE(about->windowTitle(), shownText("バージョン情報"));
         QCOMPARE(control<QLabel>(about, "versionLabel")->text(), QString("Version 0.09"));
         QVERIFY(!control<QLabel>(about, "picture")->pixmap().isNull());
@@ -188,6 +189,106 @@ class DialogsTest : public ProgramTest {
         QVERIFY(help->isVisible());
         QCOMPARE(help->windowTitle(), shownText("Kuravel for Windows ヘルプ"));
         QVERIFY(help->browser()->toPlainText().contains(shownText("回送先を登録する")));
+    }
+
+    void theFolderChooserOpensOnTheTypedFolder_data() {
+        QTest::addColumn<QString>("typed");   // under the test folder; empty: nothing typed
+        QTest::addColumn<QString>("opened");  // under the test folder; empty: the current folder
+        QTest::newRow("a folder") << "PAD"
+                                  << "PAD";
+        QTest::newRow("with its separator") << "PAD/"
+                                            << "PAD";
+        QTest::newRow("no such folder") << "MISSING"
+                                        << "";
+        QTest::newRow("nothing typed") << ""
+                                       << "";
+    }
+    void theFolderChooserOpensOnTheTypedFolder() {
+        QFETCH(QString, typed);
+        QFETCH(QString, opened);
+        QVERIFY(QDir().mkdir(folder->path("PAD")));
+        ui::DestinationDialog* dialog = windows().dialog;
+        control<ui::SjisLineEdit>(dialog, "outputFolderEdit")
+            ->setText(typed.isEmpty() ? QString() : folder->path(typed));
+        QString shown;
+        ModalAnswers answers;
+        answers.then<ui::FolderChooser>([&](ui::FolderChooser* d) {
+            shown = control<ui::FolderListBox>(d, "folderList")->directory();
+            control<QPushButton>(d, "cancelButton")->click();
+        });
+        control<QPushButton>(dialog, "browseFolderButton")->click();
+        verifyAnswered(answers);
+        QCOMPARE(shown, opened.isEmpty() ? QDir::currentPath() : folder->path(opened));
+    }
+
+    void theDialogOpensWithTheFocusInTheNetName() {
+        QWidget* focusSecond = nullptr;
+        ModalAnswers answers;
+        answers
+            .then<ui::DestinationDialog>([&](ui::DestinationDialog* f) {
+                control<QWidget>(f, "xtermRadio")->setFocus();
+                control<QPushButton>(f, "cancelButton")->click();
+            })
+            .then<ui::DestinationDialog>([&](ui::DestinationDialog* f) {
+                focusSecond = f->focusWidget();
+                control<QPushButton>(f, "cancelButton")->click();
+            });
+        control<QPushButton>(windows().main, "newButton")->click();
+        control<QPushButton>(windows().main, "newButton")->click();
+        verifyAnswered(answers);
+        QCOMPARE(focusSecond, control<QWidget>(windows().dialog, "netNameEdit"));
+    }
+
+    void closeAndEscCloseTheirWindows() {
+        ui::StatusWindow* status = windows().status;
+        status->showRun("A.LOG", "A.PAD");
+        QVERIFY(status->isVisible());
+        control<QPushButton>(status, "closeButton")->click();
+        QVERIFY(!status->isVisible());
+
+        QVERIFY(QFile::copy(KURAVEL_HELP_FILE, folder->path("kuravel.HLP")));
+        control<QPushButton>(windows().main, "helpButton")->click();
+        ui::HelpWindow* help = windows().help;
+        QVERIFY(help->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(help));
+        help->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(help));
+        QTest::keyClick(help, Qt::Key_Escape);
+        QVERIFY(!help->isVisible());
+    }
+
+    // The windows are laid out for a screen of 1280 by 1024 pixels; the
+    // offscreen screen is smaller, as a scale factor would make one.
+    void everyWindowLiesOnItsScreen() {
+        QVERIFY(QFile::copy(KURAVEL_HELP_FILE, folder->path("kuravel.HLP")));
+        QStringList off;
+        auto check = [&](QWidget* window) {
+            if (!QTest::qWaitForWindowExposed(window))
+                off << QStringLiteral("(not shown)");
+            QCoreApplication::processEvents();
+            const QRect screen = window->screen()->availableGeometry();
+            if (!screen.contains(window->frameGeometry()))
+                off << QString::fromLatin1(window->metaObject()->className());
+        };
+        check(windows().main);
+        windows().status->showRun("A.LOG", "A.PAD");
+        check(windows().status);
+        control<QPushButton>(windows().main, "helpButton")->click();
+        check(windows().help);
+        ModalAnswers answers;
+        answers
+            .then<ui::DestinationDialog>([&](ui::DestinationDialog* f) {
+                check(f);
+                control<QPushButton>(f, "browseFolderButton")->click();
+                control<QPushButton>(f, "cancelButton")->click();
+            })
+            .then<ui::FolderChooser>([&](ui::FolderChooser* d) {
+                check(d);
+                control<QPushButton>(d, "cancelButton")->click();
+            });
+        control<QPushButton>(windows().main, "newButton")->click();
+        verifyAnswered(answers);
+        QVERIFY2(off.isEmpty(), qPrintable(off.join(' ')));
     }
 
     void aMissingHelpFileIsNamed() {

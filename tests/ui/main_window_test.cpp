@@ -257,6 +257,35 @@ class MainWindowTest : public ProgramTest {
         QCOMPARE(folder->list(), listRecord(saved[0], saved[1], saved[2], saved[3], 0));
     }
 
+    // A folder typed without a separator would be joined to the file name
+    // as it stands: /x/outdir and S.PAD gave /x/outdirS.PAD.
+    void anExistingFolderTypedWithoutASeparatorGetsOne_data() {
+        QTest::addColumn<QString>("typed");  // %1: the test folder
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("an existing folder") << "%1PAD"
+                                            << "%1PAD/";
+        QTest::newRow("with its separator") << "%1PAD/"
+                                            << "%1PAD/";
+        QTest::newRow("no such folder") << "%1MISSING"
+                                        << "%1MISSING";
+    }
+    void anExistingFolderTypedWithoutASeparatorGetsOne() {
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
+        QVERIFY(QDir().mkdir(folder->path("PAD")));
+        typed.replace("%1", folder->folderPath());
+        saved.replace("%1", folder->folderPath());
+        startProgram();
+        ModalAnswers answers;
+        answers.then<ui::DestinationDialog>([&](ui::DestinationDialog* f) {
+            fill(f, {"NET", "N.KVD", typed, "S.PAD", 3});
+            control<QPushButton>(f, "okButton")->click();
+        });
+        control<QPushButton>(main(), "newButton")->click();
+        verifyAnswered(answers);
+        QCOMPARE(folder->list(), listRecord("NET", "N.KVD", saved.toStdString(), "S.PAD", 0));
+    }
+
     void aChosenDataFileThatIsTooLongIsRefused() {
         const QString longName = folder->path(QString(70, QLatin1Char('L')) + ".KVD");
         writeBytes(longName, "");

@@ -7,6 +7,7 @@
 
 #include "toolkit/drive_list.h"
 #include "toolkit/gauge.h"
+#include "toolkit/layout.h"
 #include "toolkit/sjis_combo_box.h"
 #include "toolkit/sjis_text.h"
 #include "toolkit/text_grid.h"
@@ -356,6 +357,24 @@ class ToolkitTest : public QObject {
         QCOMPARE(grid.cellAt(lastCell + QPoint(60, 0)), (GridCell{-1, 3}));
         QCOMPARE(grid.cellAt(lastCell + QPoint(0, 30)), (GridCell{1, -1}));
         QCOMPARE(grid.cellAt(grid.cellCentre({1, 0}) + QPoint(60, 0)), (GridCell{-1, 0}));
+    }
+
+    void aWindowIsMovedAndCutToLieInsideTheScreen_data() {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QRect>("fitted");
+        QTest::newRow("inside") << QRect(10, 20, 300, 200) << QRect(10, 20, 300, 200);
+        QTest::newRow("off the right") << QRect(275, 202, 984, 507) << QRect(0, 175, 853, 507);
+        QTest::newRow("off the bottom right")
+            << QRect(600, 600, 300, 200) << QRect(553, 482, 300, 200);
+        QTest::newRow("off the top left") << QRect(-50, -10, 300, 200) << QRect(0, 0, 300, 200);
+        QTest::newRow("larger than the screen")
+            << QRect(100, 100, 1000, 900) << QRect(0, 0, 853, 682);
+    }
+    void aWindowIsMovedAndCutToLieInsideTheScreen() {
+        QFETCH(QRect, frame);
+        QFETCH(QRect, fitted);
+        // A screen of 1280 by 1024 pixels at a scale factor of 1.5.
+        QCOMPARE(fittedInto(frame, QRect(0, 0, 853, 682)), fitted);
     }
 
     void theDrivesStartWithTheRootAndHoldEachFolder() {
