@@ -6,6 +6,8 @@ packages=(
     g++ cmake ninja-build pkg-config
     libgtest-dev
     qt6-base-dev libgl-dev fonts-noto-cjk
+    # Qt's own texts (the file dialog's) in Japanese.
+    qt6-translations-l10n
     # The fuzzers and the second compiler: clang and its sanitizer runtimes.
     clang libclang-rt-dev
     # Manual pages, and the Debian package and its checks (scripts/package-test.sh).
