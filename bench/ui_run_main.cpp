@@ -14,13 +14,14 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "cp932.h"
+#include <QLineEdit>
+#include <QPushButton>
+
 #include "destination_list.h"
-#include "main/main_form.h"
+#include "main/main_window.h"
 #include "startup/program.h"
 #include "toolkit/application.h"
-#include "toolkit/combo_box.h"
-#include "toolkit/edit_box.h"
+#include "toolkit/sjis_combo_box.h"
 
 namespace {
 
@@ -61,13 +62,18 @@ int main(int argc, char** argv) {
     kuravel::DestinationListFile(kuravel::pathBesideExecutable(executable, ".DAT")).save(list);
 
     kuravel::ui::Program program(executable);
-    kuravel::ui::TMainForm* main = program.forms().MainForm;
+    kuravel::ui::MainWindow* main = program.mainWindow();
     main->show();
-    const auto log = kuravel::codec::cp932FromUtf8(argv[1]);
-    if (!log)
-        return usage();
-    main->Edit1->setSjisText(*log);
-    main->ComboBox1->setSjisText("NETB");
+    auto* logFileEdit = main->findChild<QLineEdit*>(QStringLiteral("logFileEdit"));
+    auto* netNameCombo =
+        main->findChild<kuravel::ui::SjisComboBox*>(QStringLiteral("netNameCombo"));
+    auto* startButton = main->findChild<QPushButton*>(QStringLiteral("startButton"));
+    if (logFileEdit == nullptr || netNameCombo == nullptr || startButton == nullptr) {
+        std::fputs("kuravel-bench-ui: the main window has no log box, net name or Start\n", stderr);
+        return 1;
+    }
+    logFileEdit->setText(QString::fromLocal8Bit(argv[1]));
+    netNameCombo->setEditText(QStringLiteral("NETB"));
 
     // The run holds the thread until its result message is shown modally;
     // the first turn of that message's event loop ends the clock and the box.
@@ -84,7 +90,7 @@ int main(int argc, char** argv) {
     answer.start(0);
 
     start = Clock::now();
-    main->BitBtn1Click();
+    startButton->click();
     answer.stop();
     if (end == Clock::time_point()) {
         std::fputs("kuravel-bench-ui: the run showed no result\n", stderr);
