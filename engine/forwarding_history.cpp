@@ -137,10 +137,13 @@ ForwardingHistory::ForwardingHistory(const std::filesystem::path& file)
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW;
     // SQLite takes the name in UTF-8 on every system (c_str() is UTF-16 on Windows).
     const std::u8string name = file.u8string();
-    if (sqlite3_open_v2(reinterpret_cast<const char*>(name.c_str()), &db_, flags, nullptr) !=
-        SQLITE_OK)
-        fail();
+    const int opened =
+        sqlite3_open_v2(reinterpret_cast<const char*>(name.c_str()), &db_, flags, nullptr);
     try {
+        // A failed open still makes a handle, to be closed below: the
+        // destructor does not run for a constructor that throws.
+        if (opened != SQLITE_OK)
+            fail();
         sqlite3_extended_result_codes(db_, 1);
         // Another process with the history open (it should hold the script's
         // lock, so this is rare) is waited for a while rather than failed at once.
