@@ -174,7 +174,7 @@ class DialogsTest : public ProgramTest {
         verifyAnswered(answers);
         QCOMPARE(where.center(), about->screen()->availableGeometry().center());
         QCOMPARE(focus, control<QPushButton>(about, "okButton"));
-        QCOMPARE(about->size(), QSize(350, 296));
+        QCOMPARE(about->size(), QSize(350, 300));
         // It names the list file the program keeps.
         QCOMPARE(control<QLabel>(about, "listFileLabel")->toolTip(), folder->listFile());
         QCOMPARE(about->windowTitle(), shownText("バージョン情報"));

@@ -2,6 +2,7 @@
 // look at them, and checks that the windows' font holds Japanese glyphs.
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
@@ -81,6 +82,7 @@ class ScreenshotsTest : public QObject {
             if (!render(w, name))
                 failed << name;
         };
+        QString lookIn;
         ModalAnswers answers;
         answers
             .then<ui::DestinationDialog>([&](ui::DestinationDialog* f) {
@@ -106,6 +108,11 @@ class ScreenshotsTest : public QObject {
             .then<QMessageBox>([&](QMessageBox* box) {
                 check(box, "refusal");
                 clickButton(box, "OK");
+            })
+            .then<QFileDialog>([&](QFileDialog* d) {
+                check(d, "open");
+                lookIn = d->findChild<QLabel*>(QStringLiteral("lookInLabel"))->text();
+                d->reject();
             });
 
         clickCell(control<ui::TextGrid>(windows.main, "destinationGrid"), {1, 1});
@@ -121,7 +128,8 @@ class ScreenshotsTest : public QObject {
             ->click();  // folder chooser, from the dialog
         control<ui::SjisComboBox>(windows.main, "netNameCombo")
             ->setEditText(shownText("ソウル서울"));
-        control<QPushButton>(windows.main, "startButton")->click();  // refused
+        control<QPushButton>(windows.main, "startButton")->click();      // refused
+        control<QPushButton>(windows.main, "browseLogButton")->click();  // the file dialog
         control<QPushButton>(windows.main, "helpButton")->click();
         check(windows.help, "help");
 
@@ -129,6 +137,8 @@ class ScreenshotsTest : public QObject {
         QVERIFY(answers.allAnswered());
         QVERIFY2(failed.isEmpty(), qPrintable(failed.join(' ')));
         QCOMPARE(control<ui::Gauge>(windows.status, "gauge")->progress(), 100);
+        // Qt's own texts come from its Japanese translation.
+        QCOMPARE(lookIn, shownText("アドレス:"));  // "Look in:"
     }
 
     void theProgramIconIsRendered() {

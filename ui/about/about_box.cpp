@@ -23,7 +23,7 @@ QString shown(std::string_view bytes) {
 }
 
 constexpr int kClientWidth = 350;
-constexpr int kClientHeight = 296;
+constexpr int kClientHeight = 300;
 
 // The picture and the three texts lie on the panel; the list file's line
 // and OK on the window.
@@ -33,8 +33,8 @@ constexpr ControlPlace kControls[] = {
     {"productNameLabel", 149, 27, 153, 24},
     {"versionLabel", 153, 68, 104, 24},
     {"copyrightLabel", 14, 139, 288, 24},
-    {"listFileLabel", 14, 206, 319, 40},
-    {"okButton", 112, 254, 113, 33},
+    {"listFileLabel", 14, 202, 319, 50},
+    {"okButton", 112, 258, 113, 33},
 };
 
 }  // namespace
