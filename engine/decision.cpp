@@ -18,11 +18,6 @@ constexpr std::size_t kOriginMinLength = 61;
 constexpr std::size_t kOriginArrowIndex = 23;   // column 24
 constexpr std::size_t kSourceIdLastStart = 19;  // column 20
 
-constexpr std::array<std::string_view, 9> kFateNames = {
-    "forwarded",      "not-read",    "board-not-mapped", "not-addressed",        "local",
-    "only-elsewhere", "except-here", "been-there",       "private-without-mail",
-};
-
 // An empty text is found nowhere.
 std::size_t findText(std::string_view line, std::string_view text) {
     return text.empty() ? std::string_view::npos : line.find(text);
@@ -37,10 +32,6 @@ bool anyWordIs(PaddedLine line, int pos, std::string_view id) {
 }
 
 }  // namespace
-
-std::string_view FateName(Fate fate) {
-    return kFateNames.at(static_cast<std::size_t>(fate));
-}
 
 DirectiveEvaluation::DirectiveEvaluation(const ForwardingRules& rules, const MessageHeader& header)
     : rules_(rules),

@@ -6,25 +6,10 @@
 
 #include "fixed_string.h"
 #include "forwarding_rules.h"
+#include "message_fate.h"
 #include "message_scanner.h"
 
 namespace kuravel {
-
-// What became of a message the run recognised, and why.
-enum class Fate : std::uint8_t {
-    kForwarded,
-    kNotRead,         // the user answered the reading prompt with something else
-    kBoardNotMapped,  // its board is not in the board map
-    kNotAddressed,    // the destination's names are equal nowhere and no AREA names them
-    kLocal,           // %%%%% LOCAL
-    kOnlyElsewhere,   // %%%%% ONLY without the destination's net ID
-    kExceptHere,      // %%%%% EXCEPT with the destination's net ID
-    kBeenThere,       // an origin line: it left the source net before, or was on the destination
-    kPrivateWithoutMail,  // a private message goes on only as mail
-};
-
-// The name of a fate as reports write it ("forwarded", "not-read", ...).
-std::string_view FateName(Fate fate);
 
 // The last MAIL directive of a message.
 struct MailDirective {

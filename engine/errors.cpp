@@ -30,6 +30,8 @@ ExitCode ExitCodeOf(Failure failure) {
         case Failure::kDataFileMissing:
         case Failure::kDataFileBadLine:
         case Failure::kTooManyMailOptions:
+        case Failure::kSourceNetIdMissing:
+        case Failure::kDestNetIdMissing:
             return ExitCode::kDataFile;
         case Failure::kBadOriginLine:
         case Failure::kScriptWriteFailed:

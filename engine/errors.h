@@ -28,9 +28,13 @@ enum class Failure {
     kDataFileMissing,     // file(): the data file that cannot be opened
     kDataFileBadLine,     // file(), line(): a board map line that is not two numbers
     kTooManyMailOptions,  // file(): a 21st mail option line
-    kBadOriginLine,       // file() (the log), line(): an origin line of the wrong form
-    kScriptWriteFailed,   // file(): the script; a write did not reach it
-    kInputOutput,         // file(), systemError(): anything else that failed
+    // file(), line(): the source or destination net ID line holds only
+    // blanks (line() its physical line), or the file ends before it (line() 0)
+    kSourceNetIdMissing,
+    kDestNetIdMissing,
+    kBadOriginLine,      // file() (the log), line(): an origin line of the wrong form
+    kScriptWriteFailed,  // file(): the script; a write did not reach it
+    kInputOutput,        // file(), systemError(): anything else that failed
     kHistory,         // file() (the history), systemError(), detail(): it cannot be read or written
     kScriptInUse,     // file(): another run holds the script
     kSameFile,        // file(): the script is the log or the data file

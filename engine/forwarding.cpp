@@ -2,27 +2,55 @@
 
 namespace kuravel {
 
+MessageOutcome OutcomeOf(const MessageHeader& header, Fate fate, const EntryAddress* address) {
+    MessageOutcome outcome;
+    outcome.line = header.line;
+    outcome.isPrivate = header.isPrivate;
+    outcome.board = header.board;
+    outcome.number = header.number;
+    outcome.sender = header.sender;
+    outcome.date = header.date;
+    outcome.subject = header.subject;
+    outcome.fate = fate;
+    if (address != nullptr) {
+        outcome.asMail = address->mail;
+        outcome.to = address->mail ? address->recipient.view() : address->board.view();
+    }
+    return outcome;
+}
+
 std::optional<MessageToForward> FindMessageToForward(MessageScanner& scanner,
                                                      const ForwardingRules& rules,
-                                                     std::vector<FixedString<80>>& kept) {
+                                                     std::vector<FixedString<80>>& kept,
+                                                     RunObserver& observer) {
     while (!scanner.atEnd()) {
         const std::optional<FoundMessage> message = scanner.nextMessage();
         if (!message)
             break;
         const Decision decision = Decide(rules, message->header, scanner, kept);
-        if (message->read && decision.fate == Fate::kForwarded && !scanner.atEnd())
+        // A message that would go on but whose body the log does not hold
+        // (it ends behind the directive lines) was not read as far as the
+        // log shows.
+        const bool read = message->read && !scanner.atEnd();
+        if (read && decision.fate == Fate::kForwarded)
             return MessageToForward{message->header, decision.mail};
+        // The reading prompt comes before everything the rules look at.
+        observer.messageDecided(
+            OutcomeOf(message->header, read ? decision.fate : Fate::kNotRead, nullptr));
     }
     return std::nullopt;
 }
 
-std::int64_t ForwardLog(LogReader& log, const ForwardingRules& rules, ScriptWriter& writer) {
+std::int64_t ForwardLog(LogReader& log, const ForwardingRules& rules, ScriptWriter& writer,
+                        RunObserver& observer) {
     std::int64_t forwarded = 0;
     MessageScanner scanner(log);
     std::vector<FixedString<80>> kept;  // the directive lines of the message at hand
     while (const std::optional<MessageToForward> message =
-               FindMessageToForward(scanner, rules, kept)) {
+               FindMessageToForward(scanner, rules, kept, observer)) {
         ++forwarded;
+        const EntryAddress address = writer.addressOf(message->header, message->mail);
+        observer.messageDecided(OutcomeOf(message->header, Fate::kForwarded, &address));
         writer.write({message->header, message->mail, kept}, scanner);
     }
     return forwarded;

@@ -26,12 +26,20 @@ struct MessageToForward {
 // behind its directive lines, as the log's last line is never examined. The
 // message's directive lines to keep are in `kept`, and the scanner stands
 // on its body.
+// Each message passed over is told to the observer with its fate; the one
+// returned is left for the caller to tell.
 std::optional<MessageToForward> FindMessageToForward(MessageScanner& scanner,
                                                      const ForwardingRules& rules,
-                                                     std::vector<FixedString<80>>& kept);
+                                                     std::vector<FixedString<80>>& kept,
+                                                     RunObserver& observer);
 
 // Walks the log from its first line to its end and writes every message that
-// goes to the destination. Returns the number written.
-std::int64_t ForwardLog(LogReader& log, const ForwardingRules& rules, ScriptWriter& writer);
+// goes to the destination, telling the observer of every message found.
+// Returns the number written.
+std::int64_t ForwardLog(LogReader& log, const ForwardingRules& rules, ScriptWriter& writer,
+                        RunObserver& observer);
+
+// A message header and its fate, as the observer hears of them.
+MessageOutcome OutcomeOf(const MessageHeader& header, Fate fate, const EntryAddress* address);
 
 }  // namespace kuravel

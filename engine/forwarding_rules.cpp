@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <limits>
 
+#include "data_file_text.h"
 #include "errors.h"
-#include "text_file.h"
+#include "platform_file.h"
 #include "text_routines.h"
 
 namespace kuravel {
@@ -26,15 +27,35 @@ int digitValue(char c) {
 
 }  // namespace
 
-// One load of a data file, with the physical line count for its errors.
+// The whole of a data file's bytes. Throws RunError: kDataFileMissing when it
+// cannot be opened, kInputOutput when it cannot be read.
+std::string ReadDataFileBytes(const std::filesystem::path& path) {
+    platform::File file;
+    if (const int error = file.open(path, platform::OpenMode::kRead); error != 0)
+        throw RunError(Failure::kDataFileMissing, path, 0, error);
+    std::string bytes;
+    constexpr std::size_t kPiece = 64 << 10;
+    for (;;) {
+        const std::size_t had = bytes.size();
+        bytes.resize(had + kPiece);
+        const platform::ReadResult read = file.read(bytes.data() + had, kPiece);
+        bytes.resize(had + read.bytes);
+        if (read.error != 0)
+            throw RunError(Failure::kInputOutput, path, 0, read.error);
+        if (read.bytes == 0)
+            return bytes;
+    }
+}
+
+// One load of a data file, with the physical line count for its errors. The
+// file is read whole and made Shift-JIS with CR line ends first
+// (NormalizeDataFileText), so the line rules below are the log's: a CR ends
+// a line and an LF right after it belongs to the line end.
 class DataFileReader {
   public:
-    explicit DataFileReader(const std::filesystem::path& path) : path_(path) {
-        try {
-            file_.open(path);
-        } catch (const RunError& e) {
-            throw RunError(Failure::kDataFileMissing, path, 0, e.systemError());
-        }
+    DataFileReader(const std::filesystem::path& path, Utf8ToShiftJis* utf8)
+        : path_(path), text_(NormalizeDataFileText(ReadDataFileBytes(path), utf8)) {
+        rest_ = text_.bytes;
     }
 
     // The next line that holds text once its comment (from the first ';')
@@ -42,9 +63,9 @@ class DataFileReader {
     // 80 bytes; the empty string at the end of the file. Leading blanks stay.
     DataLine next() {
         LineBuf line;
-        while (!file_.eof() && line.empty()) {
+        while (!rest_.empty() && line.empty()) {
             ++lineNo_;
-            file_.readLine(line);
+            line = takePhysicalLine();
             const auto comment = line.view().find(';');
             if (comment != std::string_view::npos)
                 line.truncate(comment);
@@ -56,6 +77,9 @@ class DataFileReader {
         UpperCaseLine(line);
         return DataLine(line.view());
     }
+
+    std::int64_t lineNo() const { return lineNo_; }
+    const DataFileText& text() const { return text_; }
 
     [[noreturn]] void badLine() const { throw RunError(Failure::kDataFileBadLine, path_, lineNo_); }
     [[noreturn]] void tooManyMailOptions() const {
@@ -74,19 +98,48 @@ class DataFileReader {
     }
 
   private:
+    // The bytes up to the next CR (the line holds kMaxLine of them at most;
+    // the rest is passed over), and the line end behind them.
+    std::string_view takePhysicalLine() {
+        const std::size_t cr = rest_.find('\r');
+        const std::string_view line = rest_.substr(0, cr);
+        if (cr == std::string_view::npos) {
+            rest_ = {};
+        } else {
+            rest_.remove_prefix(cr + 1);
+            if (rest_.starts_with('\n'))
+                rest_.remove_prefix(1);
+        }
+        return line.substr(0, kMaxLine);
+    }
+
     std::filesystem::path path_;
-    TextReader file_;
+    DataFileText text_;
+    std::string_view rest_;  // the text behind the lines taken
     std::int64_t lineNo_ = 0;
 };
 
-ForwardingRules ForwardingRules::Load(const std::filesystem::path& dataFile) {
-    DataFileReader reader(dataFile);
+// A net ID line as loaded: the error names the physical line it stands on,
+// or none when the file ended before it.
+void RequireNetId(std::string_view id, const DataFileReader& reader,
+                  const std::filesystem::path& path, Failure missing) {
+    if (id.find_first_not_of(' ') == std::string_view::npos)
+        throw RunError(missing, path, id.empty() ? 0 : reader.lineNo());
+}
+
+ForwardingRules ForwardingRules::Load(const std::filesystem::path& dataFile, Utf8ToShiftJis* utf8) {
+    DataFileReader reader(dataFile, utf8);
     ForwardingRules rules;
+    rules.encoding_ = reader.text().encoding;
+    rules.replacedCharacters_ = reader.text().replaced;
     rules.nameLine1_ = NormalizeWords(reader.next());
     rules.nameLine2_ = NormalizeWords(reader.next());
     rules.nameLine3_ = NormalizeWords(reader.next());
+    // Without the two net IDs, origin lines protect nothing and name no net.
     rules.sourceId_ = reader.next();
+    RequireNetId(rules.sourceId_, reader, dataFile, Failure::kSourceNetIdMissing);
     rules.destId_ = reader.next();
+    RequireNetId(rules.destId_, reader, dataFile, Failure::kDestNetIdMissing);
     rules.mailId_ = reader.next();
     reader.next();  // the seventh data line is not used
 

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "fixed_string.h"
+#include "log_encoding.h"
+#include "text_converter.h"
 
 namespace kuravel {
 
@@ -24,10 +26,20 @@ class ForwardingRules {
     static constexpr std::size_t kMaxBoardMappings = 90;
     static constexpr std::size_t kMaxMailOptions = 20;
 
-    // Reads the forwarding data file. Throws RunError: kDataFileMissing,
+    // Reads the forwarding data file: Shift-JIS, or UTF-8 converted by utf8
+    // when given (data_file_text.h); a lone LF ends a line too. Throws
+    // RunError: kDataFileMissing, kSourceNetIdMissing and kDestNetIdMissing
+    // (a net ID line that is not there or holds only blanks),
     // kDataFileBadLine (a board map line that is not two numbers in the
-    // 16-bit range, or a 91st one) and kTooManyMailOptions (a 21st line).
-    static ForwardingRules Load(const std::filesystem::path& dataFile);
+    // 16-bit range, or a 91st one), kTooManyMailOptions (a 21st line) and
+    // kInputOutput (a failed read).
+    static ForwardingRules Load(const std::filesystem::path& dataFile,
+                                Utf8ToShiftJis* utf8 = nullptr);
+
+    // The encoding the file was in, and for UTF-8 how many of its
+    // characters Shift-JIS cannot hold and became 〓.
+    TextEncoding encoding() const { return encoding_; }
+    std::size_t replacedCharacters() const { return replacedCharacters_; }
 
     // The three name lines as normalised word lists (each word followed by
     // one blank). A message counts as addressed to this destination when the
@@ -68,6 +80,8 @@ class ForwardingRules {
   private:
     ForwardingRules() = default;
 
+    TextEncoding encoding_ = TextEncoding::kShiftJis;
+    std::size_t replacedCharacters_ = 0;
     FixedString<255> nameLine1_, nameLine2_, nameLine3_;
     FixedString<8> sourceId_, destId_, mailId_;
     std::vector<BoardMapping> boardMap_;

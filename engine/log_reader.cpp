@@ -2,14 +2,38 @@
 
 #include <algorithm>
 
+#include "log_encoding.h"
+
 namespace kuravel {
 
 LogReader::LogReader(const std::filesystem::path& path, std::int64_t logSize, RunObserver& observer,
-                     const FirstByteSet& stopBytes)
-    : observer_(observer), marks_(stopBytes), logSize_(logSize) {
+                     const FirstByteSet& stopBytes, Utf8ToShiftJis* utf8)
+    : observer_(observer), utf8_(utf8), marks_(stopBytes), logSize_(logSize) {
     // Separator lines are dropped by next(), so the skip must stop at them.
     marks_['='] = true;
+    if (utf8_ != nullptr) {
+        // A UTF-8 line that begins with a non-ASCII byte may begin with a stop
+        // byte once converted: the skip leaves it to next().
+        for (std::size_t byte = 0x80; byte < marks_.size(); ++byte)
+            marks_[byte] = true;
+        utf8Line_ = std::make_unique<char[]>(kMaxUtf8Line);
+    }
     file_.open(path, &marks_);
+}
+
+PaddedLine LogReader::readConverted(bool counted) {
+    const std::size_t length = file_.readLine(utf8Line_.get(), kMaxUtf8Line);
+    if (counted)
+        countLineBytes(length);
+    std::string_view line(utf8Line_.get(), length);
+    if (firstLine_ && line.starts_with(kUtf8ByteOrderMark))
+        line.remove_prefix(kUtf8ByteOrderMark.size());
+    firstLine_ = false;
+    converting_.clear();
+    replaced_ += static_cast<std::int64_t>(utf8_->append(line, converting_));
+    // Cut as a Shift-JIS line of the file would be.
+    converted_.assign(converting_);
+    return PaddedLine::inBuffer(converted_);
 }
 
 bool LogReader::IsSeparatorLine(std::string_view line) {
@@ -51,14 +75,14 @@ PaddedLine LogReader::dropSeparatorBlock() {
     bool closed = false;
     for (int i = 0; i < 3 && !closed; ++i) {
         ++lineNo_;
-        closed = IsSeparatorLine(file_.readLineView());
+        closed = IsSeparatorLine(readLine());
     }
     if (closed) {
         ++lineNo_;
-        file_.readLineView();
+        readLine();
     }
     ++lineNo_;
-    return file_.readLineView();
+    return readLine();
 }
 
 void LogReader::skipToStopByte() {

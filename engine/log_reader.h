@@ -2,11 +2,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <string>
 #include <string_view>
 
 #include "block_source.h"
 #include "padded_line.h"
 #include "run.h"
+#include "text_converter.h"
 #include "text_file.h"
 #include "text_routines.h"
 
@@ -22,8 +25,11 @@ class LogReader {
     // Opens the log. logSize is what the gauge measures against; the lines
     // whose first byte is in stopBytes are where skipToStopByte() stops.
     // Throws RunError.
+    // With utf8, the log is UTF-8: each line is converted to Shift-JIS as
+    // it is read, before anything looks at it, its byte-order mark dropped;
+    // the gauge still counts the bytes of the file.
     LogReader(const std::filesystem::path& path, std::int64_t logSize, RunObserver& observer,
-              const FirstByteSet& stopBytes);
+              const FirstByteSet& stopBytes, Utf8ToShiftJis* utf8 = nullptr);
     LogReader(const LogReader&) = delete;
     LogReader& operator=(const LogReader&) = delete;
 
@@ -41,8 +47,9 @@ class LogReader {
     PaddedLine
     next() {
         ++lineNo_;
-        PaddedLine line = file_.readLineView();
-        countLineBytes(line.size());
+        PaddedLine line = utf8_ == nullptr ? file_.readLineView() : readConverted(true);
+        if (utf8_ == nullptr)
+            countLineBytes(line.size());
         if (line.size() == kSeparatorLength && IsSeparatorLine(line)) [[unlikely]]
             line = dropSeparatorBlock();
         return TrimmedLineEnd(line);
@@ -76,6 +83,10 @@ class LogReader {
     const std::filesystem::path& path() const {
         return file_.name();
     }
+    // Characters of a UTF-8 log that Shift-JIS cannot hold, made 〓 so far.
+    std::int64_t replacedCharacters() const {
+        return replaced_;
+    }
 
     // A line of exactly 60 equals signs and nothing else.
     static bool IsSeparatorLine(std::string_view line);
@@ -100,12 +111,26 @@ class LogReader {
     std::int64_t progressDue() const;
     void reportProgress();
     PaddedLine dropSeparatorBlock();
+    // The next line of the file: as it is, or converted from UTF-8. A line
+    // counted moves the gauge by its bytes in the file.
+    PaddedLine readLine() { return utf8_ == nullptr ? file_.readLineView() : readConverted(false); }
+    PaddedLine readConverted(bool counted);
     bool isStopLine(std::string_view line) const {
         return !line.empty() && marks_[static_cast<unsigned char>(line[0])];
     }
 
+    // A UTF-8 character takes up to three bytes where Shift-JIS takes one
+    // (a half-width katakana), so this much of a UTF-8 line fills a line.
+    static constexpr std::size_t kMaxUtf8Line = 3 * kMaxLine;
+
     TextReader file_;
     RunObserver& observer_;
+    Utf8ToShiftJis* utf8_;              // null for a Shift-JIS log
+    std::unique_ptr<char[]> utf8Line_;  // the UTF-8 line being converted
+    std::string converting_;            // its Shift-JIS form, before the cut
+    LineBuf converted_;                 // the line given out
+    bool firstLine_ = true;             // the byte-order mark may come
+    std::int64_t replaced_ = 0;
     FirstByteSet marks_;  // the stop bytes and a separator line's first byte
     std::int64_t logSize_;
     std::int64_t lineNo_ = 0;

@@ -1,10 +1,12 @@
 #include "run.h"
 
 #include <array>
+#include <stdexcept>
 
 #include "errors.h"
 #include "forwarding.h"
 #include "forwarding_rules.h"
+#include "log_encoding.h"
 #include "log_reader.h"
 #include "message_scanner.h"
 #include "script_writer.h"
@@ -48,17 +50,30 @@ std::optional<ScriptFormat> ScriptFormatOfCode(int code) {
 RunResult Run(const RunSettings& settings, RunObserver& observer) {
     // Nothing to measure without a log; the run then reads no log at all.
     const std::int64_t logSize = settings.logFile.empty() ? 0 : fileSize(settings.logFile);
+    RunResult result;
+    if (!settings.logFile.empty())
+        result.logEncoding =
+            settings.logEncoding ? *settings.logEncoding : LogEncodingOfFile(settings.logFile);
+    Utf8ToShiftJis* const logConverter =
+        result.logEncoding == TextEncoding::kUtf8 ? settings.utf8Converter : nullptr;
+    if (result.logEncoding == TextEncoding::kUtf8 && logConverter == nullptr)
+        throw std::logic_error("a UTF-8 log needs RunSettings::utf8Converter");
 
     TextWriter script;
-    openScript(script, settings.scriptFile);
-    RunResult result;
+    if (settings.dryRun)
+        script.openDiscarding();
+    else
+        openScript(script, settings.scriptFile);
     int progress = 0;
     try {
-        const ForwardingRules rules = ForwardingRules::Load(settings.dataFile);
+        const ForwardingRules rules =
+            ForwardingRules::Load(settings.dataFile, settings.utf8Converter);
         if (!settings.logFile.empty()) {
-            LogReader log(settings.logFile, logSize, observer, MessageScanner::HeaderFirstBytes());
+            LogReader log(settings.logFile, logSize, observer, MessageScanner::HeaderFirstBytes(),
+                          logConverter);
             ScriptWriter writer(script, rules, settings.format);
-            result.forwarded = ForwardLog(log, rules, writer);
+            result.forwarded = ForwardLog(log, rules, writer, observer);
+            result.replacedCharacters = log.replacedCharacters();
             progress = log.progress();
         }
     } catch (const RunError& e) {

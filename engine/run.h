@@ -5,6 +5,10 @@
 #include <optional>
 #include <string_view>
 
+#include "log_encoding.h"
+#include "message_fate.h"
+#include "text_converter.h"
+
 // The forwarding run as the front ends see it: one call that takes the
 // settings of one destination and returns what it did. Failures are thrown
 // as RunError (errors.h).
@@ -31,6 +35,15 @@ struct RunSettings {
     ScriptFormat format = ScriptFormat::kWterm;
     // Forward the messages that the script's history has as forwarded too.
     bool resend = false;
+    // The log's encoding, or nothing to work it out from its bytes
+    // (LogEncodingOfFile).
+    std::optional<TextEncoding> logEncoding = std::nullopt;
+    // Converts what is UTF-8, a log or the data file, to Shift-JIS. Needed
+    // for a UTF-8 log; without it a data file is read as it is.
+    Utf8ToShiftJis* utf8Converter = nullptr;
+    // Everything as in a run, but the script is neither created nor cut nor
+    // written: the observer hears of every message all the same.
+    bool dryRun = false;
 };
 
 // What a run reports while it reads the log.
@@ -42,6 +55,10 @@ class RunObserver {
     // only when the value changes, so an observer may paint at once; the run
     // ends at 100.
     virtual void progress(int percent) = 0;
+
+    // Every message header the run recognised, in log order, once its fate
+    // is known: the same decision that writes the script or not.
+    virtual void messageDecided(const MessageOutcome& outcome) { (void)outcome; }
 
     // Asked at every entry boundary: a request ends the run there, with
     // everything up to it written and recorded, by a RunError of the
@@ -60,7 +77,11 @@ struct RunResult {
     std::int64_t refusedRecipient = 0;
     // The script was not what the history recorded last time (emptied or
     // edited since): it was appended to as it stands, nothing cut.
-    bool scriptChangedSinceLastRun = false;
+    bool scriptChangedSinceLastRun =
+        false;  // The encoding the log was read in; for UTF-8, how many of its
+    // characters Shift-JIS cannot hold and became 〓.
+    TextEncoding logEncoding = TextEncoding::kShiftJis;
+    std::int64_t replacedCharacters = 0;
 };
 
 // Measures the log, opens the script for appending (creating it when it does

@@ -130,18 +130,26 @@ ScriptWriter::ScriptWriter(TextWriter& out, const ForwardingRules& rules, Script
 // Not inlined into the run's loop: compiled there, it crowds the loop that
 // passes over the lines between messages, and the run takes more instructions.
 [[gnu::noinline]] void ScriptWriter::write(const Entry& entry, MessageScanner& body) {
-    // The board text is worked out for mails too; it is the board a mail
-    // goes to when the destination takes no mail.
-    const ShortText board = decimal(rules_.destinationBoard(entry.header.board));
-    const bool mail = entry.mail.given && rules_.mailId() != kNoMailId;
-    const ShortText to = mail ? recipient(entry.mail) : ShortText();
-    language_.writeOpening(out_, {mail, board, to, entry.header.subject});
+    const EntryAddress address = addressOf(entry.header, entry.mail);
+    language_.writeOpening(out_,
+                           {address.mail, address.board, address.recipient, entry.header.subject});
     for (const auto& directive : entry.directiveLines)
         out_.writeLine(directive);
     out_.writeLine(BuildOriginLine(rules_, entry.header));
     out_.writeLine("");
     copyBody(body);
     language_.writeClosing(out_);
+}
+
+EntryAddress ScriptWriter::addressOf(const MessageHeader& header, const MailDirective& mail) const {
+    // The board text is worked out for mails too; it is the board a mail
+    // goes to when the destination takes no mail.
+    EntryAddress address;
+    address.board = decimal(rules_.destinationBoard(header.board));
+    address.mail = mail.given && rules_.mailId() != kNoMailId;
+    if (address.mail)
+        address.recipient = recipient(mail);
+    return address;
 }
 
 // The recipient of a mail: the user named after the destination's ID, or

@@ -41,6 +41,13 @@ struct Entry {
     std::span<const FixedString<80>> directiveLines;  // upper-cased, as kept
 };
 
+// Where an entry goes on the destination net.
+struct EntryAddress {
+    bool mail = false;         // a mail to recipient, else a posting on board
+    FixedString<8> board;      // the destination board, in decimal
+    FixedString<8> recipient;  // the mail's recipient; empty for a posting
+};
+
 // Writes forwarded messages to the upload script: the opening commands, the
 // message's directive lines, a new origin line, an empty line, the body as
 // the scanner gives it up to the output that ends it, and the closing lines.
@@ -50,6 +57,10 @@ class ScriptWriter {
     ScriptWriter(TextWriter& out, const ForwardingRules& rules, ScriptFormat format);
 
     void write(const Entry& entry, MessageScanner& body);
+
+    // Where write() sends a message: the board it is posted on, or the
+    // recipient of the mail it becomes.
+    EntryAddress addressOf(const MessageHeader& header, const MailDirective& mail) const;
 
   private:
     void copyBody(MessageScanner& body);

@@ -205,6 +205,19 @@ void TextWriter::create(const std::filesystem::path& path) {
     used_ = 0;
 }
 
+void TextWriter::openDiscarding() {
+    discardAndClose();
+    const std::filesystem::path device = platform::nullDevicePath();
+    platform::File file;
+    if (const int error = file.open(device, platform::OpenMode::kWriteTruncate))
+        throwIo(device, error);
+    if (!buffer_)
+        buffer_ = std::make_unique<char[]>(kBufferAllocation);
+    file_ = std::move(file);
+    name_ = device;
+    used_ = 0;
+}
+
 void TextWriter::writeOut(const char* data, std::size_t size) {
     if (const int error = file_.writeAll(data, size))
         throwWrite(name_, error);

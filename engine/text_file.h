@@ -181,6 +181,10 @@ class TextWriter {
     bool openAppend(const std::filesystem::path& path);
     // Creates the file empty. Throws RunError (Failure::kInputOutput).
     void create(const std::filesystem::path& path);
+    // Opens a writer whose lines go nowhere, for a run that is only tried:
+    // everything else happens as it would, with no file touched. Throws
+    // RunError (Failure::kInputOutput).
+    void openDiscarding();
 
     bool isOpen() const { return file_.isOpen(); }
     const std::filesystem::path& name() const { return name_; }

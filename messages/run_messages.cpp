@@ -16,6 +16,19 @@ std::string badLine(const RunError& error) {
            std::to_string(error.line()) + fromSjis(texts::kBadLineClose);
 }
 
+// "FILE: 4 番目のデータ行 (回送元のネット ID) がありません" when the file ends
+// before it, "FILE(N): 回送元のネット ID が空白だけです" for a line of blanks.
+std::string netIdMissing(const RunError& error) {
+    const bool source = error.failure() == Failure::kSourceNetIdMissing;
+    const std::string name = fromSjis(source ? texts::kSourceNetId : texts::kDestNetId);
+    if (error.line() > 0)
+        return DisplayPath(error.file()) + "(" + std::to_string(error.line()) + "): " + name +
+               fromSjis(texts::kOnlyBlanks);
+    const int dataLine = source ? 4 : 5;
+    return DisplayPath(error.file()) + ": " + std::to_string(dataLine) +
+           fromSjis(texts::kDataLineBefore) + name + fromSjis(texts::kMissingAfter);
+}
+
 }  // namespace
 
 std::string ResultText(const RunResult& result) {
@@ -32,6 +45,14 @@ std::string ResultText(const RunResult& result) {
     addCount(texts::kRefusedBefore, result.refusedRecipient);
     if (result.scriptChangedSinceLastRun)
         text += "\n" + fromSjis(texts::kScriptChanged);
+    // A Shift-JIS log, the usual kind, goes without saying.
+    if (result.logEncoding == TextEncoding::kUtf8) {
+        text += "\n" + fromSjis(texts::kLogWasUtf8);
+        if (result.replacedCharacters > 0)
+            text += fromSjis(texts::kReplacedBefore) + std::to_string(result.replacedCharacters) +
+                    fromSjis(texts::kReplacedAfter);
+        text += fromSjis(texts::kFullStop);
+    }
     return text;
 }
 
@@ -44,6 +65,9 @@ std::string ErrorText(const RunError& error) {
             return badLine(error);
         case Failure::kTooManyMailOptions:
             return fromSjis(texts::kTooManyMailOptions);
+        case Failure::kSourceNetIdMissing:
+        case Failure::kDestNetIdMissing:
+            return netIdMissing(error);
         case Failure::kScriptWriteFailed:
             return fromSjis(texts::kWriteFailed);
         case Failure::kHistory: {

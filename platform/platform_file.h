@@ -101,6 +101,9 @@ int replaceFile(const std::filesystem::path& from, const std::filesystem::path& 
 
 int removeFile(const std::filesystem::path& path) noexcept;
 
+// The system's device that takes every write and keeps nothing.
+std::filesystem::path nullDevicePath();
+
 // Creates a new file of a name no other file has, in the folder of path and
 // named after it, for writing: 0 with file open and name set, or the error.
 // For a file written in full before it replaces path (replaceFile).

@@ -178,6 +178,10 @@ int replaceFile(const std::filesystem::path& from, const std::filesystem::path& 
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
+std::filesystem::path nullDevicePath() {
+    return "/dev/null";
+}
+
 int removeFile(const std::filesystem::path& path) noexcept {
     return ::unlink(path.c_str()) == 0 ? 0 : errno;
 }

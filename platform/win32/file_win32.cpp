@@ -263,6 +263,10 @@ int replaceFile(const std::filesystem::path& from, const std::filesystem::path& 
                : lastError();
 }
 
+std::filesystem::path nullDevicePath() {
+    return L"NUL";
+}
+
 int removeFile(const std::filesystem::path& path) noexcept {
     return ::DeleteFileW(path.c_str()) ? 0 : lastError();
 }

@@ -100,7 +100,7 @@ class ForwardingTest : public ::testing::Test {
 
     // The next message to forward, from the line in hand.
     std::optional<MessageToForward> findNext() {
-        return FindMessageToForward(scanner(), rules(), kept);
+        return FindMessageToForward(scanner(), rules(), kept, host);
     }
 
     // The directives of the message with this header, from the line in hand.
@@ -131,7 +131,7 @@ class ForwardingTest : public ::testing::Test {
     }
 
     // The run loop over the log from its first line; the number forwarded.
-    std::int64_t forwardLog() { return ForwardLog(*log_, rules(), *writer_); }
+    std::int64_t forwardLog() { return ForwardLog(*log_, rules(), *writer_, host); }
 
     TempDir dir;
     RecordingHost host;

@@ -9,6 +9,7 @@
 
 #include "errors.h"
 #include "test_support.h"
+#include "utf8_to_cp932.h"
 
 namespace kuravel {
 namespace {
@@ -85,16 +86,95 @@ TEST_F(ForwardingRulesTest, ReadsEverySectionWithCommentsAndCuts) {
     EXPECT_EQ(rules->mailOptions()[1], "LONGUSER " + std::string(71, 'N') + " ");
 }
 
-TEST_F(ForwardingRulesTest, AnEmptyFileLeavesEverySectionEmpty) {
+TEST_F(ForwardingRulesTest, AFileThatEndsAfterTheNetIdsLeavesTheRestEmpty) {
     load(crlfLines(kHead + std::vector<std::string>{"1 2", "99", "opt"}));
-    load("");
-    EXPECT_EQ(rules->nameLine1(), "");
-    EXPECT_EQ(rules->nameLine3(), "");
-    EXPECT_EQ(rules->sourceId(), "");
+    load(crlfLines({"A", "A", "", "B", "NETA", "NETB"}));
+    EXPECT_EQ(rules->nameLine1(), "A ");
+    EXPECT_EQ(rules->nameLine3(), "B ");
+    EXPECT_EQ(rules->sourceId(), "NETA");
+    EXPECT_EQ(rules->destId(), "NETB");
     EXPECT_EQ(rules->mailId(), "");
     EXPECT_EQ(rules->boardMap().size(), 0u);
     EXPECT_TRUE(rules->passesBoardFilter(0));  // private messages
     EXPECT_EQ(rules->mailOptions().size(), 0u);
+}
+
+// Without its net IDs a data file protects nothing: origin lines would name
+// no net. The error names the line that is missing or holds only blanks.
+struct MissingIdCase {
+    const char* name;
+    std::string bytes;
+    Failure failure;
+    int lineNo;  // 0: the file ends before it
+    friend void PrintTo(const MissingIdCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class MissingNetIds : public ForwardingRulesTest,
+                      public ::testing::WithParamInterface<MissingIdCase> {};
+
+TEST_P(MissingNetIds, AreADataFileError) {
+    try {
+        load(GetParam().bytes);
+        FAIL() << "no error";
+    } catch (const RunError& e) {
+        EXPECT_EQ(e.failure(), GetParam().failure);
+        EXPECT_EQ(e.line(), GetParam().lineNo);
+        EXPECT_EQ(e.file(), path);
+        EXPECT_EQ(e.exitCode(), ExitCode::kDataFile);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ForwardingRules, MissingNetIds,
+    ::testing::Values(
+        MissingIdCase{"empty_file", "", Failure::kSourceNetIdMissing, 0},
+        MissingIdCase{"comments_only", "; a\r\n\r\n; b\r\n", Failure::kSourceNetIdMissing, 0},
+        MissingIdCase{"names_only", crlfLines({"A", "A", "B"}), Failure::kSourceNetIdMissing, 0},
+        MissingIdCase{"no_destination", crlfLines({"A", "A", "B", "NETA"}),
+                      Failure::kDestNetIdMissing, 0},
+        // A line of blanks is no data line; a long one cut to 8 blanks is.
+        MissingIdCase{"source_of_blanks",
+                      crlfLines({"A", "A", "B", std::string(9, ' ') + "X", "NETB"}),
+                      Failure::kSourceNetIdMissing, 4},
+        MissingIdCase{"destination_of_blanks",
+                      crlfLines({"A", "A", "B", "; ids", "NETA", std::string(12, ' ') + "NETB"}),
+                      Failure::kDestNetIdMissing, 6},
+        // Without line ends the file is one line: names only.
+        MissingIdCase{"one_line", "A\x1a\r\nA\r\nB\r\nNETA\r\nNETB\r\n",
+                      Failure::kSourceNetIdMissing, 0}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// The same rules whatever editor wrote the file: LF line ends, UTF-8 with or
+// without its mark, CR LF in Shift-JIS.
+TEST_F(ForwardingRulesTest, LinuxLineEndsAndUtf8LoadAsShiftJisDoes) {
+    const std::string sjisName = "\x93\x8c\x8b\x9e";  // 東京
+    const std::string utf8Name = "\xe6\x9d\xb1\xe4\xba\xac";
+    auto lines = [](const std::string& name, const char* end) {
+        std::string text;
+        for (const std::string& line :
+             std::vector<std::string>{"kanto " + name, "kanto", name + " ; names", "neta", "netb",
+                                      "none", "-", "3 12", "99", "user01 netc"})
+            text += line + end;
+        return text;
+    };
+    codec::Utf8ToCp932 utf8;
+    load(lines(sjisName, "\r\n"));
+    const ForwardingRules expected = *rules;
+    for (const std::string& bytes :
+         {lines(sjisName, "\n"), lines(utf8Name, "\n"), "\xef\xbb\xbf" + lines(utf8Name, "\r\n")}) {
+        test::writeFile(path, bytes);
+        const ForwardingRules loaded = ForwardingRules::Load(path, &utf8);
+        EXPECT_EQ(loaded.nameLine1(), expected.nameLine1());
+        EXPECT_EQ(loaded.nameLine3(), expected.nameLine3());
+        EXPECT_EQ(loaded.sourceId(), "NETA");
+        EXPECT_EQ(loaded.destId(), "NETB");
+        EXPECT_EQ(loaded.mailId(), "NONE");
+        ASSERT_EQ(loaded.boardMap().size(), 1u);
+        EXPECT_EQ(loaded.boardMap()[0].destBoard, 12);
+        ASSERT_EQ(loaded.mailOptions().size(), 1u);
+        EXPECT_EQ(loaded.mailOptions()[0], expected.mailOptions()[0]);
+    }
+    EXPECT_EQ(expected.encoding(), TextEncoding::kShiftJis);
 }
 
 TEST_F(ForwardingRulesTest, WithoutA99LineTheBoardMapRunsToTheEnd) {
@@ -131,7 +211,8 @@ struct ErrorCase {
     friend void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class DataFileErrors : public ForwardingRulesTest, public ::testing::WithParamInterface<ErrorCase> {};
+class DataFileErrors : public ForwardingRulesTest,
+                       public ::testing::WithParamInterface<ErrorCase> {};
 
 TEST_P(DataFileErrors, StopTheProgramWithExitCode1) {
     try {

@@ -24,7 +24,7 @@ using test::writeFile;
 class RunTest : public ::testing::Test {
   protected:
     RunTest() {
-        writeFile(dataFile, "KANTO\r\n");
+        writeFile(dataFile, "KANTO\r\nKANTO\r\nTOKYO\r\nNETA\r\nNETB\r\n");
         writeFile(logFile, "");
     }
 

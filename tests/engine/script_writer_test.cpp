@@ -393,7 +393,7 @@ TEST_F(ScriptWriterTest, DiskFillingUpKeepsTheEntriesBeforeIt) {
     ScriptWriter onSmallDisk(script, rules(), ScriptFormat::kWterm);
     startAt(log);
     try {
-        ForwardLog(this->log(), rules(), onSmallDisk);
+        ForwardLog(this->log(), rules(), onSmallDisk, host);
         ADD_FAILURE() << "the script fitted on the small disk";
     } catch (const RunError& e) {
         expectWriteFailure(e);

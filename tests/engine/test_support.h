@@ -55,9 +55,22 @@ inline std::string readFile(const std::string& path) {
 // Records what a run reports.
 class RecordingHost : public RunObserver {
   public:
+    // A message the run told of, its texts kept.
+    struct Outcome {
+        std::int64_t line = 0;
+        Fate fate = Fate::kForwarded;
+        std::string sender, subject, to;
+        bool asMail = false;
+    };
+
     void progress(int percent) override { percentages.push_back(percent); }
+    void messageDecided(const MessageOutcome& o) override {
+        outcomes.push_back({o.line, o.fate, std::string(o.sender), std::string(o.subject),
+                            std::string(o.to), o.asMail});
+    }
 
     std::vector<int> percentages;
+    std::vector<Outcome> outcomes;
 };
 
 }  // namespace kuravel::test

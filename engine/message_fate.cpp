@@ -1,0 +1,23 @@
+#include "message_fate.h"
+
+#include <array>
+
+namespace kuravel {
+
+namespace {
+
+// By the fates' values.
+constexpr std::array<std::string_view, 11> kFateNames = {
+    "forwarded",         "not-read",   "board-not-mapped",
+    "not-addressed",     "local",      "only-elsewhere",
+    "except-here",       "been-there", "private-without-mail",
+    "already-forwarded", "refused",
+};
+
+}  // namespace
+
+std::string_view FateName(Fate fate) {
+    return kFateNames.at(static_cast<std::size_t>(fate));
+}
+
+}  // namespace kuravel
