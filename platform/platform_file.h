@@ -17,6 +17,28 @@ namespace kuravel::platform {
 // The system's text for an error code, in UTF-8.
 std::string errorText(int error);
 
+// What an error code means, for the failures a user meets with files, the
+// same on every system (each has codes of its own for them).
+enum class ErrorKind {
+    kOther,
+    kNotFound,       // no such file or folder
+    kAccessDenied,   // the file's permissions
+    kNotPermitted,   // the operation itself
+    kReadOnly,       // a read-only file system or disk
+    kNoSpace,        // the disk is full
+    kQuotaExceeded,  // the user's share of the disk is used up
+    kIsDirectory,    // a folder where a file was meant
+    kNotDirectory,   // a file where a folder was meant, on the way
+    kInputOutput,    // the device failed
+    kNameTooLong,
+    kTooManyOpen,  // files open in the process
+    kBusy,         // in use by another (a sharing or lock violation on Windows)
+    kTooLarge,     // the file is larger than the system allows
+    kLinkLoop,     // too many symbolic links
+    kInvalid,      // an argument the system refused
+};
+ErrorKind errorKind(int error);
+
 // The name does not exist (a missing file, or a missing folder on the way).
 bool isNotFound(int error);
 // The name exists already (OpenMode::kWriteNew).

@@ -12,9 +12,9 @@ namespace kuravel::ui {
 // What the program was doing with a file when it failed.
 enum class FileAction { kRead, kWrite };
 
-// The system's reason for an errno value: the Japanese text and, after it in
-// brackets, the system's own. An errno without a Japanese text shows the
-// system's alone.
+// The system's reason for one of its error codes (platform_file.h): the
+// Japanese text and, after it in brackets, the system's own. A code without
+// a Japanese text shows the system's alone.
 QString systemReasonText(int errorNumber);
 
 // The message of a failed run. The program's own failures (the data file, an

@@ -49,6 +49,44 @@ std::string errorText(int error) {
     return std::generic_category().message(error);
 }
 
+ErrorKind errorKind(int error) {
+    switch (error) {
+        case ENOENT:
+            return ErrorKind::kNotFound;
+        case EACCES:
+            return ErrorKind::kAccessDenied;
+        case EPERM:
+            return ErrorKind::kNotPermitted;
+        case EROFS:
+            return ErrorKind::kReadOnly;
+        case ENOSPC:
+            return ErrorKind::kNoSpace;
+        case EDQUOT:
+            return ErrorKind::kQuotaExceeded;
+        case EISDIR:
+            return ErrorKind::kIsDirectory;
+        case ENOTDIR:
+            return ErrorKind::kNotDirectory;
+        case EIO:
+            return ErrorKind::kInputOutput;
+        case ENAMETOOLONG:
+            return ErrorKind::kNameTooLong;
+        case EMFILE:
+            return ErrorKind::kTooManyOpen;
+        case EBUSY:
+        case EWOULDBLOCK:  // a lock held by another (kErrorLockHeld)
+            return ErrorKind::kBusy;
+        case EFBIG:
+            return ErrorKind::kTooLarge;
+        case ELOOP:
+            return ErrorKind::kLinkLoop;
+        case EINVAL:
+            return ErrorKind::kInvalid;
+        default:
+            return ErrorKind::kOther;
+    }
+}
+
 bool isNotFound(int error) {
     return error == ENOENT;
 }

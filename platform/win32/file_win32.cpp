@@ -28,6 +28,10 @@ namespace {
 // One call moves at most this much (the counts are 32 bits wide).
 constexpr std::size_t kMaxTransfer = std::size_t{1} << 30;
 
+// Codes that not every SDK's headers name.
+constexpr DWORD kDiskQuotaExceeded = 1295;     // ERROR_DISK_QUOTA_EXCEEDED
+constexpr DWORD kDirectoryNotSupported = 336;  // ERROR_DIRECTORY_NOT_SUPPORTED
+
 int lastError() {
     return static_cast<int>(::GetLastError());
 }
@@ -76,6 +80,52 @@ std::string errorText(int error) {
     if (!wide.empty() && wide.back() == L'.')
         wide.pop_back();
     return utf8FromUtf16(wide);
+}
+
+ErrorKind errorKind(int error) {
+    switch (static_cast<DWORD>(error)) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_DRIVE:
+        case ERROR_BAD_NETPATH:
+            return ErrorKind::kNotFound;
+        case ERROR_ACCESS_DENIED:
+            return ErrorKind::kAccessDenied;
+        case ERROR_PRIVILEGE_NOT_HELD:
+            return ErrorKind::kNotPermitted;
+        case ERROR_WRITE_PROTECT:
+            return ErrorKind::kReadOnly;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return ErrorKind::kNoSpace;
+        case kDiskQuotaExceeded:
+            return ErrorKind::kQuotaExceeded;
+        case ERROR_DIRECTORY:
+            return ErrorKind::kIsDirectory;
+        case kDirectoryNotSupported:
+            return ErrorKind::kNotDirectory;
+        case ERROR_IO_DEVICE:
+        case ERROR_CRC:
+        case ERROR_READ_FAULT:
+        case ERROR_WRITE_FAULT:
+            return ErrorKind::kInputOutput;
+        case ERROR_FILENAME_EXCED_RANGE:
+            return ErrorKind::kNameTooLong;
+        case ERROR_TOO_MANY_OPEN_FILES:
+            return ErrorKind::kTooManyOpen;
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+            return ErrorKind::kBusy;
+        case ERROR_FILE_TOO_LARGE:
+            return ErrorKind::kTooLarge;
+        case ERROR_CANT_RESOLVE_FILENAME:
+            return ErrorKind::kLinkLoop;
+        case ERROR_INVALID_PARAMETER:
+        case ERROR_INVALID_NAME:
+            return ErrorKind::kInvalid;
+        default:
+            return ErrorKind::kOther;
+    }
 }
 
 bool isNotFound(int error) {

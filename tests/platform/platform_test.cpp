@@ -81,6 +81,29 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"new_existing", OpenMode::kWriteNew, true, Expect::kAlreadyExists, ""}),
     [](const ::testing::TestParamInfo<OpenCase>& p) { return std::string(p.param.name); });
 
+// The codes either side gives mean the same to the callers.
+TEST(ErrorKind, NamesWhatTheCodesMean) {
+    PlatformTempDir dir;
+    File file;
+    const int missing = file.open(dir.file(u8"missing"), OpenMode::kRead);
+    const int missingFolder = file.open(dir.file(u8"no/such"), OpenMode::kWriteNew);
+    struct Case {
+        int error;
+        platform::ErrorKind kind;
+    };
+    for (const Case& c : {Case{missing, platform::ErrorKind::kNotFound},
+                          Case{missingFolder, platform::ErrorKind::kNotFound},
+                          Case{platform::kErrorIsDirectory, platform::ErrorKind::kIsDirectory},
+                          Case{platform::kErrorNoSpace, platform::ErrorKind::kNoSpace},
+                          Case{platform::kErrorIo, platform::ErrorKind::kInputOutput},
+                          Case{platform::kErrorAccessDenied, platform::ErrorKind::kAccessDenied},
+                          Case{platform::kErrorLockHeld, platform::ErrorKind::kBusy}}) {
+        EXPECT_EQ(platform::errorKind(c.error), c.kind) << platform::errorText(c.error);
+        EXPECT_FALSE(platform::errorText(c.error).empty());
+    }
+    EXPECT_EQ(platform::errorKind(0), platform::ErrorKind::kOther);
+}
+
 TEST(File, OpensNamesOutsideAscii) {
     PlatformTempDir dir;
     const std::filesystem::path path = dir.file(u8"回送先 ＳＡＫＵＲＡ.PAD");
