@@ -262,18 +262,21 @@ void MainWindow::startForwarding() {
 }
 
 void MainWindow::forward(const RunSettings& settings) {
+    // What the run ends with is told over the status window, which stays in
+    // front of this one.
+    QWidget* over = statusWindow_;
     try {
         const RunResult result = Run(settings, *statusWindow_);
         lastRun_ = settings;
-        showMessage(this, QString::fromStdString(ResultText(result)));
+        showMessage(over, QString::fromStdString(ResultText(result)));
     } catch (const RunError& error) {
         const QString text = runFailureText(error, settings);
         if (error.exitCode() == ExitCode::kInputOutput) {
-            showErrorReport(this, text);
+            showErrorReport(over, text);
             return;
         }
         // A faulty data file, log or script ends the program.
-        showMessage(this, text);
+        showMessage(over, text);
         QCoreApplication::exit(static_cast<int>(error.exitCode()));
     }
 }

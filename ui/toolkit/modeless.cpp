@@ -17,6 +17,7 @@ constexpr int kExposeTimeoutMs = 1000;
 
 void showModeless(QWidget* window) {
     window->show();
+    window->raise();
     window->activateWindow();
     // A window that has just been shown paints only once the window system
     // has exposed it, which it reports through the event loop. Only that is
