@@ -6,6 +6,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMargins>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -15,16 +16,36 @@ namespace kuravel::ui {
 
 namespace {
 
-// Fits the window into its screen when it is shown, and once more when the
-// window system has told the frame's real size.
+// How long after a showing the window system may still frame and place the
+// window; a move by the user after that stays as the user made it.
+constexpr int kSettlingMs = 1000;
+
+// What a window manager's frame may add around a window whose frame the
+// window system has not told yet: a border and a caption.
+constexpr QMargins kFrameGuess(8, 32, 8, 8);
+
+// Fits the window into its screen when it is shown, and again while the
+// window system frames and places it.
 class OnScreenKeeper : public QObject {
   public:
     explicit OnScreenKeeper(QWidget* window) : QObject(window), window_(window) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == window_ && event->type() == QEvent::Show) {
-            fit();
-            QTimer::singleShot(0, this, [this] { fit(); });
+        if (watched != window_)
+            return false;
+        switch (event->type()) {
+            case QEvent::Show:
+                settling_ = true;
+                fit();
+                QTimer::singleShot(kSettlingMs, this, [this] { settling_ = false; });
+                break;
+            case QEvent::Move:
+            case QEvent::Resize:
+                if (settling_)
+                    QTimer::singleShot(0, this, [this] { fit(); });
+                break;
+            default:
+                break;
         }
         return false;
     }
@@ -34,7 +55,9 @@ class OnScreenKeeper : public QObject {
         QWidget* window = window_;
         if (!window || !window->isVisible())
             return;
-        const QRect frame = window->frameGeometry();
+        QRect frame = window->frameGeometry();
+        if (frame == window->geometry())
+            frame = frame.marginsAdded(kFrameGuess);
         QScreen* screen = QGuiApplication::screenAt(frame.center());
         if (!screen)
             screen = window->screen();
@@ -46,10 +69,11 @@ class OnScreenKeeper : public QObject {
             window->resize(window->size().boundedTo(target.size() - border));
         }
         if (target.topLeft() != frame.topLeft())
-            window->move(target.topLeft());
+            window->move(window->pos() + (target.topLeft() - frame.topLeft()));
     }
 
     QPointer<QWidget> window_;
+    bool settling_ = false;
 };
 
 }  // namespace
