@@ -20,12 +20,12 @@ void initToolkit(QApplication& app) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     // The file dialog's and the text fields' own texts in Japanese, as the
-    // program's are.
+    // program's are, and its dates and sizes written the Japanese way.
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     auto* translator = new QTranslator(&app);
     if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(translator);
-
 }
 
 }  // namespace kuravel::ui
