@@ -12,7 +12,19 @@ namespace kuravel::cli {
 namespace {
 
 // The options of kuravel-run, by their places in kOptions.
-enum Option : std::size_t { kList, kData, kOut, kFormat, kHelp, kVersion, kOptionCount };
+enum Option : std::size_t {
+    kList,
+    kData,
+    kOut,
+    kFormat,
+    kLogEncoding,
+    kReport,
+    kDryRun,
+    kCheck,
+    kHelp,
+    kVersion,
+    kOptionCount
+};
 
 constexpr std::array<OptionSpec, kOptionCount> kOptions = {{
     {"list", '\0', "FILE",
@@ -21,6 +33,13 @@ constexpr std::array<OptionSpec, kOptionCount> kOptions = {{
     {"data", '\0', "FILE", "forwarding data file, instead of a destination from the list"},
     {"out", '\0', "FILE", "upload script to append to (created when missing)"},
     {"format", '\0', "NAME", "WTERM (default), XTERM, KTap or KTXKTBBS"},
+    {"log-encoding", '\0', "NAME",
+     "auto (default: UTF-8 when the log is, else Shift-JIS), sjis or utf-8"},
+    {"report", '\0', "FILE",
+     "write what became of every message to FILE (- for standard output),\n"
+     "tab-separated UTF-8"},
+    {"dry-run", '\0', "", "forward nothing: no file but the report is touched"},
+    {"check", '\0', "", "with --data FILE alone: show what the data file says"},
     {"help", 'h', "", "show this text", true},
     {"version", '\0', "", "show the program's version", true},
 }};
@@ -50,9 +69,11 @@ const std::string& UsageText() {
     static const std::string text =
         "usage: kuravel-run [--list FILE] LOG NET\n"
         "       kuravel-run --data FILE --out FILE [--format NAME] LOG\n"
+        "       kuravel-run --check --data FILE\n"
         "\n"
         "Forwards the messages of the log LOG to one destination net and appends\n"
-        "them to its upload script.\n"
+        "them to its upload script. --log-encoding, --report and --dry-run go with\n"
+        "either form.\n"
         "\n" +
         OptionsHelp(kOptions) +
         "\n"
@@ -80,6 +101,33 @@ Command ParseArguments(std::span<const char* const> args) {
     }
 
     const std::vector<std::string>& operands = given.operands;
+    if (given.given(kCheck)) {
+        for (const Option other : {kList, kOut, kFormat, kLogEncoding, kReport, kDryRun}) {
+            if (given.given(other))
+                throw UsageError("--check takes --data FILE alone");
+        }
+        if (!given.given(kData))
+            throw UsageError("--check needs --data FILE");
+        if (!operands.empty())
+            throw UsageError("--check reads no LOG");
+        command.form = Command::Form::kCheck;
+        command.dataFile = path("--data", *given.values[kData]);
+        return command;
+    }
+    if (given.given(kLogEncoding)) {
+        const std::string& name = *given.values[kLogEncoding];
+        if (name != "auto") {
+            command.logEncoding = TextEncodingNamed(name);
+            if (!command.logEncoding)
+                throw UsageError("unknown log encoding " + name + " (auto, sjis or utf-8)");
+        }
+    }
+    if (given.given(kReport)) {
+        const std::string& report = *given.values[kReport];
+        command.reportFile = report == "-" ? std::filesystem::path("-") : path("--report", report);
+    }
+    command.dryRun = given.given(kDryRun);
+
     if (given.given(kData) || given.given(kOut) || given.given(kFormat)) {
         if (given.given(kList))
             throw UsageError("--list does not go with --data, --out or --format");

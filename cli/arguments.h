@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -29,7 +30,7 @@ class UsageError : public std::runtime_error {
 // given; NET is Shift-JIS, converted from the terminal's UTF-8 as text typed
 // into the window would be.
 struct Command {
-    enum class Form { kHelp, kVersion, kList, kData };
+    enum class Form { kHelp, kVersion, kList, kData, kCheck };
     Form form = Form::kHelp;
 
     std::filesystem::path logFile;
@@ -40,6 +41,15 @@ struct Command {
     std::filesystem::path dataFile;
     std::filesystem::path outFile;
     ScriptFormat format = ScriptFormat::kWterm;
+    // kuravel-run --check --data FILE: the data file alone, loaded and shown.
+
+    // --log-encoding: nothing for auto.
+    std::optional<TextEncoding> logEncoding;
+    // --report: where the report of every message goes ("-": standard
+    // output); empty for none.
+    std::filesystem::path reportFile;
+    // --dry-run: no file but the report is touched.
+    bool dryRun = false;
 };
 
 // args[0] is the program's name. Throws UsageError.

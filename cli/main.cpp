@@ -8,6 +8,7 @@
 #include "arguments.h"
 #include "errors.h"
 #include "platform_process.h"
+#include "report_output.h"
 #include "run_command.h"
 #include "run_messages.h"
 #include "terminal_progress.h"
@@ -49,9 +50,17 @@ int main(int argc, char** argv) {
             printResult(cli::VersionText());
             return exitStatus(ExitCode::kDone);
         }
+        if (command.form == cli::Command::Form::kCheck) {
+            printResult(cli::CheckDataFile(command));
+            return exitStatus(ExitCode::kDone);
+        }
         const RunResult result = cli::RunCommand(command, progress);
         progress.endLine();
-        printResult(ResultText(result));
+        // A report on standard output keeps it to itself.
+        if (cli::ReportOutput::isStandardOutput(command.reportFile))
+            printError(ResultText(result));
+        else
+            printResult(ResultText(result));
         return exitStatus(ExitCode::kDone);
     } catch (const cli::UsageError& e) {
         progress.endLine();

@@ -1,14 +1,20 @@
 #include "run_command.h"
 
 #include <filesystem>
+#include <optional>
 
 #include "cp932.h"
+#include "data_file_check.h"
+#include "data_file_contents.h"
 #include "destination_list.h"
 #include "destination_settings.h"
 #include "errors.h"
+#include "message_report.h"
 #include "platform_file.h"
 #include "platform_process.h"
+#include "report_output.h"
 #include "run_messages.h"
+#include "utf8_to_cp932.h"
 
 namespace kuravel::cli {
 
@@ -52,13 +58,61 @@ RunSettings SettingsOf(const Command& command) {
     return SettingsForDestination(list, command.netName, settings);
 }
 
+// The run's observer for kuravel-run: the progress as the terminal shows
+// it, and a row of the report for every message.
+class ReportingObserver : public RunObserver {
+  public:
+    ReportingObserver(RunObserver& terminal, ReportOutput* report)
+        : terminal_(terminal), report_(report) {}
+
+    void progress(int percent) override { terminal_.progress(percent); }
+    Stop stopRequested() override { return terminal_.stopRequested(); }
+    void messageDecided(const MessageOutcome& outcome) override {
+        if (report_ != nullptr)
+            report_->write(report::RowLine(report::FieldsOf(outcome)));
+    }
+
+  private:
+    RunObserver& terminal_;
+    ReportOutput* report_;
+};
+
 }  // namespace
 
 RunResult RunCommand(const Command& command, RunObserver& observer) {
-    const RunSettings settings = SettingsOf(command);
+    RunSettings settings = SettingsOf(command);
+    settings.logEncoding = command.logEncoding;
+    settings.dryRun = command.dryRun;
+    codec::Utf8ToCp932 utf8;
+    settings.utf8Converter = &utf8;
+
+    // Opened before the run, so that a report that cannot be written stops
+    // it before anything else is touched.
+    std::optional<ReportOutput> report;
+    if (!command.reportFile.empty()) {
+        report.emplace(command.reportFile);
+        report->write(report::HeaderLine());
+    }
+    ReportingObserver reporting(observer, report ? &*report : nullptr);
     // The gauge stands at 0 before the run, as the window program's does.
     observer.progress(0);
-    return Run(settings, observer);
+    RunResult result;
+    try {
+        result = Run(settings, reporting);
+    } catch (const RunError&) {
+        // The rows up to the failure say how far the run came.
+        if (report)
+            report->close();
+        throw;
+    }
+    if (report)
+        report->close();
+    return result;
+}
+
+std::string CheckDataFile(const Command& command) {
+    codec::Utf8ToCp932 utf8;
+    return DataFileCheckText(command.dataFile, LoadDataFileContents(command.dataFile, &utf8));
 }
 
 }  // namespace kuravel::cli

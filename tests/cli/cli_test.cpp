@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "cp932.h"
 #include "destination_list.h"
 #include "fault_folder.h"
 #include "test_support.h"
@@ -54,6 +55,7 @@ class KuravelRun : public ::testing::Test {
         writeFile(dataFile, "KANTO\r\nKANTO\r\n\r\nNETA\r\nNETB\r\nNONE\r\n-\r\n3 12\r\n99\r\n");
         writeFile(logFile, "MAIN (A,C,E,F,H,M,R,W,Q) > Q\r\nNO CARRIER\r\n");
         writeFile(dir.file("BAD.KVD"), "N\r\nN\r\nN\r\nA\r\nB\r\nC\r\n-\r\n; boards\r\n12\r\n");
+        writeFile(dir.file("NOIDS.KVD"), "A\r\nA\r\nB\r\nNETA\r\n");
 
         // The destination NETB. Paths relative to the folder the command
         // runs in: the list file's fields hold at most 64 bytes.
@@ -252,6 +254,117 @@ INSTANTIATE_TEST_SUITE_P(KuravelRun, AnyPath,
                                            PathCase{"not_utf8", "dir\xff", "log\xe9"}),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// The README's example, as the user has it: in Shift-JIS, and converted to
+// UTF-8 by a Linux tool, with Linux line ends.
+class Example : public KuravelRun {
+  protected:
+    Example() {
+        const std::filesystem::path examples = KURAVEL_EXAMPLES_DIR;
+        std::filesystem::copy_file(examples / "MIDORI.LOG", log);
+        std::filesystem::copy_file(examples / "SAKURA.KVD", data);
+    }
+    std::vector<std::string> form(std::vector<std::string> more) const {
+        std::vector<std::string> args = {"--data", data, "--out", pad};
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    }
+    const std::string log = dir.file("MIDORI.LOG");
+    const std::string data = dir.file("SAKURA.KVD");
+    const std::string pad = dir.file("SAKURA.PAD");
+};
+
+const std::string kThreeForwarded = "回送メッセージが 3 個ありました。\n";
+const std::string kExampleReport =
+    "line\tkind\tboard\tnumber\tsender\tdate\tsubject\tfate\tto\n"
+    "19\tboard\t3\t1234\tUSER0001\t96/05/12 21:34:56\tオフ会のお知らせ\tforwarded\t12\n"
+    "33\tboard\t5\t1240\tUSER0055\t96/05/12 23:05:10\tRe:)京都の宿\tforwarded\t14\n"
+    "46\tboard\t3\t1241\tUSER0003\t96/05/13 00:12:40\t売ります\tnot-read\t\n"
+    "53\tboard\t3\t1242\tUSER0009\t96/05/13 07:45:02\tローカルな話題\tlocal\t\n"
+    "65\tboard\t8\t1243\tUSER0012\t96/05/13 09:30:18\t今日の天気\tboard-not-mapped\t\n"
+    "78\tmail\t0\t0\tUSER0002\t96/05/13 10:02:11\t資料の件\tforwarded\tHANAKO01\n";
+
+TEST_F(Example, ReportsEveryMessageToAFileOrStandardOutput) {
+    const std::string report = dir.file("report.tsv");
+    Outcome result = run(form({"--report", report, log}));
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, kThreeForwarded);
+    EXPECT_EQ(readFile(report), kExampleReport);
+
+    // On standard output the report has it to itself; the result goes to
+    // standard error.
+    result = run(form({"--report", "-", log}));
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, kExampleReport);
+    EXPECT_EQ(result.err, "kuravel-run: " + kThreeForwarded);
+}
+
+TEST_F(Example, ADryRunTouchesNoFileButTheReport) {
+    const Outcome real = run(form({log}));
+    ASSERT_EQ(real.exitCode, 0);
+    const std::string written = readFile(pad);
+    for (const std::string& before : std::vector<std::string>{"", "EW1;x;Y\r\n//\r\nS\r\n\x1a"}) {
+        std::filesystem::remove(pad);
+        if (!before.empty())
+            writeFile(pad, before);
+        const auto folderBefore = std::distance(std::filesystem::directory_iterator(dir.path()),
+                                                std::filesystem::directory_iterator());
+        const Outcome dry = run(form({"--dry-run", "--report", "-", log}));
+        EXPECT_EQ(dry.exitCode, 0) << dry.err;
+        EXPECT_EQ(dry.out, kExampleReport);
+        EXPECT_EQ(dry.err, "kuravel-run: " + kThreeForwarded);
+        if (before.empty())
+            EXPECT_FALSE(std::filesystem::exists(pad));
+        else
+            EXPECT_EQ(readFile(pad), before);
+        // stdout and stderr are the test's own files.
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                                std::filesystem::directory_iterator()),
+                  folderBefore);
+    }
+    EXPECT_NE(written, "");
+}
+
+TEST_F(Example, Utf8LogAndDataFileGiveTheShiftJisScript) {
+    ASSERT_EQ(run(form({log})).exitCode, 0);
+    const std::string expected = readFile(pad);
+    std::filesystem::remove(pad);
+
+    // What iconv -f CP932 -t UTF-8 and an editor saving with LF make of them.
+    std::string utf8Log, utf8Data;
+    {
+        const std::string sjisLog = readFile(log), sjisData = readFile(data);
+        utf8Log = codec::utf8FromCp932(sjisLog);
+        for (char c : codec::utf8FromCp932(sjisData)) {
+            if (c != '\r')
+                utf8Data += c;
+        }
+    }
+    writeFile(log, "\xef\xbb\xbf" + utf8Log);
+    writeFile(data, utf8Data);
+    const Outcome result = run(form({log}));
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, kThreeForwarded + "ログは UTF-8 でした。\n");
+    EXPECT_EQ(readFile(pad), expected);
+
+    // Told to take it as Shift-JIS, the run does, as before.
+    std::filesystem::remove(pad);
+    EXPECT_EQ(run(form({"--log-encoding", "sjis", log})).out, kThreeForwarded);
+    EXPECT_NE(readFile(pad), expected);
+}
+
+TEST_F(Example, CheckShowsWhatTheDataFileSays) {
+    const Outcome result = run({"--check", "--data", data});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    for (const char* shown :
+         {"SAKURA.KVD (sjis)\n", "name line 1           KANTO TOKYO\n",
+          "source net ID         MIDORI\n", "destination net ID    SAKURA\n",
+          "mail recipient        SYSOP01\n", "board map             3 -> 12\n",
+          "                      5 -> 14\n", "mail options          KAEDE01 KAEDE MOMIJI\n"})
+        EXPECT_NE(result.out.find(shown), std::string::npos) << shown << "\n" << result.out;
+    EXPECT_FALSE(std::filesystem::exists(pad));
+}
+
 TEST_F(KuravelRun, ShowsProgressOnATerminal) {
     writeFile(logFile, "aaaa\r\nbbbb\r\ncccc\r\n");
     termios raw{};
@@ -323,7 +436,8 @@ TEST_P(CommandLine, ExitsWithItsStatusAndSaysWhatItShould) {
     if (c.showsUsage)
         err +=
             "\nusage: kuravel-run [--list FILE] LOG NET\n"
-            "       kuravel-run --data FILE --out FILE [--format NAME] LOG";
+            "       kuravel-run --data FILE --out FILE [--format NAME] LOG\n"
+            "       kuravel-run --check --data FILE";
     if (!err.empty())
         err += "\n";
     EXPECT_EQ(result.err, err);
@@ -416,6 +530,18 @@ INSTANTIATE_TEST_SUITE_P(
         usage("twice", {"--out", "p", "--out", "q", "--data", "d", "a.LOG"}, "--out given twice"),
         usage("format_case", dataForm({"--format", "wterm", "a.LOG"}),
               "unknown format wterm (WTERM, XTERM, KTap or KTXKTBBS)"),
+        usage("log_encoding_unknown", dataForm({"--log-encoding", "latin1", "a.LOG"}),
+              "unknown log encoding latin1 (auto, sjis or utf-8)"),
+        usage("check_with_a_log", {"--check", "--data", "d", "a.LOG"}, "--check reads no LOG"),
+        usage("check_with_out", {"--check", "--data", "d", "--out", "p"},
+              "--check takes --data FILE alone"),
+        usage("check_without_data", {"--check"}, "--check needs --data FILE"),
+        CommandLineCase{
+            "check_missing_ids",
+            {"--check", "--data", "{dir}/NOIDS.KVD"},
+            1,
+            "",
+            "kuravel-run: {dir}/NOIDS.KVD: 5 番目のデータ行 (回送先のネット ID) がありません"},
         usage("net_not_shift_jis", {"a.LOG", "NET\xf0\x9f\x98\x80"},
               "NET cannot be written in Shift-JIS: NET\xf0\x9f\x98\x80"),
         usage("empty_log", dataForm({""}), "LOG is empty")),
