@@ -75,7 +75,8 @@ std::filesystem::path pathFromText(const QString& text) {
 #else
     // The file system's own encoding of the name, as Qt opens files by it.
     const QByteArray name = QFile::encodeName(text);
-    return std::filesystem::path(std::string(name.constData(), static_cast<std::size_t>(name.size())));
+    return std::filesystem::path(
+        std::string(name.constData(), static_cast<std::size_t>(name.size())));
 #endif
 }
 

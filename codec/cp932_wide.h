@@ -15,4 +15,7 @@ std::wstring wideFromCp932(std::string_view bytes);
 // hold (no "best fit" look-alike is put in its place).
 std::optional<std::string> cp932FromWide(std::wstring_view text);
 
+// Decodes UTF-8; a byte sequence that is no UTF-8 character becomes U+FFFD.
+std::wstring wideFromUtf8(std::string_view utf8);
+
 }  // namespace kuravel::codec

@@ -86,6 +86,16 @@ std::optional<std::string> cp932FromWide(std::wstring_view text) {
     return bytes;
 }
 
+std::wstring wideFromUtf8(std::string_view utf8) {
+    if (utf8.empty())
+        return {};
+    const int size = static_cast<int>(utf8.size());
+    const int length = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
+    std::wstring text(static_cast<std::size_t>(length), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, text.data(), length);
+    return text;
+}
+
 std::string utf8FromCp932(std::string_view bytes) {
     return utf8FromWide(wideFromCp932(bytes));
 }

@@ -1,8 +1,10 @@
 #include "utf8_to_cp932.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 namespace kuravel::codec {
 
@@ -16,17 +18,27 @@ void appendBytes(const QByteArray& bytes, std::string& out) {
 
 }  // namespace
 
-Utf8ToCp932::Utf8ToCp932() {
-    encoder_.emplace(kCodecName, QStringConverter::Flag::Stateless);
-}
+struct Utf8ToCp932::State {
+    State() { encoder.emplace(kCodecName, QStringConverter::Flag::Stateless); }
 
-std::optional<QByteArray> Utf8ToCp932::encodeWhole(const QString& text) {
-    QByteArray bytes = encoder_->encode(text);
-    if (!encoder_->hasError())
-        return bytes;
-    encoder_.emplace(kCodecName, QStringConverter::Flag::Stateless);
-    return std::nullopt;
-}
+    // Encodes the text whole; nothing when a character of it has no CP932 form.
+    std::optional<QByteArray> encodeWhole(const QString& text) {
+        QByteArray bytes = encoder->encode(text);
+        if (!encoder->hasError())
+            return bytes;
+        encoder.emplace(kCodecName, QStringConverter::Flag::Stateless);
+        return std::nullopt;
+    }
+
+    // Kept from line to line while it has met no character it cannot encode
+    // (an encoder that has, stays in that state). Made anew in place: a
+    // moved Qt encoder backed by ICU does not keep its converter.
+    std::optional<QStringEncoder> encoder;
+};
+
+Utf8ToCp932::Utf8ToCp932() : state_(std::make_unique<State>()) {}
+
+Utf8ToCp932::~Utf8ToCp932() = default;
 
 std::size_t Utf8ToCp932::append(std::string_view utf8, std::string& out) {
     // ASCII is the same in both, and most lines of a log are ASCII.
@@ -43,7 +55,7 @@ std::size_t Utf8ToCp932::append(std::string_view utf8, std::string& out) {
                                                        QStringConverter::Flag::ConvertInitialBom);
     const QString text =
         decoder.decode(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
-    if (const std::optional<QByteArray> whole = encodeWhole(text)) {
+    if (const std::optional<QByteArray> whole = state_->encodeWhole(text)) {
         appendBytes(*whole, out);
         return 0;
     }
@@ -55,7 +67,7 @@ std::size_t Utf8ToCp932::append(std::string_view utf8, std::string& out) {
         const qsizetype width =
             text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2
                                                                                              : 1;
-        if (const std::optional<QByteArray> one = encodeWhole(text.sliced(i, width))) {
+        if (const std::optional<QByteArray> one = state_->encodeWhole(text.sliced(i, width))) {
             appendBytes(*one, out);
         } else {
             out.append(kReplacementMark);

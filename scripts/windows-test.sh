@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Builds kuravel-run.exe for 64-bit Windows with MinGW-w64 (without Qt) in
-# build-windows/, and runs under wine the platform layer's tests for either
-# side (tests/platform/platform_test.cpp, on its Win32 side here) and
-# command-line cases: the README example gives the same script bytes as on
-# Linux, an existing script is appended to, the destination list beside the
-# program is found, Japanese file names come through, and failures end with
-# their exit codes.
+# build-windows/, and runs under wine: the platform layer's tests for either
+# side (tests/platform/platform_test.cpp, on its Win32 side here), the UTF-8
+# to CP932 cases on the codec's Win32 side, and command-line cases (the
+# README example gives the same script bytes as on Linux, an existing script
+# is appended to, the destination list beside the program is found, Japanese
+# file names come through, and failures end with their exit codes).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -29,13 +29,14 @@ cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
     -DKURAVEL_WITH_QT=OFF -DKURAVEL_BUILD_TESTS=OFF \
     -DKURAVEL_GTEST_SOURCE=/usr/src/googletest >/dev/null
-cmake --build build-windows --target kuravel-run kuravel_platform_tests
+cmake --build build-windows --target kuravel-run kuravel_platform_tests kuravel_codec_tests
 exe=$PWD/build-windows/bin/kuravel-run.exe
 
 # A wine of its own, made on the first run; UTF-8 arguments become the
 # program's UTF-16 command line.
 export WINEPREFIX=$PWD/build-windows/wine WINEDEBUG=-all LC_ALL=C.UTF-8
 "$wine" build-windows/bin/kuravel_platform_tests.exe
+"$wine" build-windows/bin/kuravel_codec_tests.exe
 
 work=$PWD/build-windows/cases
 rm -rf "$work"
