@@ -1,6 +1,7 @@
 // kuravel-bench-gen: writes a synthetic log of at least a given size and the
-// forwarding data file that goes with it. The same size and seed give the
-// same bytes on every platform.
+// forwarding data file that goes with it (and, on request, a variant of it
+// that maps no board). The same size and seed give the same bytes on every
+// platform.
 
 #include <cstdint>
 #include <cstdio>
@@ -19,9 +20,12 @@ constexpr std::uint64_t kDefaultSeed = 19960512;
 
 void usage() {
     std::cerr << "usage: kuravel-bench-gen [--size SIZE [--seed N] --log LOG] --data DATAFILE\n"
+                 "                         [--unmapped-data DATAFILE]\n"
                  "  SIZE in bytes, or with k, M or G (10^3, 10^6, 10^9 bytes): 4M, 400M.\n"
                  "  The log holds whole sessions and ends with the first one that reaches SIZE.\n"
-                 "  Without --size and --log only the data file is written.\n";
+                 "  Without --size and --log only the data files are written.\n"
+                 "  --unmapped-data also writes the data file with no board mapped, which\n"
+                 "  forwards only the private messages counted as forwarded_private.\n";
 }
 
 bool parseSize(std::string_view text, std::uint64_t& size) {
@@ -52,12 +56,21 @@ bool parseSize(std::string_view text, std::uint64_t& size) {
     return size > 0;
 }
 
+bool writeFile(const std::string& path, const std::string& contents) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << contents;
+    file.close();
+    if (!file)
+        std::cerr << path << ": cannot write\n";
+    return static_cast<bool>(file);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::uint64_t size = 0;
     std::uint64_t seed = kDefaultSeed;
-    std::string logPath, dataPath;
+    std::string logPath, dataPath, unmappedDataPath;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (i + 1 >= argc) {
@@ -72,6 +85,8 @@ int main(int argc, char** argv) {
             logPath = value;
         } else if (arg == "--data") {
             dataPath = value;
+        } else if (arg == "--unmapped-data") {
+            unmappedDataPath = value;
         } else {
             usage();
             return 2;
@@ -83,13 +98,11 @@ int main(int argc, char** argv) {
     }
 
     try {
-        std::ofstream data(dataPath, std::ios::binary | std::ios::trunc);
-        data << kuravel::bench::ForwardingDataFile();
-        data.close();
-        if (!data) {
-            std::cerr << dataPath << ": cannot write\n";
+        if (!writeFile(dataPath, kuravel::bench::ForwardingDataFile()) ||
+            (!unmappedDataPath.empty() &&
+             !writeFile(unmappedDataPath,
+                        kuravel::bench::ForwardingDataFile(kuravel::bench::BoardMap::kNone))))
             return 1;
-        }
 
         if (logPath.empty())
             return 0;
@@ -101,13 +114,16 @@ int main(int argc, char** argv) {
         log.close();
 
         const auto& counts = generator.counts();
-        std::printf("bytes=%llu lines=%llu messages=%llu private=%llu forwarded=%llu mail=%llu\n",
-                    static_cast<unsigned long long>(log.bytes()),
-                    static_cast<unsigned long long>(log.lines()),
-                    static_cast<unsigned long long>(counts.messages),
-                    static_cast<unsigned long long>(counts.privateMessages),
-                    static_cast<unsigned long long>(counts.forwarded),
-                    static_cast<unsigned long long>(counts.forwardedAsMail));
+        std::printf(
+            "bytes=%llu lines=%llu messages=%llu private=%llu forwarded=%llu mail=%llu "
+            "forwarded_private=%llu\n",
+            static_cast<unsigned long long>(log.bytes()),
+            static_cast<unsigned long long>(log.lines()),
+            static_cast<unsigned long long>(counts.messages),
+            static_cast<unsigned long long>(counts.privateMessages),
+            static_cast<unsigned long long>(counts.forwarded),
+            static_cast<unsigned long long>(counts.forwardedAsMail),
+            static_cast<unsigned long long>(counts.forwardedPrivate));
     } catch (const std::exception& e) {
         std::cerr << "kuravel-bench-gen: " << e.what() << "\n";
         return 1;

@@ -53,25 +53,30 @@ bool isMailDirective(const std::string& line) {
 
 }  // namespace
 
-std::string ForwardingDataFile() {
-    return "; Forwarding data of net NETB for logs of net NETA\r\n"
-           "JAPAN\r\n"
-           "kanto  tokyo\t\t; the names that address a message to NETB\r\n"
-           "SHUTOKEN\r\n"
-           "NETA            ; the net whose log is read\r\n"
-           "NETB            ; the destination net\r\n"
-           "GATE01          ; default mail recipient\r\n"
-           "\r\n"
-           "BOARDS          ; source board, destination board\r\n"
-           " 1 11\r\n 2 12\r\n 3 13\r\n 4 14\r\n 5 15\r\n 6 16\r\n"
-           " 8 18\r\n 9 19\r\n10 20\r\n11 21\r\n12 22\r\n14 24\r\n"
-           "$0F 25          ; board 15\r\n"
-           "16 26\r\n17 27\r\n18 28\r\n19 29\r\n20 30\r\n"
-           " 5 45           ; a second line for board 5: the first one counts\r\n"
-           "99\r\n"
-           "; mail options: the recipient, then the nets whose mail it takes\r\n"
-           "gate02 netc netd\r\n"
-           "GATE03\tNETE\r\n";
+std::string ForwardingDataFile(BoardMap boards) {
+    std::string file =
+        "; Forwarding data of net NETB for logs of net NETA\r\n"
+        "JAPAN\r\n"
+        "kanto  tokyo\t\t; the names that address a message to NETB\r\n"
+        "SHUTOKEN\r\n"
+        "NETA            ; the net whose log is read\r\n"
+        "NETB            ; the destination net\r\n"
+        "GATE01          ; default mail recipient\r\n"
+        "\r\n"
+        "BOARDS          ; source board, destination board\r\n";
+    if (boards == BoardMap::kMapped)
+        file +=
+            " 1 11\r\n 2 12\r\n 3 13\r\n 4 14\r\n 5 15\r\n 6 16\r\n"
+            " 8 18\r\n 9 19\r\n10 20\r\n11 21\r\n12 22\r\n14 24\r\n"
+            "$0F 25          ; board 15\r\n"
+            "16 26\r\n17 27\r\n18 28\r\n19 29\r\n20 30\r\n"
+            " 5 45           ; a second line for board 5: the first one counts\r\n";
+    file +=
+        "99\r\n"
+        "; mail options: the recipient, then the nets whose mail it takes\r\n"
+        "gate02 netc netd\r\n"
+        "GATE03\tNETE\r\n";
+    return file;
 }
 
 LogGenerator::LogGenerator(std::uint64_t seed, LineSink& out) : rng_(seed), out_(out) {
@@ -293,6 +298,7 @@ void LogGenerator::privateMessage(PrivateFate fate) {
     if (forwarded) {
         ++counts_.forwarded;
         ++counts_.forwardedAsMail;
+        ++counts_.forwardedPrivate;
     }
     body(directivesFor(fate), isReply);
 }

@@ -18,14 +18,20 @@ inline constexpr std::string_view kDestNet = "NETB";
 
 // What a log holds, as the generator made it.
 struct LogCounts {
-    std::uint64_t messages = 0;         // message headers shown, private ones included
-    std::uint64_t privateMessages = 0;  // of them, private messages
-    std::uint64_t forwarded = 0;        // messages made to go to the destination net
-    std::uint64_t forwardedAsMail = 0;  // of them, those that go as mail
+    std::uint64_t messages = 0;          // message headers shown, private ones included
+    std::uint64_t privateMessages = 0;   // of them, private messages
+    std::uint64_t forwarded = 0;         // messages made to go to the destination net
+    std::uint64_t forwardedAsMail = 0;   // of them, those that go as mail
+    std::uint64_t forwardedPrivate = 0;  // of them, private ones: they pass any board map
+};
+
+enum class BoardMap {
+    kMapped,  // the boards the logs' messages are made to be forwarded from
+    kNone,    // no board: only private messages, which pass every board map, go on
 };
 
 // The forwarding data file of the destination net that the logs are made for.
-std::string ForwardingDataFile();
+std::string ForwardingDataFile(BoardMap boards = BoardMap::kMapped);
 
 // Writes a synthetic log session by session: host output around the messages
 // read (menus, prompts and answers, reports, chat, notices in separator

@@ -1,17 +1,31 @@
 #!/usr/bin/env bash
 # The benchmark of the forwarding run. Builds in Release in build-bench/,
 # generates synthetic logs, and times kuravel-run on each log beside
-# `grep -c '^Message '` (a pass that looks at every line) and `wc -l` on the
-# same file, all three reading from the page cache. Every figure is the median
-# of several runs. The upload script written is checked against the digest
-# stored for the log's size in bench/digests.txt, so an optimisation that
-# changes the output fails here.
+# `rg -c '^Message '` (ripgrep, which looks only around the bytes that can
+# start a match), `grep -c '^Message '` (which looks at every line) and
+# `wc -l` on the same file, all reading from the page cache. Every figure is
+# the median of several runs, wall time and CPU time (user + system) apart.
 #
-#   bench/run.sh [--record] [--reps N] [--sizes "4M 40M 400M"] [--ui]
+# kuravel-run runs twice on each log: with the generator's data file, and with
+# its variant that maps no board, so that only the few private messages are
+# forwarded and the run is nearly all reading. The timed runs write their
+# script to a tmpfs (/dev/shm when there is one), in a folder emptied before
+# each run, so that every run does the same work and the disk's write-back is
+# not timed. One more run on the largest log writes to the real disk
+# (build-bench/work/), timed beside `cp` of the script it writes followed by
+# `sync` of the copy: what writing those bytes to that disk costs at least.
+#
+# Every upload script is checked against the digest stored for its log and
+# data file in bench/digests.txt, so an optimisation that changes the output
+# fails here.
+#
+#   bench/run.sh [--record | --record-new] [--reps N] [--sizes "4M 40M 400M"] [--ui]
 #
 #   --record         store this run's digests in bench/digests.txt instead of
-#                    comparing (the first run, or after a deliberate change of
-#                    the generator or of the script's contents)
+#                    comparing (after a deliberate change of the generator or
+#                    of the script's contents)
+#   --record-new     store the digests that bench/digests.txt has no line for
+#                    yet, and compare the others
 #   --reps N         runs of each command on each log (default 5)
 #   --sizes LIST     log sizes, as kuravel-bench-gen takes them (M = 10^6 bytes)
 #   --ui             also time the window program's run (kuravel-bench-ui,
@@ -26,17 +40,18 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-bench"
 digests="$root/bench/digests.txt"
 
-record=0
+record=none
 reps=5
 sizes="4M 40M 400M"
 ui=0
 while [ $# -gt 0 ]; do
     case "$1" in
-        --record) record=1 ;;
+        --record) record=all ;;
+        --record-new) record=new ;;
         --reps) reps="$2"; shift ;;
         --sizes) sizes="$2"; shift ;;
         --ui) ui=1 ;;
-        -h|--help) sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h|--help) sed -n '2,36p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "run.sh: unknown option $1" >&2; exit 1 ;;
     esac
     shift
@@ -47,6 +62,8 @@ fail() {
     echo "!!! BENCHMARK FAILED: $*" >&2
     exit 1
 }
+
+command -v rg >/dev/null || fail "ripgrep (rg) is missing: run scripts/setup.sh"
 
 # ---------------------------------------------------------------- build
 echo "== Building in Release in build-bench/"
@@ -63,10 +80,17 @@ logs="$build/logs"
 work="$build/work"
 mkdir -p "$logs" "$work"
 
+# The timed runs' scripts: on a tmpfs when there is one, else beside the logs.
+scratch_parent="$work"
+[ -d /dev/shm ] && [ -w /dev/shm ] && scratch_parent=/dev/shm
+scratch="$(mktemp -d "$scratch_parent/kuravel-bench.XXXXXX")"
+trap 'rm -rf "$scratch"' EXIT
+
 # ------------------------------------------------------------- helpers
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # timed LABEL OUTFILE COMMAND...: one measurement, appended to $work/LABEL.times
+# as "wall-seconds peak-RSS-KiB cpu-seconds"
 timed() {
     local label="$1" out="$2"
     shift 2
@@ -77,7 +101,14 @@ timed() {
     awk -v w="$1" -v m="$2" -v u="$4" -v y="$5" 'BEGIN { print w, m, u + y }' >>"$work/$label.times"
 }
 
-stored_digest() {  # stored_digest SIZE FIELD (2 log, 3 script, 4 forwarded)
+wall_of() { cut -d' ' -f1 "$work/$1.times" | median; }
+cpu_of() { cut -d' ' -f3 "$work/$1.times" | median; }
+
+# empty_folder DIR: DIR exists and holds nothing, so that a run finds no script
+# and nothing beside it (such as its history) from the run before.
+empty_folder() { rm -rf "$1" && mkdir -p "$1"; }
+
+stored_digest() {  # stored_digest KEY FIELD (2 log, 3 script, 4 forwarded)
     [ -f "$digests" ] && awk -v s="$1" -v f="$2" '$1 == s { print $f }' "$digests" || true
 }
 
@@ -86,125 +117,194 @@ sha() { sha256sum "$1" | cut -d' ' -f1; }
 # ---------------------------------------------------------------- runs
 export LC_ALL=C  # grep and wc compare bytes, as the run does
 cpu="$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)"
-echo "== $(nproc) CPUs online, ${cpu:-unknown CPU}; $(grep --version | head -1); $reps runs each, medians"
+echo "== $(nproc) CPUs online, ${cpu:-unknown CPU}; $(rg --version | head -1); $(grep --version | head -1)"
+echo "== $reps runs each, medians; timed scripts in $scratch_parent ($(stat -f -c %T "$scratch_parent"))"
 
-declare -A row rss_of ratio_of
+data="$logs/data.txt"
+unmapped_data="$logs/data-unmapped.txt"
+"$bin/kuravel-bench-gen" --data "$data" --unmapped-data "$unmapped_data"
+
+cases="mapped unmapped"
+data_of() { [ "$1" = mapped ] && echo "$data" || echo "$unmapped_data"; }
+key_of() { [ "$2" = mapped ] && echo "$1" || echo "$1-unmapped"; }  # key_of SIZE CASE
+
+declare -A tool_row run_row rss_of wall_ratio cpu_ratio script_of
 new_digests=""
 status_lines=""
 
 for size in $sizes; do
     log="$logs/log-$size.txt"
-    data="$logs/data.txt"
     stats="$logs/log-$size.stats"
-    pad="$work/out-$size.pad"
     if [ ! -s "$log" ] || [ ! -s "$stats" ] || [ "$bin/kuravel-bench-gen" -nt "$log" ]; then
         echo "== Generating the $size log"
         "$bin/kuravel-bench-gen" --size "$size" --log "$log" --data "$data" >"$stats"
     fi
-    "$bin/kuravel-bench-gen" --data "$data"
-    expected_forwarded="$(sed -n 's/.*forwarded=\([0-9]*\).*/\1/p' "$stats")"
+    declare -A expected_forwarded=(
+        [mapped]="$(sed -n 's/.* forwarded=\([0-9]*\).*/\1/p' "$stats")"
+        [unmapped]="$(sed -n 's/.* forwarded_private=\([0-9]*\).*/\1/p' "$stats")"
+    )
 
     log_sha="$(sha "$log")"
     want_log="$(stored_digest "$size" 2)"
-    if [ "$record" -eq 0 ] && [ -n "$want_log" ] && [ "$log_sha" != "$want_log" ]; then
+    if [ "$record" != all ] && [ -n "$want_log" ] && [ "$log_sha" != "$want_log" ]; then
         fail "the $size log differs from the one the digests were recorded for (generator changed?)"
     fi
 
     echo "== $size: $(cat "$stats")"
     cat "$log" >/dev/null  # into the page cache
     rm -f "$work"/*.times
+    declare -A first_sha=()
     for ((r = 1; r <= reps; r++)); do
+        timed rg "$work/rg.out" rg -c '^Message ' "$log"
         timed grep "$work/grep.out" grep -c '^Message ' "$log"
         timed wc "$work/wc.out" wc -l "$log"
-        rm -f "$pad"
-        timed run "$work/run.out" "$bin/kuravel-run" --data "$data" --out "$pad" "$log"
-        run_sha="$(sha "$pad")"
-        if [ "$r" -eq 1 ]; then
-            first_sha="$run_sha"
-        elif [ "$run_sha" != "$first_sha" ]; then
-            fail "$size: kuravel-run wrote different scripts in two runs"
-        fi
+        for c in $cases; do
+            folder="$scratch/$c"
+            empty_folder "$folder"
+            timed "run-$c" "$work/run-$c.out" "$bin/kuravel-run" --data "$(data_of "$c")" \
+                --out "$folder/out.pad" "$log"
+            run_sha="$(sha "$folder/out.pad")"
+            if [ "$r" -eq 1 ]; then
+                first_sha[$c]="$run_sha"
+            elif [ "$run_sha" != "${first_sha[$c]}" ]; then
+                fail "$size ($c): kuravel-run wrote different scripts in two runs"
+            fi
+        done
         if [ "$ui" -eq 1 ]; then
             # It reports the seconds of the run itself, without the windows' start-up.
-            rm -f "$pad.ui"
-            "$bin/kuravel-bench-ui" "$log" "$data" "$pad.ui" >>"$work/ui.times" 2>"$work/ui.err" ||
+            empty_folder "$scratch/ui"
+            "$bin/kuravel-bench-ui" "$log" "$data" "$scratch/ui/out.pad" >>"$work/ui.times" 2>"$work/ui.err" ||
                 fail "$size: the window program's run failed: $(cat "$work/ui.err")"
-            [ "$(sha "$pad.ui")" = "$first_sha" ] || fail "$size: the window program wrote another script"
+            [ "$(sha "$scratch/ui/out.pad")" = "${first_sha[mapped]}" ] ||
+                fail "$size: the window program wrote another script"
         fi
     done
+    script_of[$size]="$scratch/mapped/out.pad"
 
-    reported="$(grep -o '[0-9][0-9]*' "$work/run.out" | tail -1 || true)"
-    if [ "$reported" != "$expected_forwarded" ]; then
-        status_lines+="WARNING $size: kuravel-run reports ${reported:-no} forwarded messages, the generator made $expected_forwarded"$'\n'
-    fi
-
-    # ------------------------------------------------------ digest check
-    want_pad="$(stored_digest "$size" 3)"
-    new_digests+="$size $log_sha $first_sha $expected_forwarded"$'\n'
-    if [ "$record" -eq 1 ]; then
-        status_lines+="recorded $size: script sha256 $first_sha"$'\n'
-    elif [ -z "$want_pad" ]; then
-        status_lines+="NOTE $size: no digest stored yet (run with --record)"$'\n'
-    elif [ "$want_pad" != "$first_sha" ]; then
-        fail "$size: the upload script differs from the stored digest
-    stored   $want_pad
-    this run $first_sha
-  The output changed. If the change is deliberate, record again with --record."
-    else
-        status_lines+="digest OK $size: $first_sha"$'\n'
-    fi
-
-    # --------------------------------------------------------- figures
     bytes="$(stat -c %s "$log")"
     lines="$(awk '{ print $1 }' "$work/wc.out")"
-    t_run="$(cut -d' ' -f1 "$work/run.times" | median)"
-    t_grep="$(cut -d' ' -f1 "$work/grep.times" | median)"
-    t_wc="$(cut -d' ' -f1 "$work/wc.times" | median)"
-    cpu_run="$(awk '{ print $3 }' "$work/run.times" | median)"
-    rss="$(cut -d' ' -f2 "$work/run.times" | sort -g | tail -1)"
-    rss_of[$size]="$rss"
-    ratio_of[$size]="$(awk -v a="$t_run" -v b="$t_grep" 'BEGIN { printf "%.2f", a / b }')"
-    row[$size]="$(awk -v s="$size" -v by="$bytes" -v li="$lines" -v tr="$t_run" -v tg="$t_grep" \
-        -v tw="$t_wc" -v rss="$rss" -v cpu="$cpu_run" 'BEGIN {
-        printf "| %s | %.1f | %.2f | %.3f | %.3f | %.0f | %.1f | %.1f | %.3f | %.3f | %.2f | %.2f |",
-            s, by / 1e6, li / 1e6, tr, cpu, by / 1e6 / tr, li / 1e6 / tr, rss / 1024, tg, tw, tr / tg, tr / tw }')"
+    t_rg="$(wall_of rg)"
+    c_rg="$(cpu_of rg)"
+    t_grep="$(wall_of grep)"
+    tool_row[$size]="$(awk -v s="$size" -v by="$bytes" -v li="$lines" -v tr="$t_rg" -v cr="$c_rg" \
+        -v tg="$t_grep" -v cg="$(cpu_of grep)" -v tw="$(wall_of wc)" -v cw="$(cpu_of wc)" 'BEGIN {
+        printf "| %s | %.1f | %.2f | %.3f | %.3f | %.3f | %.3f | %.3f | %.3f |",
+            s, by / 1e6, li / 1e6, tr, cr, tg, cg, tw, cw }')"
+
+    for c in $cases; do
+        key="$(key_of "$size" "$c")"
+        want="${expected_forwarded[$c]}"
+        reported="$(grep -o '[0-9][0-9]*' "$work/run-$c.out" | tail -1 || true)"
+        if [ "$reported" != "$want" ]; then
+            status_lines+="WARNING $key: kuravel-run reports ${reported:-no} forwarded messages, the generator made $want"$'\n'
+        fi
+
+        # -------------------------------------------------- digest check
+        sha_now="${first_sha[$c]}"
+        want_pad="$(stored_digest "$key" 3)"
+        line="$key $log_sha $sha_now $want"
+        if [ "$record" = all ] || { [ "$record" = new ] && [ -z "$want_pad" ]; }; then
+            new_digests+="$line"$'\n'
+            status_lines+="recorded $key: script sha256 $sha_now"$'\n'
+        elif [ -z "$want_pad" ]; then
+            status_lines+="NOTE $key: no digest stored yet (run with --record-new)"$'\n'
+        elif [ "$want_pad" != "$sha_now" ]; then
+            fail "$key: the upload script differs from the stored digest
+    stored   $want_pad
+    this run $sha_now
+  The output changed. If the change is deliberate, record again with --record."
+        else
+            status_lines+="digest OK $key: $sha_now"$'\n'
+        fi
+
+        # ------------------------------------------------------ figures
+        t_run="$(wall_of "run-$c")"
+        c_run="$(cpu_of "run-$c")"
+        rss="$(cut -d' ' -f2 "$work/run-$c.times" | sort -g | tail -1)"
+        rss_of[$key]="$rss"
+        wall_ratio[$key]="$(awk -v a="$t_run" -v b="$t_rg" 'BEGIN { printf "%.2f", a / b }')"
+        cpu_ratio[$key]="$(awk -v a="$c_run" -v b="$c_rg" 'BEGIN { printf "%.2f", a / b }')"
+        run_row[$key]="$(awk -v k="$key" -v f="$reported" -v sb="$(stat -c %s "$scratch/$c/out.pad")" \
+            -v by="$bytes" -v tr="$t_run" -v cr="$c_run" -v rss="$rss" -v tg="$t_grep" \
+            -v wr="${wall_ratio[$key]}" -v cx="${cpu_ratio[$key]}" 'BEGIN {
+            printf "| %s | %s | %.1f | %.3f | %.3f | %.0f | %.1f | %.2f | %.2f | %.2f |",
+                k, f, sb / 1e6, tr, cr, by / 1e6 / tr, rss / 1024, wr, cx, tr / tg }')"
+    done
     if [ "$ui" -eq 1 ]; then
         t_ui="$(cut -d' ' -f1 "$work/ui.times" | median)"
-        status_lines+="$(awk -v s="$size" -v u="$t_ui" -v r="$t_run" 'BEGIN {
-            printf "window program %s: %.3f s, %.2f x kuravel-run (target <= 1.2): %s", s, u, u / r, (u / r <= 1.2) ? "met" : "MISSED" }')"$'\n'
+        status_lines+="$(awk -v s="$size" -v u="$t_ui" -v r="$(wall_of run-mapped)" 'BEGIN {
+            printf "window program %s: %.3f s, %.2f x kuravel-run (target <= 1.1): %s", s, u, u / r, (u / r <= 1.1) ? "met" : "MISSED" }')"$'\n'
     fi
 done
 
-# ---------------------------------------------------------------- report
-echo ""
-echo "| log | MB | Mlines | kuravel-run s | its CPU s | MB/s | Mlines/s | peak RSS MiB | grep -c s | wc -l s | run/grep | run/wc |"
-echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
-for size in $sizes; do echo "${row[$size]}"; done
-echo ""
-printf "%s" "$status_lines"
-
-# Targets: at most 1.5 x grep on the largest log; peak RSS at most 16 MiB and
-# within 2 MiB between the smallest and the largest log.
+# ------------------------------------------------ one run on the real disk
+# Both write the same bytes into an emptied folder on the disk after a sync of
+# that disk, and end when the bytes are on it: the run by its own means and a
+# sync of the script after it (a no-op once the run syncs it itself), cp by
+# the sync of its copy.
 first_size="${sizes%% *}"
 last_size="${sizes##* }"
-awk -v r="${ratio_of[$last_size]}" -v s="$last_size" 'BEGIN {
-    printf "target %s: kuravel-run %.2f x grep (<= 1.5): %s\n", s, r, (r <= 1.5) ? "met" : "MISSED" }'
+disk="$work/disk"
+disk_log="$logs/log-$last_size.txt"
+disk_script="${script_of[$last_size]}"
+rm -f "$work"/disk-*.times
+empty_folder "$disk"
+sync -f "$disk"
+timed disk-run "$work/disk-run.out" "$bin/kuravel-run" --data "$data" --out "$disk/out.pad" "$disk_log"
+timed disk-run-sync /dev/null sync "$disk/out.pad"
+[ "$(sha "$disk/out.pad")" = "$(sha "$disk_script")" ] ||
+    fail "$last_size: kuravel-run wrote another script on the disk than on $scratch_parent"
+empty_folder "$disk"
+sync -f "$disk"
+timed disk-cp /dev/null sh -c 'cp -- "$1" "$2" && sync -- "$2"' sh "$disk_script" "$disk/copy.pad"
+rm -rf "$disk"
+disk_line="$(awk -v s="$last_size" -v fs="$(stat -f -c %T "$work")" -v mb="$(stat -c %s "$disk_script")" \
+    -v r="$(wall_of disk-run)" -v y="$(wall_of disk-run-sync)" -v c="$(wall_of disk-cp)" 'BEGIN {
+    printf "on the disk (%s) %s: kuravel-run %.3f s, then sync of its script %.3f s; cp + sync of %.1f MB %.3f s; run with sync / cp + sync %.2f",
+        fs, s, r, y, mb / 1e6, c, (r + y) / c }')"
+
+# ---------------------------------------------------------------- report
+echo ""
+echo "| log | MB | Mlines | rg -c s | rg CPU s | grep -c s | grep CPU s | wc -l s | wc CPU s |"
+echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|"
+for size in $sizes; do echo "${tool_row[$size]}"; done
+echo ""
+echo "| run | forwarded | script MB | kuravel-run s | its CPU s | MB/s | peak RSS MiB | run/rg wall | run/rg CPU | run/grep wall |"
+echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
+for size in $sizes; do
+    for c in $cases; do echo "${run_row[$(key_of "$size" "$c")]}"; done
+done
+echo ""
+echo "$disk_line"
+printf "%s" "$status_lines"
+
+# Targets on the largest log, with either data file: wall time at most 1.0 x
+# rg's and CPU time at most 1.5 x rg's. Peak RSS at most 16 MiB and within
+# 2 MiB between the smallest and the largest log.
+for c in $cases; do
+    key="$(key_of "$last_size" "$c")"
+    awk -v k="$key" -v w="${wall_ratio[$key]}" -v c="${cpu_ratio[$key]}" 'BEGIN {
+        printf "target %s: kuravel-run %.2f x rg wall (<= 1.0): %s; %.2f x rg CPU (<= 1.5): %s\n",
+            k, w, (w <= 1.0) ? "met" : "MISSED", c, (c <= 1.5) ? "met" : "MISSED" }'
+done
 max_rss=0
-for size in $sizes; do [ "${rss_of[$size]}" -gt "$max_rss" ] && max_rss="${rss_of[$size]}"; done
+for key in "${!rss_of[@]}"; do [ "${rss_of[$key]}" -gt "$max_rss" ] && max_rss="${rss_of[$key]}"; done
 awk -v m="$max_rss" 'BEGIN { printf "target: peak RSS %.1f MiB (<= 16): %s\n", m / 1024, (m <= 16 * 1024) ? "met" : "MISSED" }'
 awk -v a="${rss_of[$first_size]}" -v b="${rss_of[$last_size]}" -v f="$first_size" -v l="$last_size" 'BEGIN {
     d = b - a; if (d < 0) d = -d
     printf "target: peak RSS %s vs %s differ by %.2f MiB (<= 2): %s\n", f, l, d / 1024, (d <= 2048) ? "met" : "MISSED" }'
 
-if [ "$record" -eq 1 ]; then
+if [ "$record" != none ]; then
     {
         echo "# Digests of the benchmark logs and of the upload script kuravel-run writes"
         echo "# for each (sha256), with the number of messages the generator made to be"
-        echo "# forwarded. Written by bench/run.sh --record; compared by every other run."
-        echo "# size log-sha256 script-sha256 forwarded"
-        # keep the sizes this run did not measure
-        [ -f "$digests" ] && grep -v '^#' "$digests" | while read -r s rest; do
-            case " $sizes " in *" $s "*) ;; *) echo "$s $rest" ;; esac
+        echo "# forwarded. SIZE is the run with the generator's data file, SIZE-unmapped"
+        echo "# the run with its variant that maps no board. Written by bench/run.sh"
+        echo "# --record or --record-new; compared by every other run."
+        echo "# key log-sha256 script-sha256 forwarded"
+        # keep the lines this run did not record
+        [ -f "$digests" ] && grep -v '^#' "$digests" | while read -r key rest; do
+            case "$new_digests" in "$key "* | *$'\n'"$key "*) ;; *) echo "$key $rest" ;; esac
         done
         printf "%s" "$new_digests"
     } >"$digests.new"

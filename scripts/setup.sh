@@ -14,6 +14,8 @@ packages=(
     scdoc dpkg-dev file desktop-file-utils
     # The forwarding history beside each upload script.
     libsqlite3-dev
+    # bench/run.sh times ripgrep beside the run.
+    ripgrep
 )
 
 missing=()
