@@ -62,8 +62,11 @@ HostProfile NamedHostProfile(const std::string& fileOrName,
             return LoadHostProfileFile(path);
     }
     std::string searched;
-    for (const auto& folder : folders)
-        searched += (searched.empty() ? "" : ", ") + folder.string();
+    for (const auto& folder : folders) {
+        if (!searched.empty())
+            searched += ", ";
+        searched += folder.string();
+    }
     throw HostProfileError(fileOrName, 0,
                            "no such file, and no profile of that name in " + searched);
 }

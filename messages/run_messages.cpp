@@ -72,8 +72,11 @@ std::string ErrorText(const RunError& error) {
             return fromSjis(texts::kWriteFailed);
         case Failure::kHistory: {
             std::string reason = error.detail();
-            if (error.systemError() != 0)
-                reason += (reason.empty() ? "" : ", ") + SystemReason(error.systemError());
+            if (error.systemError() != 0) {
+                if (!reason.empty())
+                    reason += ", ";
+                reason += SystemReason(error.systemError());
+            }
             return DisplayPath(error.file()) + ": " + fromSjis(texts::kHistoryFailed) +
                    (reason.empty() ? "" : " (" + reason + ")");
         }
