@@ -112,6 +112,14 @@ inline constexpr std::string_view kOutFileName =
     "\x8fo\x97\xcd\x83t\x83\x40\x83"
     "C\x83\x8b\x96\xbc";                                                // "出力ファイル名"
 inline constexpr std::string_view kClose = "\x95\xc2\x82\xb6\x82\xe9";  // "閉じる"
+inline constexpr std::string_view kReportButton = "\x8c\x8b\x89\xca\x88\xea\x97\x97";  // "結果一覧"
+inline constexpr std::string_view kReportCaption =
+    "\x89\xf1\x91\x97\x82\xcc\x8c\x8b\x89\xca";  // "回送の結果"
+inline constexpr std::string_view kLogEncodingShiftJis =
+    "\x83\x8d\x83O: Shift-JIS";                                               // "ログ: Shift-JIS"
+inline constexpr std::string_view kLogEncodingUtf8 = "\x83\x8d\x83O: UTF-8";  // "ログ: UTF-8"
+inline constexpr std::string_view kReplacedOpen = "\x81i\x81\xac ";           // "（〓 "
+inline constexpr std::string_view kReplacedClose = " \x8c\xc2\x81j";          // " 個）"
 
 // ---- About box
 inline constexpr std::string_view kAboutCaption =

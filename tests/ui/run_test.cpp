@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -201,6 +202,56 @@ class RunTest : public ProgramTest {
         QCOMPARE(shown, message);
         QVERIFY(!status()->isVisible());
         QCOMPARE(readBytes(folder->path("OUT.PAD")), script);
+    }
+
+    // The README's example as a UTF-8 capture: the status window names the
+    // encoding, and its report button shows every message's fate, sortable.
+    void theReportButtonShowsEveryMessageOfTheRun() {
+        const QString examples = QStringLiteral(KURAVEL_EXAMPLES_DIR);
+        const std::string log = readBytes(examples + "/MIDORI.LOG");
+        writeBytes(folder->path("MIDORI.LOG"), "\xef\xbb\xbf" + codec::utf8FromCp932(log));
+        QVERIFY(QFile::copy(examples + "/SAKURA.KVD", folder->path("SAKURA.KVD")));
+        folder->writeList(listRecord("SAKURA", folder->sjisPath("SAKURA.KVD"),
+                                     folder->folderPath().toStdString(), "SAKURA.PAD", 0));
+        program = folder->start();
+        QVERIFY(showMainWindow(main()));
+        auto* reportButton = control<QPushButton>(status(), "reportButton");
+        QVERIFY(!reportButton->isEnabled());
+
+        control<QLineEdit>(main(), "logFileEdit")->setText(folder->path("MIDORI.LOG"));
+        control<ui::SjisComboBox>(main(), "netNameCombo")->setEditText("SAKURA");
+        ResultSeen seen;
+        ModalAnswers answers;
+        answerResult(answers, seen);
+        control<QPushButton>(main(), "startButton")->click();
+        verifyAnswered(answers);
+        QCOMPARE(seen.text, shownText("回送メッセージが 3 個ありました。\nログは UTF-8 でした。"));
+        QCOMPARE(control<QLabel>(status(), "logEncodingLabel")->text(), shownText("ログ: UTF-8"));
+
+        QVERIFY(reportButton->isEnabled());
+        reportButton->click();
+        auto* table = status()->findChild<QTableWidget*>("reportTable");
+        QVERIFY(table != nullptr);
+        QVERIFY(table->isVisible());
+        QCOMPARE(table->rowCount(), 6);
+        QCOMPARE(table->horizontalHeaderItem(7)->text(), QString("fate"));
+        auto column = [table](int col) {
+            QStringList texts;
+            for (int row = 0; row < table->rowCount(); ++row)
+                texts << table->item(row, col)->text();
+            return texts;
+        };
+        QCOMPARE(column(7), (QStringList{"forwarded", "forwarded", "not-read", "local",
+                                         "board-not-mapped", "forwarded"}));
+        QCOMPARE(column(6).first(), shownText("オフ会のお知らせ"));
+        QCOMPARE(column(4).last(), QString("USER0002"));
+        QCOMPARE(column(8).last(), QString("HANAKO01"));
+
+        // A click on a heading sorts by it; lines sort as numbers.
+        table->sortByColumn(2, Qt::DescendingOrder);
+        QCOMPARE(column(2).first(), QString("8"));
+        table->sortByColumn(0, Qt::DescendingOrder);
+        QCOMPARE(column(0), (QStringList{"78", "65", "53", "46", "33", "19"}));
     }
 
     // The log's path is stored nowhere: any name the system has will do,

@@ -171,6 +171,24 @@ class ToolkitTest : public QObject {
             << QString::fromUtf8("出力ファイル名");
         QTest::newRow("kClose") << QByteArray::fromStdString(std::string(ui::texts::kClose))
                                 << QString::fromUtf8("閉じる");
+        QTest::newRow("kReportButton")
+            << QByteArray::fromStdString(std::string(ui::texts::kReportButton))
+            << QString::fromUtf8("結果一覧");
+        QTest::newRow("kReportCaption")
+            << QByteArray::fromStdString(std::string(ui::texts::kReportCaption))
+            << QString::fromUtf8("回送の結果");
+        QTest::newRow("kLogEncodingShiftJis")
+            << QByteArray::fromStdString(std::string(ui::texts::kLogEncodingShiftJis))
+            << QString::fromUtf8("ログ: Shift-JIS");
+        QTest::newRow("kLogEncodingUtf8")
+            << QByteArray::fromStdString(std::string(ui::texts::kLogEncodingUtf8))
+            << QString::fromUtf8("ログ: UTF-8");
+        QTest::newRow("kReplacedOpen")
+            << QByteArray::fromStdString(std::string(ui::texts::kReplacedOpen))
+            << QString::fromUtf8("（〓 ");
+        QTest::newRow("kReplacedClose")
+            << QByteArray::fromStdString(std::string(ui::texts::kReplacedClose))
+            << QString::fromUtf8(" 個）");
         QTest::newRow("kAboutCaption")
             << QByteArray::fromStdString(std::string(ui::texts::kAboutCaption))
             << QString::fromUtf8("バージョン情報");

@@ -29,6 +29,7 @@
 #include "destination_settings.h"
 #include "errors.h"
 #include "run_messages.h"
+#include "utf8_to_cp932.h"
 
 namespace kuravel::ui {
 
@@ -265,11 +266,16 @@ void MainWindow::forward(const RunSettings& settings) {
     // What the run ends with is told over the status window, which stays in
     // front of this one.
     QWidget* over = statusWindow_;
+    RunSettings run = settings;
+    codec::Utf8ToCp932 utf8;
+    run.utf8Converter = &utf8;
     try {
-        const RunResult result = Run(settings, *statusWindow_);
+        const RunResult result = Run(run, *statusWindow_);
         lastRun_ = settings;
+        statusWindow_->showRunEnd(&result);
         showMessage(over, QString::fromStdString(ResultText(result)));
     } catch (const RunError& error) {
+        statusWindow_->showRunEnd(nullptr);
         const QString text = runFailureText(error, settings);
         if (error.exitCode() == ExitCode::kInputOutput) {
             showErrorReport(over, text);

@@ -11,6 +11,8 @@
 #include "../toolkit/modeless.h"
 #include "../ui_texts.h"
 #include "cp932.h"
+#include "message_report.h"
+#include "report_table.h"
 
 namespace kuravel::ui {
 
@@ -32,6 +34,8 @@ constexpr ControlPlace kControls[] = {
     {"scriptFileCaption", 20, 108, 140, 24},
     {"scriptFileLabel", 20, 142, 285, 24},
     {"gauge", 12, 188, 437, 29},
+    {"logEncodingLabel", 12, 240, 240, 24},
+    {"reportButton", 262, 235, 89, 33},
     {"closeButton", 360, 235, 89, 33},
 };
 
@@ -63,14 +67,23 @@ StatusWindow::StatusWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     scriptFileCaption_ = fixedLabel(this, shown(texts::kOutFileName), "scriptFileCaption");
     scriptFileLabel_ = fixedLabel(this, QString(), "scriptFileLabel");
     gauge_ = named(new Gauge(this), "gauge");
+    logEncodingLabel_ = fixedLabel(this, QString(), "logEncodingLabel");
+    reportButton_ = named(new QPushButton(shown(texts::kReportButton), this), "reportButton");
+    reportButton_->setEnabled(false);
+    connect(reportButton_, &QPushButton::clicked, this, &StatusWindow::showReport);
     closeButton_ =
         named(new QPushButton(glyphs::closedDoor(), shown(texts::kClose), this), "closeButton");
     connect(closeButton_, &QPushButton::clicked, this, &QWidget::close);
+    reportTable_ = new ReportTable(this);
     placeControls(this, kControls);
     placeWindow(this, kWindow);
 }
 
 void StatusWindow::showRun(const QString& logFile, const QString& scriptFile) {
+    rows_.clear();
+    reportButton_->setEnabled(false);
+    reportTable_->hide();
+    logEncodingLabel_->clear();
     gauge_->setProgress(0);
     logFileLabel_->setText(logFile);
     scriptFileLabel_->setText(scriptFile);
@@ -79,6 +92,28 @@ void StatusWindow::showRun(const QString& logFile, const QString& scriptFile) {
 
 void StatusWindow::progress(int percent) {
     gauge_->setProgress(percent);
+}
+
+void StatusWindow::messageDecided(const MessageOutcome& outcome) {
+    rows_.push_back(report::FieldsOf(outcome));
+}
+
+void StatusWindow::showRunEnd(const RunResult* result) {
+    if (result != nullptr) {
+        std::string text(result->logEncoding == TextEncoding::kUtf8 ? texts::kLogEncodingUtf8
+                                                                    : texts::kLogEncodingShiftJis);
+        if (result->replacedCharacters > 0) {
+            text += texts::kReplacedOpen;
+            text += std::to_string(result->replacedCharacters);
+            text += texts::kReplacedClose;
+        }
+        logEncodingLabel_->setText(shown(text));
+    }
+    reportButton_->setEnabled(true);
+}
+
+void StatusWindow::showReport() {
+    reportTable_->showRows(rows_);
 }
 
 }  // namespace kuravel::ui

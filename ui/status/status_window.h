@@ -3,6 +3,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <vector>
+
+#include "report_format.h"
 #include "run.h"
 
 class QFrame;
@@ -12,6 +15,7 @@ class QPushButton;
 namespace kuravel::ui {
 
 class Gauge;
+class ReportTable;
 
 // The status window: the log file and the upload script of a run, and the
 // run's progress, which it takes as the run's observer. 閉じる and the
@@ -29,8 +33,17 @@ class StatusWindow : public QWidget, public RunObserver {
 
     // The gauge, painted at once.
     void progress(int percent) override;
+    // Keeps the row of every message for the report table.
+    void messageDecided(const MessageOutcome& outcome) override;
+
+    // The run has ended: shows the log's encoding, and the report button
+    // offers the rows kept. Without a result (the run failed) the rows up to
+    // the failure are offered.
+    void showRunEnd(const RunResult* result);
 
   private:
+    void showReport();
+
     QFrame* logFileFrame_;
     QLabel* logFileCaption_;
     QLabel* logFileLabel_;
@@ -38,7 +51,11 @@ class StatusWindow : public QWidget, public RunObserver {
     QLabel* scriptFileCaption_;
     QLabel* scriptFileLabel_;
     Gauge* gauge_;
+    QLabel* logEncodingLabel_;
+    QPushButton* reportButton_;
     QPushButton* closeButton_;
+    ReportTable* reportTable_;
+    std::vector<report::RowFields> rows_;  // the report of the last run
 };
 
 }  // namespace kuravel::ui
