@@ -565,6 +565,9 @@ class MainWindowTest : public ProgramTest {
         QCOMPARE(grid->currentIndex().row(), 1);  // the arrow keys move inside
         QTest::keyClick(grid, Qt::Key_Right);
         QCOMPARE(grid->currentIndex().column(), 1);
+        QTest::keyClick(grid, Qt::Key_Tab, Qt::ControlModifier);  // leaves as Tab does
+        QCOMPARE(QApplication::focusWidget(), control<QWidget>(main(), "newButton"));
+        QCOMPARE(grid->currentIndex().column(), 1);
 
         control<QWidget>(main(), order[0])->setFocus();
         QStringList reached;

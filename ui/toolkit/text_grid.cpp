@@ -1,6 +1,7 @@
 #include "text_grid.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace kuravel::ui {
@@ -52,6 +53,17 @@ QPoint TextGrid::cellCentre(GridCell cell) const {
         return heading->viewport()->mapTo(this, QPoint(x, heading->height() / 2));
     const int y = rowViewportPosition(cell.row - 1) + rowHeight(cell.row - 1) / 2;
     return viewport()->mapTo(this, QPoint(x, y));
+}
+
+void TextGrid::keyPressEvent(QKeyEvent* event) {
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (tab && (event->modifiers() & Qt::ControlModifier)) {
+        const bool back =
+            event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+        focusNextPrevChild(!back);
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 bool TextGrid::eventFilter(QObject* watched, QEvent* event) {

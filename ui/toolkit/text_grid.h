@@ -17,7 +17,8 @@ struct GridCell {
 // A grid of text cells whose row 0 is a fixed heading row: the horizontal
 // header shows it, so it stays in place while the rows below scroll. Grid rows
 // 1 and up are the model's rows 0 and up. Cells are not editable by the user.
-// Tab leaves the grid for the next control; the arrow keys move inside it.
+// Tab and Ctrl+Tab leave the grid for the next control; the arrow keys move
+// inside it.
 class TextGrid : public QTableView {
     Q_OBJECT
 
@@ -42,6 +43,9 @@ class TextGrid : public QTableView {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Ctrl+Tab, which an item view takes for itself, leaves the grid as Tab
+    // does.
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     // The part of the grid (the cells' viewport or the heading's) that took
