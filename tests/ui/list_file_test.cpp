@@ -90,7 +90,7 @@ class ListFileTest : public QObject {
         QCOMPARE(readBytes(listFile), listRecord("SAKURA", "S.KVD", "", "", 2));
         // The next start finds it there.
         ui::Program again(kUnwritableFolder / "kuravel");
-        QCOMPARE(again.mainWindow()->destinations().DestCount(), 1);
+        QCOMPARE(again.mainWindow()->destinations().count(), 1);
         qunsetenv("XDG_CONFIG_HOME");
     }
 };

@@ -121,7 +121,7 @@ class MainWindowTest : public ProgramTest {
         QCOMPARE(combo(), names);
         QCOMPARE(control<ui::SjisComboBox>(main(), "netNameCombo")->currentText(),
                  QString());  // loading chose no name
-        QCOMPARE(main()->destinations().DestCount(), names.size());
+        QCOMPARE(main()->destinations().count(), names.size());
         const auto& grid = main()->destinations();
         QCOMPARE(grid.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
                  shownText("ネット名"));
@@ -192,7 +192,7 @@ class MainWindowTest : public ProgramTest {
         QCOMPARE(second.edits, QStringList({"", "", "", ""}));
         QCOMPARE(second.checkedRadio, 3);
         QCOMPARE(folder->list(), listRecord("A", "A.KVD", "/pad/", "A.PAD", 0));
-        QCOMPARE(main()->destinations().DestCount(), 1);
+        QCOMPARE(main()->destinations().count(), 1);
         QCOMPARE(label1(), shownText("回送先(登録数 1)"));
     }
 
@@ -422,9 +422,9 @@ class MainWindowTest : public ProgramTest {
         QCOMPARE(combo(), names);
         QCOMPARE(label1(), shownText("回送先(登録数 2)"));
         const auto& grid = main()->destinations();
-        QCOMPARE(grid.DestCount(), 2);
+        QCOMPARE(grid.count(), 2);
         for (int col = 0; col < 5; ++col)
-            QVERIFY(grid.Cell(col, 3).empty());
+            QVERIFY(grid.cell(col, 3).empty());
         // The format moves up with its row.
         QCOMPARE(grid.data(grid.index(1, 4), Qt::DisplayRole).toString(),
                  row == 1 ? QString("KTXKTBBS") : QString("WTERM"));
@@ -442,7 +442,7 @@ class MainWindowTest : public ProgramTest {
         QCOMPARE(folder->list(), kRecordA + kRecordB);
         QCOMPARE(combo(), QStringList({"NETA", "NETB"}));
         QCOMPARE(label1(), shownText("回送先(2)"));
-        QCOMPARE(main()->destinations().DestCount(), 2);
+        QCOMPARE(main()->destinations().count(), 2);
     }
 
     void editAndDeleteDoNothingBeforeAnyClickOrOnTheHeading_data() {
@@ -469,7 +469,7 @@ class MainWindowTest : public ProgramTest {
             ->click();
         QCOMPARE(answers.shown(), 0);
         QVERIFY(!QFile::exists(folder->listFile()));  // nothing saved
-        QCOMPARE(main()->destinations().DestCount(), 1);
+        QCOMPARE(main()->destinations().count(), 1);
     }
 
     void doubleClickPutsTheRowsNetNameIntoTheComboBox_data() {
@@ -634,7 +634,7 @@ class MainWindowTest : public ProgramTest {
         QVERIFY(QFileInfo(folder->listFile()).isDir());
         // The failed save ended New after the row was counted, before the
         // combo box and the caption were brought up to date.
-        QCOMPARE(main()->destinations().DestCount(), 1);
+        QCOMPARE(main()->destinations().count(), 1);
         QCOMPARE(combo(), QStringList{});
         QCOMPARE(label1(), shownText("回送先(0)"));
     }
@@ -660,7 +660,7 @@ class MainWindowTest : public ProgramTest {
 
         QVERIFY2(report.contains(folder->listFile()), qPrintable(report));
         QCOMPARE(folder->list(), kRecordA);
-        QCOMPARE(main()->destinations().DestCount(), 2);
+        QCOMPARE(main()->destinations().count(), 2);
         QCOMPARE(combo(), QStringList{"NETA"});
     }
 
@@ -723,7 +723,7 @@ class MainWindowTest : public ProgramTest {
         verifyAnswered(answers);
         QCOMPARE(refusal, message);
         QVERIFY(openAfterRefusal);
-        QCOMPARE(main()->destinations().DestCount(), 0);
+        QCOMPARE(main()->destinations().count(), 0);
         QVERIFY(!QFile::exists(folder->listFile()));
     }
 

@@ -12,7 +12,7 @@ int DestinationGridModel::rowsShownFor(int destCount) {
     return std::max(kDestinationRowsShown, destCount);
 }
 
-void DestinationGridModel::setDestCount(int count) {
+void DestinationGridModel::setCount(int count) {
     const int shown = rowsShownFor(list_.DestCount());
     const int wanted = rowsShownFor(count);
     if (wanted > shown)
@@ -26,7 +26,7 @@ void DestinationGridModel::setDestCount(int count) {
         endRemoveRows();
 }
 
-std::string_view DestinationGridModel::Cell(int col, int row) const {
+std::string_view DestinationGridModel::cell(int col, int row) const {
     if (col < 0 || col >= kDestColumns || row < 0)
         return {};
     return list_.Cell(col, row);
@@ -65,7 +65,7 @@ QVariant DestinationGridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid())
         return {};
     if (role == Qt::DisplayRole)
-        return codec::fromCp932(Cell(index.column(), index.row() + 1));
+        return codec::fromCp932(cell(index.column(), index.row() + 1));
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
     return {};
@@ -74,7 +74,7 @@ QVariant DestinationGridModel::data(const QModelIndex& index, int role) const {
 QVariant DestinationGridModel::headerData(int section, Qt::Orientation orientation,
                                           int role) const {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
-        return codec::fromCp932(Cell(section, 0));
+        return codec::fromCp932(cell(section, 0));
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 

@@ -24,11 +24,11 @@ class DestinationGridModel : public QAbstractTableModel {
     explicit DestinationGridModel(QObject* parent = nullptr);
 
     const DestinationList& list() const { return list_; }
-    int DestCount() const { return list_.DestCount(); }
-    void setDestCount(int count);
+    int count() const { return list_.DestCount(); }
+    void setCount(int count);
 
     // A cell by grid column and row; a cell outside the list reads as empty.
-    std::string_view Cell(int col, int row) const;
+    std::string_view cell(int col, int row) const;
     void setCell(int col, int row, std::string_view text);
 
     // Lets change() work on the whole list at once (the load), then shows the

@@ -158,8 +158,8 @@ void MainWindow::loadDestinations() {
     } catch (const RunError& error) {
         loadFailure = error;
     }
-    for (int row = 1; row <= grid_.DestCount(); ++row)
-        netNameCombo_->setItem(row - 1, grid_.Cell(kNetName, row));
+    for (int row = 1; row <= grid_.count(); ++row)
+        netNameCombo_->setItem(row - 1, grid_.cell(kNetName, row));
     showCount(texts::kCountOpen);
     if (loadFailure)
         showErrorReport(this, listFileFailureText(*loadFailure, FileAction::kRead));
@@ -186,9 +186,9 @@ void MainWindow::addDestination() {
     const std::optional<DestinationEntry> entry = destinationDialog_->edit(DestinationEntry{});
     if (!entry)
         return;
-    const int row = grid_.DestCount() + 1;
+    const int row = grid_.count() + 1;
     setRow(row, *entry);
-    grid_.setDestCount(row);
+    grid_.setCount(row);
     if (!saveDestinations())
         return;
     rebuildNetNameList();
@@ -196,7 +196,7 @@ void MainWindow::addDestination() {
 }
 
 void MainWindow::editDestination() {
-    if (clickedRow_ <= 0 || grid_.Cell(clickedCol_, clickedRow_).empty())
+    if (clickedRow_ <= 0 || grid_.cell(clickedCol_, clickedRow_).empty())
         return;
     const int row = clickedRow_;
     const std::optional<DestinationEntry> entry = destinationDialog_->edit(entryOfRow(row));
@@ -207,25 +207,25 @@ void MainWindow::editDestination() {
 }
 
 void MainWindow::deleteDestination() {
-    if (clickedRow_ <= 0 || grid_.Cell(clickedCol_, clickedRow_).empty())
+    if (clickedRow_ <= 0 || grid_.cell(clickedCol_, clickedRow_).empty())
         return;
-    std::string question(grid_.Cell(kNetName, clickedRow_));
+    std::string question(grid_.cell(kNetName, clickedRow_));
     question += texts::kDeleteQuestionAfter;
     if (!confirmWarning(this, shown(question)))
         return;
 
-    const int count = grid_.DestCount();
+    const int count = grid_.count();
     for (int row = clickedRow_; row <= count - 1; ++row) {
         for (int col = 0; col < kDestColumns; ++col)
-            grid_.setCell(col, row, std::string(grid_.Cell(col, row + 1)));
+            grid_.setCell(col, row, std::string(grid_.cell(col, row + 1)));
     }
     for (int col = 0; col < kDestColumns; ++col)
         grid_.setCell(col, count, "");
 
     netNameCombo_->clearItems();
     for (int row = 1; row <= count - 1; ++row)
-        netNameCombo_->addSjisItem(grid_.Cell(kNetName, row));
-    grid_.setDestCount(count - 1);
+        netNameCombo_->addSjisItem(grid_.cell(kNetName, row));
+    grid_.setCount(count - 1);
     destinationGrid_->viewport()->repaint();
     showCount(texts::kRegisteredCountOpen);
     saveDestinations();
@@ -237,7 +237,7 @@ void MainWindow::rememberCell(const GridCell& cell) {
 }
 
 void MainWindow::takeClickedNetName() {
-    netNameCombo_->setSjisText(grid_.Cell(kNetName, clickedRow_));
+    netNameCombo_->setSjisText(grid_.cell(kNetName, clickedRow_));
 }
 
 void MainWindow::startForwarding() {
@@ -256,8 +256,8 @@ void MainWindow::startForwarding() {
 
     RunSettings settings = SettingsForDestination(grid_.list(), *netName, lastRun_);
     settings.logFile = codec::pathFromText(logFile);
-    std::string script(grid_.Cell(kOutDir, row));
-    script += grid_.Cell(kPadFile, row);
+    std::string script(grid_.cell(kOutDir, row));
+    script += grid_.cell(kPadFile, row);
     statusWindow_->showRun(logFile, shown(script));
     forward(settings);
 }
@@ -289,8 +289,8 @@ void MainWindow::forward(const RunSettings& settings) {
 
 int MainWindow::rowNamed(std::string_view netName) const {
     int found = 0;
-    for (int row = 1; row <= grid_.DestCount(); ++row) {
-        if (grid_.Cell(kNetName, row) == netName)
+    for (int row = 1; row <= grid_.count(); ++row) {
+        if (grid_.cell(kNetName, row) == netName)
             found = row;
     }
     return found;
@@ -308,7 +308,7 @@ bool MainWindow::runnable(int row, std::string_view netName) {
     for (const auto& [column, fieldName] :
          {std::pair{kDataFile, texts::kDataFile}, std::pair{kOutDir, texts::kDirectory},
           std::pair{kPadFile, texts::kFileName}}) {
-        if (grid_.Cell(column, row).empty()) {
+        if (grid_.cell(column, row).empty()) {
             message += texts::kDestinationOf;
             message += fieldName;
             message += texts::kNotSetClose;
@@ -320,9 +320,9 @@ bool MainWindow::runnable(int row, std::string_view netName) {
 }
 
 DestinationEntry MainWindow::entryOfRow(int row) const {
-    return {std::string(grid_.Cell(kNetName, row)), std::string(grid_.Cell(kDataFile, row)),
-            std::string(grid_.Cell(kOutDir, row)), std::string(grid_.Cell(kPadFile, row)),
-            std::string(grid_.Cell(kFormatName, row))};
+    return {std::string(grid_.cell(kNetName, row)), std::string(grid_.cell(kDataFile, row)),
+            std::string(grid_.cell(kOutDir, row)), std::string(grid_.cell(kPadFile, row)),
+            std::string(grid_.cell(kFormatName, row))};
 }
 
 void MainWindow::setRow(int row, const DestinationEntry& entry) {
@@ -358,13 +358,13 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void MainWindow::rebuildNetNameList() {
-    for (int i = 0; i < grid_.DestCount(); ++i)
-        netNameCombo_->setItem(i, grid_.Cell(kNetName, i + 1));
+    for (int i = 0; i < grid_.count(); ++i)
+        netNameCombo_->setItem(i, grid_.cell(kNetName, i + 1));
 }
 
 void MainWindow::showCount(std::string_view captionOpen) {
     std::string caption(captionOpen);
-    caption += std::to_string(grid_.DestCount());
+    caption += std::to_string(grid_.count());
     caption += texts::kCountClose;
     destinationCountLabel_->setText(shown(caption));
     destinationCountLabel_->adjustSize();
