@@ -20,8 +20,7 @@ void initToolkit(QApplication& app) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     // The file dialog's and the text fields' own texts in Japanese, as the
-    // program's are, and its dates and sizes written the Japanese way.
-    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    // program's are. Its dates and sizes follow the user's locale.
     auto* translator = new QTranslator(&app);
     if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
