@@ -199,21 +199,23 @@ void BlockSource::finish(Slot& slot, std::size_t bytes, bool afterCr) {
     const auto* z = static_cast<const char*>(std::memchr(slot.text, kCtrlZ, bytes));
     block.ctrlZ = z != nullptr;
     block.size = block.ctrlZ ? static_cast<std::size_t>(z - slot.text) : bytes;
+    // The one place that joins a CR LF split by the block end: the reader
+    // passes over the LF, and the marks begin behind it.
+    block.startsInLineEnd = afterCr && block.size > 0 && slot.text[0] == '\n';
     block.crCount = linescan::indexCrs(slot.text, block.size, slot.crs.get());
     if (marks_ != nullptr)
-        mark(slot, afterCr);
+        mark(slot);
 }
 
-void BlockSource::mark(Slot& slot, bool afterCr) {
+void BlockSource::mark(Slot& slot) {
     Block& block = slot.block;
     const char* text = slot.text;
     // Lines the reader takes whole from this block: a byte behind the line end.
     std::size_t lines = block.crCount;
     while (lines > 0 && std::size_t{block.crs[lines - 1]} + 2 >= block.size)
         --lines;
-    // Where line 0 starts, as the reader finds it: behind the LF that
-    // completes a CR LF split by the block end.
-    std::size_t start = afterCr && text[0] == '\n' ? 1 : 0;
+    // Where line 0 starts, as the reader finds it.
+    std::size_t start = block.startsInLineEnd ? 1 : 0;
     std::uint32_t counted = 0;
     std::size_t marked = 0;
     for (std::size_t i = 0; i < lines; ++i) {

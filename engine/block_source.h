@@ -32,14 +32,16 @@ struct Block {
     const linescan::CrOffset* crs = nullptr;
     std::size_t crCount = 0;
     // With marks (BlockSource::start): line i is the line that ends at CR i.
-    // Line 0 starts at the block's first byte, or behind the LF of a CR LF
-    // whose CR ended the block before, or (when the block begins inside a
-    // line) before the block; then its mark and count are no line's.
+    // Line 0 starts at the block's first byte, or behind it when the block
+    // startsInLineEnd, or (when the block begins inside a line) before the
+    // block; then its mark and count are no line's.
     std::size_t lines = 0;                   // lines 0 to lines - 1 have a byte behind
                                              // their line end; only they are marked
     const std::uint32_t* counted = nullptr;  // counted[i]: the bytes that lines 0 to
                                              // i - 1 hold, each at most kMaxLine
     const std::uint32_t* marked = nullptr;   // the marked lines in order, then `lines`
+    bool startsInLineEnd = false;            // its first byte is the LF of a CR LF whose
+                                             // CR ended the block before
     bool ctrlZ = false;                      // a Ctrl-Z ends the text inside this block
     bool fileEnd = false;                    // the file had no more bytes (size is 0)
     int error = 0;                           // the system's error of a failed read (size is 0)
@@ -112,7 +114,7 @@ class BlockSource {
     // The block of the bytes read: its end at a Ctrl-Z, its index and marks.
     // afterCr: the byte in front of it is a CR.
     void finish(Slot& slot, std::size_t bytes, bool afterCr);
-    void mark(Slot& slot, bool afterCr);
+    void mark(Slot& slot);
     void readAheadLoop(std::uint32_t first) noexcept;  // blocks first, first + kReaders, ...
     static void prefetch(const Block& block);
     Slot& slotOf(std::uint32_t sequence) { return slots_[sequence % kSlots]; }

@@ -57,7 +57,7 @@ void TextReader::open(const std::filesystem::path& path, const FirstByteSet* mar
     block_ = pos_ = end_ = assembled_.get();
     nextCr_ = crEnd_ = crs_ = nullptr;
     lines_ = 0;
-    atCtrlZ_ = atFileEnd_ = pendingLf_ = false;
+    atCtrlZ_ = atFileEnd_ = false;
     readError_ = 0;
     const bool readAhead = status.regular && status.size > static_cast<std::int64_t>(kBlockSize);
     blocks_.start(file_, readAhead, marks);
@@ -71,7 +71,6 @@ void TextReader::close() {
     lines_ = 0;
     atCtrlZ_ = false;
     atFileEnd_ = true;
-    pendingLf_ = false;
     readError_ = 0;
 }
 
@@ -85,8 +84,9 @@ bool TextReader::refill() {
         readError_ = block.error;
         throwIo(name_, readError_);
     }
-    block_ = pos_ = block.text;
-    end_ = pos_ + block.size;
+    block_ = block.text;
+    pos_ = block.text + (block.startsInLineEnd ? 1 : 0);
+    end_ = block.text + block.size;
     nextCr_ = crs_ = block.crs;
     crEnd_ = block.crs + block.crCount;
     lines_ = block.lines;
@@ -94,19 +94,15 @@ bool TextReader::refill() {
     nextMarked_ = block.marked;
     atCtrlZ_ = block.ctrlZ;
     atFileEnd_ = block.fileEnd;
-    return pos_ != end_;
+    return true;  // a block, perhaps with nothing left in it once its LF is passed over
 }
 
 bool TextReader::available() {
-    for (;;) {
-        if (pos_ == end_ && !refill())
+    while (pos_ == end_) {
+        if (!refill())
             return false;
-        if (!pendingLf_)
-            return true;
-        pendingLf_ = false;
-        if (*pos_ == '\n')
-            ++pos_;
     }
+    return true;
 }
 
 std::size_t TextReader::readLine(char* dst, std::size_t capacity) {
@@ -120,11 +116,11 @@ std::size_t TextReader::readLine(char* dst, std::size_t capacity) {
         std::memcpy(dst + length, pos_, taken);
         length += taken;
         if (cr != nullptr) {
-            // The LF of the line end is taken along while it is in the block.
+            // The LF of the line end is taken along while it is in the block;
+            // one in the next block is passed over there (Block::startsInLineEnd).
             if (cr + 1 == end_) {
                 ++nextCr_;
                 pos_ = end_;
-                pendingLf_ = true;
             } else {
                 takeLineEnd(cr);
             }

@@ -46,7 +46,7 @@ class TextReader {
     // True when no byte is left or the next byte is a Ctrl-Z. May read the
     // next block; throws RunError.
     bool eof() {
-        if (pos_ < end_ && !pendingLf_)
+        if (pos_ < end_)
             return false;  // a byte of the block is next, and it is no Ctrl-Z
         return !available();
     }
@@ -66,8 +66,7 @@ class TextReader {
     // kPaddedReach bytes from its start. Throws RunError.
     PaddedLine readLineView() {
         // Only a line with a byte behind its line end: eof() then needs no new
-        // block, which would overwrite the line. (While an LF is pending, the
-        // block is used up and no CR is left in the index.)
+        // block, which would overwrite the line.
         if (nextCr_ != crEnd_) {
             const char* cr = block_ + *nextCr_;
             if (cr + 2 < end_) {
@@ -156,8 +155,6 @@ class TextReader {
     const linescan::CrOffset* crEnd_ = nullptr;
     bool atCtrlZ_ = false;    // end_ stands on a Ctrl-Z: nothing after it counts
     bool atFileEnd_ = false;  // the file has no more bytes
-    bool pendingLf_ = false;  // the last line ended at the block's last byte, a CR;
-                              // an LF next belongs to it
     int readError_ = 0;       // a read failed: the error every later read reports
 };
 

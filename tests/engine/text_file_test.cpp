@@ -1,13 +1,19 @@
 #include "text_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "errors.h"
@@ -93,6 +99,26 @@ TEST(TextReader, LinesAndLineEndsAcrossBlockBoundaries) {
     expected.push_back("tail");
     test::writeFile(path, bytes);
     EXPECT_EQ(readAll(path), expected);
+}
+
+// A pipe gives a text in the pieces its writer wrote: here a CR LF split
+// between two reads, the LF a read of its own.
+TEST(TextReader, LineEndSplitBetweenTwoReadsOfAPipe) {
+    TempDir dir;
+    const std::string path = dir.file("pipe");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << std::strerror(errno);
+    std::thread writer([&] {
+        const int fd = ::open(path.c_str(), O_WRONLY);
+        for (std::string_view piece : {"a\r", "\n", "b\r", "\nc\r\n"}) {
+            if (::write(fd, piece.data(), piece.size()) != static_cast<ssize_t>(piece.size()))
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ::close(fd);
+    });
+    const auto lines = readAll(path);
+    writer.join();
+    EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "c"}));
 }
 
 // ------------------------------------------------ the fast paths of the reader
