@@ -73,6 +73,12 @@ class File {
     File(const File&) = delete;
     File& operator=(const File&) = delete;
 
+    // The process's standard input and output (as "-" names them on a
+    // command line), binary on every system. Closing the File leaves the
+    // stream itself open.
+    static File standardInput() noexcept;
+    static File standardOutput() noexcept;
+
     // Closes what was open, and opens path: 0, or the error with the file left
     // closed. A folder can be opened for reading, to be told apart by status().
     int open(const std::filesystem::path& path, OpenMode mode) noexcept;

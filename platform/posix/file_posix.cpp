@@ -105,6 +105,18 @@ File& File::operator=(File&& other) noexcept {
     return *this;
 }
 
+File File::standardInput() noexcept {
+    File file;
+    file.native_ = NativeFile{STDIN_FILENO, false};
+    return file;
+}
+
+File File::standardOutput() noexcept {
+    File file;
+    file.native_ = NativeFile{STDOUT_FILENO, false};
+    return file;
+}
+
 int File::open(const std::filesystem::path& path, OpenMode mode) noexcept {
     close();
     const int fd =
@@ -118,6 +130,10 @@ int File::open(const std::filesystem::path& path, OpenMode mode) noexcept {
 int File::close() noexcept {
     if (native_.fd < 0)
         return 0;
+    if (!std::exchange(native_.owned, true)) {
+        native_.fd = -1;
+        return 0;
+    }
     const int rc = ::close(std::exchange(native_.fd, -1));
     // An interrupted close has closed the descriptor all the same (Linux);
     // trying again could close one that another thread has opened since.

@@ -8,6 +8,7 @@ namespace kuravel::platform {
 
 struct NativeFile {
     int fd = -1;
+    bool owned = true;  // closed by close(); not so a standard stream
 };
 
 inline constexpr int kErrorIsDirectory = EISDIR;

@@ -146,6 +146,37 @@ File& File::operator=(File&& other) noexcept {
     return *this;
 }
 
+namespace {
+
+NativeFile standardStream(DWORD which) {
+    NativeFile native;
+    const HANDLE handle = ::GetStdHandle(which);
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE)
+        return native;
+    native.handle = handle;
+    native.owned = false;
+    native.seekable = ::GetFileType(handle) == FILE_TYPE_DISK;
+    // A stream redirected from or to a file goes on where its file pointer is.
+    LARGE_INTEGER at{};
+    if (native.seekable && ::SetFilePointerEx(handle, LARGE_INTEGER{}, &at, FILE_CURRENT))
+        native.position = at.QuadPart;
+    return native;
+}
+
+}  // namespace
+
+File File::standardInput() noexcept {
+    File file;
+    file.native_ = standardStream(STD_INPUT_HANDLE);
+    return file;
+}
+
+File File::standardOutput() noexcept {
+    File file;
+    file.native_ = standardStream(STD_OUTPUT_HANDLE);
+    return file;
+}
+
 int File::open(const std::filesystem::path& path, OpenMode mode) noexcept {
     close();
     DWORD access = GENERIC_READ;
@@ -186,6 +217,10 @@ int File::open(const std::filesystem::path& path, OpenMode mode) noexcept {
 int File::close() noexcept {
     if (native_.handle == nullptr)
         return 0;
+    if (!std::exchange(native_.owned, true)) {
+        native_.handle = nullptr;
+        return 0;
+    }
     const BOOL ok = ::CloseHandle(std::exchange(native_.handle, nullptr));
     return ok ? 0 : lastError();
 }

@@ -15,6 +15,7 @@ struct NativeFile {
     std::int64_t position = 0;
     bool seekable = false;  // a disk file; pipes and consoles have no offsets
     bool append = false;    // every write goes to the end (OpenMode::kReadAppend)
+    bool owned = true;      // closed by close(); not so a standard stream
 };
 
 inline constexpr int kErrorIsDirectory = 267;  // ERROR_DIRECTORY

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -29,6 +30,49 @@ using test::PlatformTempDir;
 using test::readFile;
 using test::readRest;
 using test::writeFile;
+
+// The standard streams are read and written like any file, and stay open
+// when their File is closed.
+TEST(File, StandardStreamsAreUsedButNotClosed) {
+    PlatformTempDir dir;
+    const std::filesystem::path in = dir.file(u8"in");
+    const std::filesystem::path out = dir.file(u8"out");
+    writeFile(in, "from standard input");
+    const int savedIn = ::dup(STDIN_FILENO);
+    const int savedOut = ::dup(STDOUT_FILENO);
+    ASSERT_GE(savedIn, 0);
+    ASSERT_GE(savedOut, 0);
+    const int inFd = ::open(in.c_str(), O_RDONLY | O_CLOEXEC);
+    const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(inFd, 0);
+    ASSERT_GE(outFd, 0);
+    std::fflush(stdout);
+    ASSERT_EQ(::dup2(inFd, STDIN_FILENO), STDIN_FILENO);
+    ASSERT_EQ(::dup2(outFd, STDOUT_FILENO), STDOUT_FILENO);
+
+    std::string read;
+    int writeError = -1;
+    {
+        File input = File::standardInput();
+        File output = File::standardOutput();
+        read = readRest(input);
+        writeError = output.writeAll("to standard output", 18);
+        EXPECT_EQ(input.close(), 0);
+        EXPECT_EQ(output.close(), 0);
+    }
+    const bool inOpen = ::fcntl(STDIN_FILENO, F_GETFD) != -1;
+    const bool outOpen = ::fcntl(STDOUT_FILENO, F_GETFD) != -1;
+
+    ::dup2(savedIn, STDIN_FILENO);
+    ::dup2(savedOut, STDOUT_FILENO);
+    for (int fd : {savedIn, savedOut, inFd, outFd})
+        ::close(fd);
+    EXPECT_EQ(read, "from standard input");
+    EXPECT_EQ(writeError, 0);
+    EXPECT_EQ(readFile(out), "to standard output");
+    EXPECT_TRUE(inOpen);
+    EXPECT_TRUE(outOpen);
+}
 
 TEST(File, StatusOfADeviceIsNoRegularFile) {
     File file;
