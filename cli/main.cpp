@@ -35,6 +35,7 @@ void printResult(const std::string& text) {
 
 int main(int argc, char** argv) {
     using namespace kuravel;
+    const platform::Utf8Console console;
     cli::TerminalProgress progress(platform::standardErrorIsTerminal());
     const std::vector<std::string> arguments = platform::utf8Arguments(argc, argv);
     std::vector<const char*> args;

@@ -20,4 +20,18 @@ std::vector<std::string> utf8Arguments(int argc, char** argv);
 // Standard error goes to a terminal (a console on Windows).
 bool standardErrorIsTerminal();
 
+// While it lives, the program's UTF-8 output shows as such on the terminal.
+// A terminal on POSIX takes UTF-8 as it is; a Windows console shows its code
+// page's characters, so its output code page is UTF-8 until the guard ends.
+class Utf8Console {
+  public:
+    Utf8Console();
+    ~Utf8Console();
+    Utf8Console(const Utf8Console&) = delete;
+    Utf8Console& operator=(const Utf8Console&) = delete;
+
+  private:
+    unsigned previousCodePage_ = 0;  // 0: nothing to restore
+};
+
 }  // namespace kuravel::platform

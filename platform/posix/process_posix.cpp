@@ -22,4 +22,8 @@ bool standardErrorIsTerminal() {
     return ::isatty(STDERR_FILENO) == 1;
 }
 
+Utf8Console::Utf8Console() = default;
+
+Utf8Console::~Utf8Console() = default;
+
 }  // namespace kuravel::platform

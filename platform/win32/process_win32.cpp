@@ -54,4 +54,16 @@ bool standardErrorIsTerminal() {
     return ::_isatty(::_fileno(stderr)) != 0;
 }
 
+Utf8Console::Utf8Console() {
+    // 0 when the program has no console: nothing to set or restore.
+    const UINT current = ::GetConsoleOutputCP();
+    if (current != 0 && current != CP_UTF8 && ::SetConsoleOutputCP(CP_UTF8))
+        previousCodePage_ = current;
+}
+
+Utf8Console::~Utf8Console() {
+    if (previousCodePage_ != 0)
+        ::SetConsoleOutputCP(previousCodePage_);
+}
+
 }  // namespace kuravel::platform
