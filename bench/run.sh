@@ -114,11 +114,13 @@ stored_digest() {  # stored_digest KEY FIELD (2 log, 3 script, 4 forwarded)
 
 sha() { sha256sum "$1" | cut -d' ' -f1; }
 
+fs_type() { df --output=fstype "$1" | tail -1; }  # the file system a path is on
+
 # ---------------------------------------------------------------- runs
 export LC_ALL=C  # grep and wc compare bytes, as the run does
 cpu="$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)"
 echo "== $(nproc) CPUs online, ${cpu:-unknown CPU}; $(rg --version | head -1); $(grep --version | head -1)"
-echo "== $reps runs each, medians; timed scripts in $scratch_parent ($(stat -f -c %T "$scratch_parent"))"
+echo "== $reps runs each, medians; timed scripts in $scratch_parent ($(fs_type "$scratch_parent"))"
 
 data="$logs/data.txt"
 unmapped_data="$logs/data-unmapped.txt"
@@ -258,7 +260,7 @@ empty_folder "$disk"
 sync -f "$disk"
 timed disk-cp /dev/null sh -c 'cp -- "$1" "$2" && sync -- "$2"' sh "$disk_script" "$disk/copy.pad"
 rm -rf "$disk"
-disk_line="$(awk -v s="$last_size" -v fs="$(stat -f -c %T "$work")" -v mb="$(stat -c %s "$disk_script")" \
+disk_line="$(awk -v s="$last_size" -v fs="$(fs_type "$work")" -v mb="$(stat -c %s "$disk_script")" \
     -v r="$(wall_of disk-run)" -v y="$(wall_of disk-run-sync)" -v c="$(wall_of disk-cp)" 'BEGIN {
     printf "on the disk (%s) %s: kuravel-run %.3f s, then sync of its script %.3f s; cp + sync of %.1f MB %.3f s; run with sync / cp + sync %.2f",
         fs, s, r, y, mb / 1e6, c, (r + y) / c }')"
