@@ -6,6 +6,7 @@
 #include "errors.h"
 #include "forwarding_rules.h"
 #include "fuzz_support.h"
+#include "utf8_to_cp932.h"
 
 using namespace kuravel;
 
@@ -14,7 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::writeBytes(path, data, size);
 
     try {
-        const ForwardingRules rules = ForwardingRules::Load(path);
+        // UTF-8 as the front ends convert it.
+        static codec::Utf8ToCp932 utf8;
+        const ForwardingRules rules = ForwardingRules::Load(path, &utf8);
         if (rules.boardMap().size() > ForwardingRules::kMaxBoardMappings ||
             rules.mailOptions().size() > ForwardingRules::kMaxMailOptions ||
             !rules.passesBoardFilter(0))

@@ -10,6 +10,7 @@
 #include "errors.h"
 #include "fuzz_support.h"
 #include "run.h"
+#include "utf8_to_cp932.h"
 
 using namespace kuravel;
 
@@ -48,8 +49,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
         fuzz::CheckingHost host;
         RunResult result;
+        // A log that looks like UTF-8 is converted, as the front ends do.
+        static codec::Utf8ToCp932 utf8;
+        RunSettings settings{log, dataFile, pad, *ScriptFormatNamed(format)};
+        settings.utf8Converter = &utf8;
         try {
-            result = Run(RunSettings{log, dataFile, pad, *ScriptFormatNamed(format)}, host);
+            result = Run(settings, host);
         } catch (const RunError& e) {
             // A malformed origin line in the log is the one foreseen end.
             if (e.failure() != Failure::kBadOriginLine)
