@@ -179,6 +179,8 @@ inline constexpr std::string_view kQuoteOpen =
     "\x81u";  // "「"
 inline constexpr std::string_view kQuoteClose =
     "\x81v";  // "」"
+inline constexpr std::string_view kUnknownFileType =
+    "\x95s\x96\xbe";  // "不明"
 // clang-format on
 
 }  // namespace kuravel::ui::texts

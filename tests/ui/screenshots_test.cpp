@@ -139,6 +139,9 @@ class ScreenshotsTest : public QObject {
         QCOMPARE(control<ui::Gauge>(windows.status, "gauge")->progress(), 100);
         // Qt's own texts come from its Japanese translation.
         QCOMPARE(lookIn, shownText("アドレス:"));  // "Look in:"
+        // And the file types its list shows, which that translation leaves out.
+        QCOMPARE(QCoreApplication::translate("QAbstractFileIconProvider", "Folder"),
+                 shownText("フォルダ"));
     }
 
     void theProgramIconIsRendered() {

@@ -263,6 +263,9 @@ class ToolkitTest : public QObject {
         QTest::newRow("kQuoteClose")
             << QByteArray::fromStdString(std::string(ui::texts::kQuoteClose))
             << QString::fromUtf8("」");
+        QTest::newRow("kUnknownFileType")
+            << QByteArray::fromStdString(std::string(ui::texts::kUnknownFileType))
+            << QString::fromUtf8("不明");
     }
     void theWindowsTextsAreTheCp932EncodingOfTheirText() {
         QFETCH(QByteArray, bytes);

@@ -9,8 +9,39 @@
 
 #include "cp932.h"
 #include "fonts.h"
+#include "ui_texts.h"
 
 namespace kuravel::ui {
+
+namespace {
+
+// Qt's Japanese translation leaves the file types of the file dialog's list
+// in English ("Folder"); these are given here.
+class FileTypeTexts : public QTranslator {
+  public:
+    using QTranslator::QTranslator;
+
+    bool isEmpty() const override { return false; }
+
+    QString translate(const char* context, const char* source, const char* /*disambiguation*/,
+                      int /*n*/) const override {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0)
+            return {};
+        const struct {
+            const char* source;
+            std::string_view sjis;
+        } texts[] = {{"Folder", texts::kFolder},
+                     {"Drive", texts::kDrive},
+                     {"Unknown", texts::kUnknownFileType}};
+        for (const auto& text : texts) {
+            if (qstrcmp(source, text.source) == 0)
+                return codec::fromCp932(text.sjis);
+        }
+        return {};
+    }
+};
+
+}  // namespace
 
 void initToolkit(QApplication& app) {
     QApplication::setApplicationName(QStringLiteral("kuravel"));
@@ -25,6 +56,7 @@ void initToolkit(QApplication& app) {
     if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(translator);
+    QApplication::installTranslator(new FileTypeTexts(&app));
 }
 
 }  // namespace kuravel::ui
