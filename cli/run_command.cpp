@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <system_error>
 
 #include "cp932.h"
 #include "data_file_check.h"
@@ -58,6 +59,19 @@ RunSettings SettingsOf(const Command& command) {
     return SettingsForDestination(list, command.netName, settings);
 }
 
+// The report is written over whatever file its name names: never over one
+// the run reads or writes.
+void RequireReportOfItsOwn(const std::filesystem::path& report, const RunSettings& settings) {
+    if (ReportOutput::isStandardOutput(report))
+        return;
+    for (const std::filesystem::path& used :
+         {settings.logFile, settings.dataFile, settings.scriptFile}) {
+        std::error_code error;
+        if (!used.empty() && std::filesystem::equivalent(report, used, error))
+            throw RunError(Failure::kSameFile, report);
+    }
+}
+
 // The run's observer for kuravel-run: the progress as the terminal shows
 // it, and a row of the report for every message.
 class ReportingObserver : public RunObserver {
@@ -90,6 +104,7 @@ RunResult RunCommand(const Command& command, RunObserver& observer) {
     // it before anything else is touched.
     std::optional<ReportOutput> report;
     if (!command.reportFile.empty()) {
+        RequireReportOfItsOwn(command.reportFile, settings);
         report.emplace(command.reportFile);
         report->write(report::HeaderLine());
     }

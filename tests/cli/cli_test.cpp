@@ -298,6 +298,19 @@ TEST_F(Example, ReportsEveryMessageToAFileOrStandardOutput) {
     EXPECT_EQ(result.err, "kuravel-run: " + kThreeForwarded);
 }
 
+TEST_F(Example, AReportIsNeverWrittenOverTheRunsOwnFiles) {
+    writeFile(pad, "EW1;x;Y\r\n");
+    const std::string logBefore = readFile(log), dataBefore = readFile(data);
+    for (const std::string& same : {log, data, pad, dir.path().string() + "/./MIDORI.LOG"}) {
+        const Outcome result = run(form({"--report", same, log}));
+        EXPECT_EQ(result.exitCode, 3) << same;
+        EXPECT_NE(result.err.find("同じファイルです"), std::string::npos) << result.err;
+    }
+    EXPECT_EQ(readFile(log), logBefore);
+    EXPECT_EQ(readFile(data), dataBefore);
+    EXPECT_EQ(readFile(pad), "EW1;x;Y\r\n");
+}
+
 TEST_F(Example, ADryRunTouchesNoFileButTheReport) {
     const Outcome real = run(form({log}));
     ASSERT_EQ(real.exitCode, 0);
