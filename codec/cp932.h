@@ -28,6 +28,13 @@ std::optional<std::string> cp932FromUtf8(std::string_view utf8);
 // file holds them.
 std::filesystem::path pathFromCp932(std::string_view sjisPath);
 
+// A file name as UTF-8, for the program's texts: path::string() gives the
+// ANSI code page on Windows, and fails for a name outside it.
+inline std::string utf8OfPath(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
 #ifdef QT_CORE_LIB
 // The same for Qt's texts.
 QString fromCp932(std::string_view bytes);

@@ -67,8 +67,9 @@ HostProfile LoadHostProfileFile(const std::filesystem::path& path) {
             break;
         bytes.append(buffer, read.bytes);
     }
-    const std::string fileName = path.string();
-    return ParseHostProfile(HostProfileTextAsSjis(bytes, fileName), fileName, path.stem().string());
+    const std::string fileName = utf8OfPath(path);
+    return ParseHostProfile(HostProfileTextAsSjis(bytes, fileName), fileName,
+                            utf8OfPath(path.stem()));
 }
 
 }  // namespace kuravel::codec

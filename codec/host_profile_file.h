@@ -17,8 +17,8 @@ std::string HostProfileTextAsSjis(std::string_view bytes, const std::string& fil
 
 // Reads and parses the profile file at path; its name is the file name
 // without the extension. Throws RunError (kInputOutput) when the file cannot
-// be read and HostProfileError, naming the file by path.string(), when it is
-// faulty.
+// be read and HostProfileError, naming the file by its path in UTF-8, when
+// it is faulty.
 HostProfile LoadHostProfileFile(const std::filesystem::path& path);
 
 }  // namespace kuravel::codec

@@ -5,6 +5,7 @@
 
 #include <QStandardPaths>
 
+#include "cp932.h"
 #include "host_profile_file.h"
 #include "platform_process.h"
 
@@ -41,7 +42,7 @@ std::vector<HostProfile> LoadHostProfiles(const std::vector<std::filesystem::pat
         for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
             const std::filesystem::path& path = entry.path();
             if (path.extension() == kExtension && entry.is_regular_file(error))
-                files[path.stem().string()] = path;
+                files[utf8OfPath(path.stem())] = path;
         }
     }
     std::vector<HostProfile> profiles;
@@ -65,7 +66,7 @@ HostProfile NamedHostProfile(const std::string& fileOrName,
     for (const auto& folder : folders) {
         if (!searched.empty())
             searched += ", ";
-        searched += folder.string();
+        searched += utf8OfPath(folder);
     }
     throw HostProfileError(fileOrName, 0,
                            "no such file, and no profile of that name in " + searched);
