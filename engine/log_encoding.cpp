@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <system_error>
 
 #include "block_source.h"
 #include "errors.h"
@@ -124,6 +125,15 @@ TextEncoding DataFileEncodingOf(const EncodingEvidence& evidence) {
 }
 
 TextEncoding LogEncodingOfFile(const std::filesystem::path& log, const EncodingSample& sample) {
+    // A pipe or device would be opened and read here before the run could
+    // refuse it (opening a pipe waits for its writer): such a log is left to
+    // the run's own checks, as Shift-JIS.
+    std::error_code statusError;
+    const std::filesystem::file_status status = std::filesystem::status(log, statusError);
+    if (!statusError && std::filesystem::exists(status) &&
+        !std::filesystem::is_regular_file(status))
+        return TextEncoding::kShiftJis;
+
     platform::File file;
     if (const int error = file.open(log, platform::OpenMode::kRead); error != 0)
         throw RunError(Failure::kInputOutput, log, 0, error);

@@ -1,6 +1,7 @@
 #include "log_encoding.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -126,6 +127,13 @@ TEST_F(LogEncodingOfFileTest, DecidesOnItsSampleAlone) {
 TEST_F(LogEncodingOfFileTest, TextEndsAtCtrlZ) {
     EXPECT_EQ(of(kUtf8Line + "\x1a" + kSjisLine), kUtf8);
     EXPECT_EQ(of("abc\r\n\x1a" + kUtf8Line), kSjis);
+}
+
+TEST_F(LogEncodingOfFileTest, APipeIsNotOpened) {
+    const std::string fifo = dir.file("FIFO");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Opening it for reading would wait for a writer that never comes.
+    EXPECT_EQ(LogEncodingOfFile(fifo), TextEncoding::kShiftJis);
 }
 
 TEST_F(LogEncodingOfFileTest, MissingFileIsAnInputOutputError) {
