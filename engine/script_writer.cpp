@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "inline_hints.h"
 #include "script_texts.h"
 #include "text_routines.h"
 
@@ -86,7 +87,7 @@ class Ktxktbbs : public ScriptLanguage {
 // early and hand the lines behind it to the host as commands. A blank in
 // front keeps it text. Such a line is 1 to 4 bytes long: one test decides
 // nearly every line, the empty ones too.
-[[gnu::noinline]] bool isBodyEndMark(std::string_view line) {
+KURAVEL_NOINLINE bool isBodyEndMark(std::string_view line) {
     return line == texts::kBodyEndSlashes || line == texts::kBodyEndDot ||
            line == texts::kBodyEndDots || line == texts::kBodyEndWideSlashes;
 }
@@ -98,7 +99,7 @@ bool endsTextOnHost(std::string_view line) {
 }
 
 // A body line that endsTextOnHost, with the blank in front.
-[[gnu::noinline]] void writeGuardedBodyLine(TextWriter& out, std::string_view line) {
+KURAVEL_NOINLINE void writeGuardedBodyLine(TextWriter& out, std::string_view line) {
     FixedString<8> guarded(" ");
     guarded.append(line);
     out.writeLine(guarded);
@@ -129,7 +130,7 @@ ScriptWriter::ScriptWriter(TextWriter& out, const ForwardingRules& rules, Script
 
 // Not inlined into the run's loop: compiled there, it crowds the loop that
 // passes over the lines between messages, and the run takes more instructions.
-[[gnu::noinline]] void ScriptWriter::write(const Entry& entry, MessageScanner& body) {
+KURAVEL_NOINLINE void ScriptWriter::write(const Entry& entry, MessageScanner& body) {
     const EntryAddress address = addressOf(entry.header, entry.mail);
     language_.writeOpening(out_,
                            {address.mail, address.board, address.recipient, entry.header.subject});
