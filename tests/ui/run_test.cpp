@@ -254,6 +254,27 @@ class RunTest : public ProgramTest {
         QCOMPARE(column(0), (QStringList{"78", "65", "53", "46", "33", "19"}));
     }
 
+    // The data file and the script in a folder with a Japanese name, which
+    // the list stores in Shift-JIS; the program itself is installed there.
+    void aJapaneseFolderHoldsTheDataFileAndTheScript() {
+        folder = std::make_unique<ProgramFolder>(shownText("回送データ"));
+        writeBytes(folder->path("NETB.KVD"), kNetbData);
+        writeBytes(folder->path("NETA.LOG"), logWithBody("Hello all."));
+        const std::string dir = codec::toCp932(folder->folderPath()).value();
+        folder->writeList(listRecord("NETB", dir + "NETB.KVD", dir, "OUT.PAD", 0));
+        program = folder->start();
+        QVERIFY(showMainWindow(main()));
+        chooseRun();
+        ResultSeen seen;
+        ModalAnswers answers;
+        answerResult(answers, seen);
+        control<QPushButton>(main(), "startButton")->click();
+        verifyAnswered(answers);
+        QCOMPARE(seen.text, shownText("回送メッセージが 1 個ありました。"));
+        QCOMPARE(control<QLabel>(status(), "scriptFileLabel")->text(), folder->path("OUT.PAD"));
+        QVERIFY(readBytes(folder->path("OUT.PAD")).starts_with("EW12;Meeting notes;Y\r\n"));
+    }
+
     // The log's path is stored nowhere: any name the system has will do,
     // also one Shift-JIS cannot hold.
     void aLogOfAnyNameIsForwarded_data() {
