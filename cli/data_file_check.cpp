@@ -50,7 +50,8 @@ std::string DataFileCheckText(const std::filesystem::path& dataFile, const DataF
              std::to_string(c.boardMap[i].sourceBoard) + " -> " +
                  std::to_string(c.boardMap[i].destBoard));
     line(out, "private messages",
-         "as mail, else to board " + std::to_string(c.privateMessageBoard));
+         c.mailId == "NONE" ? "with MAIL, posted to board " + std::to_string(c.privateMessageBoard)
+                            : "with MAIL, as mail");
     if (c.mailOptions.empty())
         line(out, "mail options", "(none)");
     for (std::size_t i = 0; i < c.mailOptions.size(); ++i)
