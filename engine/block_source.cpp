@@ -137,9 +137,16 @@ void BlockSource::readAheadLoop(std::uint32_t first) noexcept {
         // The slot is free once the reader has given up the block that was
         // in it, kSlots blocks before this one.
         for (;;) {
+            // stop() sets stopping_ before it changes given_ and wakes the
+            // waiters, so stopping_ is looked at after given_ is: a thread
+            // that took given_'s last value sees that it is stopping, and one
+            // that took an earlier value does not sleep, as given_ is no
+            // longer that value. The other way round, a thread could see
+            // stopping_ false, then the last given_, and sleep with no one
+            // left to wake it.
+            const std::uint32_t given = given_.load(std::memory_order_acquire);
             if (stopping_.load())
                 return;
-            const std::uint32_t given = given_.load(std::memory_order_acquire);
             if (sequence - given < kSlots)
                 break;
             given_.wait(given, std::memory_order_acquire);
