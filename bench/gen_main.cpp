@@ -19,8 +19,10 @@ namespace {
 constexpr std::uint64_t kDefaultSeed = 19960512;
 
 void usage() {
-    std::cerr << "usage: kuravel-bench-gen [--size SIZE [--seed N] --log LOG] --data DATAFILE\n"
-                 "                         [--unmapped-data DATAFILE]\n"
+    std::cerr << "usage: kuravel-bench-gen [--size SIZE [--seed N] [--directive-lines N] --log LOG]\n"
+                 "                         --data DATAFILE [--unmapped-data DATAFILE]\n"
+                 "  --directive-lines N: the first session has one forwarded message with N\n"
+                 "  directive lines (k, M and G as for SIZE).\n"
                  "  SIZE in bytes, or with k, M or G (10^3, 10^6, 10^9 bytes): 4M, 400M.\n"
                  "  The log holds whole sessions and ends with the first one that reaches SIZE.\n"
                  "  Without --size and --log only the data files are written.\n"
@@ -70,6 +72,7 @@ bool writeFile(const std::string& path, const std::string& contents) {
 int main(int argc, char** argv) {
     std::uint64_t size = 0;
     std::uint64_t seed = kDefaultSeed;
+    std::uint64_t directiveLines = 0;
     std::string logPath, dataPath, unmappedDataPath;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -81,6 +84,7 @@ int main(int argc, char** argv) {
         if (arg == "--size" && parseSize(value, size)) {
         } else if (arg == "--seed" && value.find_first_not_of("0123456789") == std::string::npos) {
             seed = std::stoull(value);
+        } else if (arg == "--directive-lines" && parseSize(value, directiveLines)) {
         } else if (arg == "--log") {
             logPath = value;
         } else if (arg == "--data") {
@@ -109,6 +113,8 @@ int main(int argc, char** argv) {
 
         kuravel::bench::LineSink log(logPath);
         kuravel::bench::LogGenerator generator(seed, log);
+        if (directiveLines > 0)
+            generator.writeSessionWithLongDirectiveBlock(directiveLines);
         while (log.bytes() < size)
             generator.writeSession();
         log.close();

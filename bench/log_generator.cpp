@@ -102,6 +102,33 @@ void LogGenerator::writeSession() {
     hangUp();
 }
 
+void LogGenerator::writeSessionWithLongDirectiveBlock(std::uint64_t directiveLines) {
+    clock_.advance(rng_.between(600, 20 * 3600));
+    dialIn();
+    const int board = rng_.pick(kMappedBoards);
+    emit("MAIN (A,C,E,F,H,I,K,M,N,O,P,R,S,T,U,W,X,Y) >r");
+    emit(cat({sjis::kBoardSelect, number(board)}));
+    emit("READ (R,I,S,L,N,Q) >r");
+    emit("");
+    const int no = nextMessageNo(board);
+    headerLines(cat({"Message ", number(no, 6), " is from: ", user()}), board);
+    bool isReply = false;
+    emit(cat({"Title:", subject(isReply)}));
+    emit(kRule);
+    emit("");
+    readingPrompt(true);
+    ++counts_.forwarded;
+    ++counts_.forwardedAsMail;
+    // Every line is evaluated: none of them stops the message.
+    for (std::uint64_t i = 0; i < directiveLines; ++i)
+        emit(i % 2 == 0 ? addressingArea() : mailDirective(kDestNet));
+    emit("");
+    bodyText(isReply);
+    afterMessage();
+    boardReport(board);
+    hangUp();
+}
+
 void LogGenerator::dialIn() {
     emit("ATDT0312345678");
     emit("CONNECT 9600");

@@ -46,6 +46,11 @@ class LogGenerator {
     // One session from dialling in to hanging up.
     void writeSession();
 
+    // A session in which one forwarded message carries `directiveLines`
+    // directive lines (AREA and MAIL lines in turn): the run keeps its
+    // memory flat only if it does not hold the lines of one message.
+    void writeSessionWithLongDirectiveBlock(std::uint64_t directiveLines);
+
     const LogCounts& counts() const { return counts_; }
 
   private:

@@ -19,7 +19,8 @@
 # data file in bench/digests.txt, so an optimisation that changes the output
 # fails here.
 #
-#   bench/run.sh [--record | --record-new] [--reps N] [--sizes "4M 40M 400M"] [--ui]
+#   bench/run.sh [--record | --record-new] [--reps N] [--sizes "4M 40M 400M"]
+#                [--directives "10M"] [--ui]
 #
 #   --record         store this run's digests in bench/digests.txt instead of
 #                    comparing (after a deliberate change of the generator or
@@ -28,6 +29,9 @@
 #                    yet, and compare the others
 #   --reps N         runs of each command on each log (default 5)
 #   --sizes LIST     log sizes, as kuravel-bench-gen takes them (M = 10^6 bytes)
+#   --directives LIST  also a log for each N in LIST of one forwarded message
+#                    with N directive lines, for the run's peak memory, which
+#                    must not grow with them ("" for none)
 #   --ui             also time the window program's run (kuravel-bench-ui,
 #                    offscreen): from Start to its result message, which must
 #                    come with the same script
@@ -43,6 +47,7 @@ digests="$root/bench/digests.txt"
 record=none
 reps=5
 sizes="4M 40M 400M"
+directives="10M"
 ui=0
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -51,7 +56,8 @@ while [ $# -gt 0 ]; do
         --reps) reps="$2"; shift ;;
         --sizes) sizes="$2"; shift ;;
         --ui) ui=1 ;;
-        -h|--help) sed -n '2,36p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        --directives) directives="$2"; shift ;;
+        -h|--help) sed -n '2,40p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "run.sh: unknown option $1" >&2; exit 1 ;;
     esac
     shift
@@ -237,6 +243,29 @@ for size in $sizes; do
         status_lines+="$(awk -v s="$size" -v u="$t_ui" -v r="$(wall_of run-mapped)" 'BEGIN {
             printf "window program %s: %.3f s, %.2f x kuravel-run (target <= 1.1): %s", s, u, u / r, (u / r <= 1.1) ? "met" : "MISSED" }')"$'\n'
     fi
+done
+
+# ------------------------------------- one message with many directive lines
+# Every directive line is evaluated and written, but only a bounded number of
+# them is held: the run's peak memory is that of the other logs.
+for n in $directives; do
+    dlog="$logs/log-dir$n.txt"
+    if [ ! -s "$dlog" ] || [ "$bin/kuravel-bench-gen" -nt "$dlog" ]; then
+        echo "== Generating the log of one message with $n directive lines"
+        "$bin/kuravel-bench-gen" --size 1 --directive-lines "$n" --log "$dlog" --data "$data" \
+            >"$logs/log-dir$n.stats"
+    fi
+    rm -f "$work/run-dir.times"
+    for ((r = 1; r <= reps; r++)); do
+        empty_folder "$scratch/dir"
+        timed run-dir "$work/run-dir.out" "$bin/kuravel-run" --data "$data" \
+            --out "$scratch/dir/out.pad" "$dlog"
+    done
+    rss="$(cut -d' ' -f2 "$work/run-dir.times" | sort -g | tail -1)"
+    status_lines+="$(awk -v n="$n" -v by="$(stat -c %s "$dlog")" -v t="$(wall_of run-dir)" \
+        -v sb="$(stat -c %s "$scratch/dir/out.pad")" -v rss="$rss" 'BEGIN {
+        printf "one message with %s directive lines: %.0f MB log, %.0f MB script, %.3f s, peak RSS %.1f MiB (<= 16): %s",
+            n, by / 1e6, sb / 1e6, t, rss / 1024, (rss <= 16 * 1024) ? "met" : "MISSED" }')"$'\n'
 done
 
 # ------------------------------------------------ one run on the real disk

@@ -21,6 +21,7 @@ enum Option : std::size_t {
     kReport,
     kDryRun,
     kCheck,
+    kResend,
     kHelp,
     kVersion,
     kOptionCount
@@ -40,6 +41,9 @@ constexpr std::array<OptionSpec, kOptionCount> kOptions = {{
      "tab-separated UTF-8"},
     {"dry-run", '\0', "", "forward nothing: no file but the report is touched"},
     {"check", '\0', "", "with --data FILE alone: show what the data file says"},
+    {"resend", '\0', "",
+     "also forward the messages that the script's history has as forwarded\n"
+     "(they are left out otherwise)"},
     {"help", 'h', "", "show this text", true},
     {"version", '\0', "", "show the program's version", true},
 }};
@@ -77,9 +81,14 @@ const std::string& UsageText() {
         "\n" +
         OptionsHelp(kOptions) +
         "\n"
+        "SIGINT, SIGTERM and SIGHUP end the run behind the entry being written;\n"
+        "the next run on the same log goes on from there.\n"
+        "\n"
         "Exit status: 0 done, 1 missing or faulty forwarding data file, 2 malformed\n"
         "origin line in the log or failed write to the script, 3 other input/output\n"
-        "error, 64 usage error or unknown NET.\n";
+        "error (also the script's history, a script another run holds, standard\n"
+        "output), 64 usage error or unknown NET, 129, 130 and 143 stopped by SIGHUP,\n"
+        "SIGINT and SIGTERM.\n";
     return text;
 }
 
@@ -154,6 +163,7 @@ Command ParseArguments(std::span<const char* const> args) {
         command.netName = sjis("NET", operands[1]);
     }
     command.logFile = path("LOG", operands[0]);
+    command.resend = given.given(kResend);
     return command;
 }
 

@@ -50,6 +50,8 @@ struct Command {
     std::filesystem::path reportFile;
     // --dry-run: no file but the report is touched.
     bool dryRun = false;
+    // --resend, in either form
+    bool resend = false;
 };
 
 // args[0] is the program's name. Throws UsageError.

@@ -1,11 +1,13 @@
 // kuravel-run: the forwarding run from the command line.
 
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <string>
 #include <vector>
 
 #include "arguments.h"
+#include "command_observer.h"
 #include "errors.h"
 #include "platform_process.h"
 #include "report_output.h"
@@ -26,9 +28,13 @@ void printError(const std::string& text) {
     std::fputs(("kuravel-run: " + text + "\n").c_str(), stderr);
 }
 
-void printResult(const std::string& text) {
-    std::fputs((text + "\n").c_str(), stdout);
-    std::fflush(stdout);
+// The result on standard output. false with errno set when it did not get
+// there (a closed pipe, a full disk).
+bool printResult(const std::string& text) {
+    const std::string line = text + "\n";
+    errno = 0;
+    const bool written = std::fwrite(line.data(), 1, line.size(), stdout) == line.size();
+    return std::fflush(stdout) == 0 && written && std::ferror(stdout) == 0;
 }
 
 }  // namespace
@@ -55,13 +61,23 @@ int main(int argc, char** argv) {
             printResult(cli::CheckDataFile(command));
             return exitStatus(ExitCode::kDone);
         }
-        const RunResult result = cli::RunCommand(command, progress);
+        // A reader of standard output that has gone is an error of the
+        // output (below), not the end of the program in the middle of a run.
+        platform::ignoreBrokenPipe();
+        platform::catchStopSignals();
+        cli::CommandObserver observer(progress);
+        const RunResult result = cli::RunCommand(command, observer);
         progress.endLine();
         // A report on standard output keeps it to itself.
-        if (cli::ReportOutput::isStandardOutput(command.reportFile))
+        if (cli::ReportOutput::isStandardOutput(command.reportFile)) {
             printError(ResultText(result));
-        else
-            printResult(ResultText(result));
+        } else if (!printResult(ResultText(result))) {
+            const int error = errno != 0 ? errno : EIO;
+            // The script was written: standard error says so, in case the
+            // result was lost with standard output.
+            printError("standard output: " + SystemReason(error) + "\n" + ResultText(result));
+            return exitStatus(ExitCode::kInputOutput);
+        }
         return exitStatus(ExitCode::kDone);
     } catch (const cli::UsageError& e) {
         progress.endLine();

@@ -41,6 +41,7 @@ void RequireListFile(const std::filesystem::path& listFile) {
 RunSettings SettingsOf(const Command& command) {
     RunSettings settings;
     settings.logFile = command.logFile;
+    settings.resend = command.resend;
     if (command.form == Command::Form::kData) {
         settings.dataFile = command.dataFile;
         settings.scriptFile = command.outFile;

@@ -34,4 +34,19 @@ class Utf8Console {
     unsigned previousCodePage_ = 0;  // 0: nothing to restore
 };
 
+// A request from outside to stop the program: on POSIX the signals SIGHUP,
+// SIGINT and SIGTERM; on Windows closing the console, Ctrl-C and Ctrl-Break.
+enum class StopSignal { kNone, kHangUp, kInterrupt, kTerminate };
+
+// From now on the first request of each kind no longer ends the program but
+// is recorded for stopSignalReceived(), so that the program can stop where it
+// suits it; a second request of the same kind ends it as before.
+void catchStopSignals();
+// The request recorded last, or kNone.
+StopSignal stopSignalReceived();
+
+// A write to a pipe or socket whose reader has gone fails with an error
+// instead of ending the program (SIGPIPE on POSIX; nothing to do on Windows).
+void ignoreBrokenPipe();
+
 }  // namespace kuravel::platform

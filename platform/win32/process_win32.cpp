@@ -66,4 +66,46 @@ Utf8Console::~Utf8Console() {
         ::SetConsoleOutputCP(previousCodePage_);
 }
 
+namespace {
+
+// Written by the console's control handler (a thread of its own), read by
+// stopSignalReceived().
+volatile LONG caughtEvent = -1;
+volatile LONG seenEvents = 0;  // a bit for each event handled once
+
+BOOL WINAPI recordControlEvent(DWORD event) {
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT)
+        return FALSE;
+    const LONG bit = LONG{1} << event;
+    if ((::InterlockedOr(&seenEvents, bit) & bit) != 0)
+        return FALSE;  // the second request of its kind: the default, which ends the program
+    ::InterlockedExchange(&caughtEvent, static_cast<LONG>(event));
+    // Closing the console ends the program once the handler returns; the
+    // time the system gives lets the run reach its next entry.
+    if (event == CTRL_CLOSE_EVENT)
+        ::Sleep(4000);
+    return TRUE;
+}
+
+}  // namespace
+
+void catchStopSignals() {
+    ::SetConsoleCtrlHandler(recordControlEvent, TRUE);
+}
+
+StopSignal stopSignalReceived() {
+    switch (caughtEvent) {
+        case CTRL_CLOSE_EVENT:
+            return StopSignal::kHangUp;
+        case CTRL_C_EVENT:
+            return StopSignal::kInterrupt;
+        case CTRL_BREAK_EVENT:
+            return StopSignal::kTerminate;
+        default:
+            return StopSignal::kNone;
+    }
+}
+
+void ignoreBrokenPipe() {}
+
 }  // namespace kuravel::platform
