@@ -26,7 +26,8 @@ constexpr const char* kCreateSchema =
     "  id INTEGER PRIMARY KEY CHECK (id = 1),"
     "  length INTEGER NOT NULL,"
     "  tail_length INTEGER NOT NULL,"
-    "  tail_digest INTEGER NOT NULL);"
+    "  tail_digest INTEGER NOT NULL,"
+    "  run_in_progress INTEGER NOT NULL);"
     "CREATE TABLE key_block ("
     "  first_high INTEGER NOT NULL,"
     "  first_low INTEGER NOT NULL,"
@@ -169,13 +170,15 @@ ForwardingHistory::ForwardingHistory(const std::filesystem::path& file)
                            "history of an unknown version " + std::to_string(found));
         }
 
-        sqlite3_stmt* script =
-            prepare("SELECT length, tail_length, tail_digest FROM script WHERE id = 1");
+        sqlite3_stmt* script = prepare(
+            "SELECT length, tail_length, tail_digest, run_in_progress FROM script"
+            " WHERE id = 1");
         int step = sqlite3_step(script);
         if (step == SQLITE_ROW) {
             committed_ =
                 CommittedScript{sqlite3_column_int64(script, 0), sqlite3_column_int64(script, 1),
-                                static_cast<std::uint64_t>(sqlite3_column_int64(script, 2))};
+                                static_cast<std::uint64_t>(sqlite3_column_int64(script, 2)),
+                                sqlite3_column_int(script, 3) != 0};
             step = sqlite3_step(script);
         }
         sqlite3_finalize(script);
@@ -238,23 +241,42 @@ bool ForwardingHistory::add(const HistoryKey& key) {
     return true;
 }
 
-void ForwardingHistory::commit(const CommittedScript& script) {
+void ForwardingHistory::recordRunStart(CommittedScript script) {
+    script.runInProgress = true;
+    storeScript(script);
+    exec("COMMIT");
+    inTransaction_ = false;
+    exec("BEGIN IMMEDIATE");
+    inTransaction_ = true;
+    committed_ = script;
+}
+
+void ForwardingHistory::commit(CommittedScript script) {
+    script.runInProgress = false;
     for (auto& [first, block] : blocks_) {
         if (block.dirty)
             storeBlock(first, block);
     }
+    storeScript(script);
+    exec("COMMIT");
+    inTransaction_ = false;
+    committed_ = script;
+}
+
+void ForwardingHistory::storeScript(const CommittedScript& script) {
+    if (!inTransaction_)
+        throw RunError(Failure::kHistory, file_, 0, 0, "the run's changes were committed already");
     sqlite3_stmt* state = prepare(
-        "INSERT OR REPLACE INTO script (id, length, tail_length, tail_digest) VALUES (1, ?, ?, ?)");
+        "INSERT OR REPLACE INTO script (id, length, tail_length, tail_digest, run_in_progress)"
+        " VALUES (1, ?, ?, ?, ?)");
     sqlite3_bind_int64(state, 1, script.length);
     sqlite3_bind_int64(state, 2, script.tailLength);
     sqlite3_bind_int64(state, 3, static_cast<std::int64_t>(script.tailDigest));
+    sqlite3_bind_int(state, 4, script.runInProgress ? 1 : 0);
     const int step = sqlite3_step(state);
     sqlite3_finalize(state);
     if (step != SQLITE_DONE)
         fail();
-    exec("COMMIT");
-    inTransaction_ = false;
-    committed_ = script;
 }
 
 ForwardingHistory::Blocks::iterator ForwardingHistory::blockFor(const HistoryKey& key) {

@@ -42,12 +42,15 @@ struct HistoryKey {
 
 HistoryKey KeyOf(const MessageIdentity& message);
 
-// The script as the history last saw it complete: its length and a digest of
-// the bytes before that length (tailLength of them).
+// The script as the history last saw it: its length and a digest of the
+// bytes before that length (tailLength of them). runInProgress: a run had
+// begun to append behind that length and has not finished; whatever stands
+// behind it is that run's and is cut off by the next.
 struct CommittedScript {
     std::int64_t length = 0;
     std::int64_t tailLength = 0;
     std::uint64_t tailDigest = 0;
+    bool runInProgress = false;
 
     friend bool operator==(const CommittedScript&, const CommittedScript&) = default;
 };
@@ -82,8 +85,12 @@ class ForwardingHistory {
     // Adds the key; false when it was there already.
     bool add(const HistoryKey& key);
 
-    // Records the script's state and makes the run's additions lasting.
-    void commit(const CommittedScript& script);
+    // Records, lastingly, that the run begins to append behind the script's
+    // state (runInProgress is set); the run's transaction goes on.
+    void recordRunStart(CommittedScript script);
+    // Records the script's state (runInProgress is cleared) and makes the
+    // run's additions lasting. Nothing can be changed after it.
+    void commit(CommittedScript script);
 
     const std::filesystem::path& file() const { return file_; }
 
@@ -104,6 +111,7 @@ class ForwardingHistory {
     void evictIfFull();
 
     void close();
+    void storeScript(const CommittedScript& script);
     void exec(const char* sql);
     sqlite3_stmt* prepare(const char* sql);
     [[noreturn]] void fail() const;

@@ -190,6 +190,77 @@ bool TextWriter::openAppend(const std::filesystem::path& path) {
     return true;
 }
 
+void TextWriter::openLocked(const std::filesystem::path& path) {
+    discardAndClose();
+    platform::File file;
+    int error = file.open(path, platform::OpenMode::kReadAppend);
+    if (platform::isNotFound(error)) {
+        // Made empty, then opened as an existing file would be; when another
+        // run made it in between, that one is opened.
+        platform::File created;
+        const int createError = created.open(path, platform::OpenMode::kWriteNew);
+        if (createError != 0 && !platform::isAlreadyExists(createError))
+            throwIo(path, createError);
+        created.close();
+        error = file.open(path, platform::OpenMode::kReadAppend);
+    }
+    if (error != 0)
+        throwIo(path, error);
+    platform::FileStatus status;
+    if (const int statusError = file.status(status))
+        throwIo(path, statusError);
+    if (!status.regular)
+        throw RunError(Failure::kNotRegularFile, path);
+    if (const int lockError = file.tryLock()) {
+        if (lockError == platform::kErrorLockHeld)
+            throw RunError(Failure::kScriptInUse, path);
+        throwIo(path, lockError);
+    }
+    if (!buffer_)
+        buffer_ = std::make_unique<char[]>(kBufferAllocation);
+    file_ = std::move(file);
+    name_ = path;
+    used_ = 0;
+}
+
+std::int64_t TextWriter::size() const {
+    platform::FileStatus status;
+    if (const int error = file_.status(status))
+        throwIo(name_, error);
+    return status.size;
+}
+
+void TextWriter::readAt(char* out, std::size_t size, std::int64_t offset) const {
+    const platform::ReadResult read = file_.readAt(out, size, offset);
+    if (read.error != 0)
+        throwIo(name_, read.error);
+    if (read.bytes != size)
+        throwIo(name_, platform::kErrorIo);
+}
+
+void TextWriter::cutTo(std::int64_t length) {
+    if (const int error = file_.truncate(length))
+        throwIo(name_, error);
+}
+
+void TextWriter::cutAtCtrlZ() {
+    const std::int64_t end = size();
+    const std::int64_t window = std::min<std::int64_t>(end, kCtrlZWindow);
+    if (window <= 0)
+        return;
+    char tail[kCtrlZWindow];
+    readAt(tail, static_cast<std::size_t>(window), end - window);
+    if (const auto* z =
+            static_cast<const char*>(std::memchr(tail, kCtrlZ, static_cast<std::size_t>(window))))
+        cutTo(end - window + (z - tail));
+}
+
+void TextWriter::sync() {
+    flush();
+    if (const int error = file_.sync())
+        throwWrite(name_, error);
+}
+
 void TextWriter::create(const std::filesystem::path& path) {
     discardAndClose();
     platform::File file;

@@ -183,6 +183,24 @@ class TextWriter {
     // RunError (Failure::kInputOutput).
     void openDiscarding();
 
+    // Opens the file for one run: created when it does not exist, every write
+    // going to its end (O_APPEND), and locked until close, so that no other
+    // run writes into it meanwhile. Nothing of it is cut. Throws RunError:
+    // Failure::kScriptInUse when another open file holds the lock,
+    // Failure::kInputOutput for anything else.
+    void openLocked(const std::filesystem::path& path);
+    // The file's length now, buffered lines not counted. Throws kInputOutput.
+    std::int64_t size() const;
+    // Reads size bytes at offset (all of them, or throws kInputOutput).
+    void readAt(char* out, std::size_t size, std::int64_t offset) const;
+    // Cuts the file to length bytes. Throws kInputOutput.
+    void cutTo(std::int64_t length);
+    // Cuts the file at the first Ctrl-Z in its last 128 bytes, if any.
+    void cutAtCtrlZ();
+    // Flushes and waits until everything written has reached the disk.
+    // Throws RunError (Failure::kScriptWriteFailed).
+    void sync();
+
     bool isOpen() const { return file_.isOpen(); }
     const std::filesystem::path& name() const { return name_; }
 

@@ -78,10 +78,20 @@ TEST(ForwardingHistory, KeepsKeysAndScriptStateOnlyWhenCommitted) {
         EXPECT_TRUE(history.add(second));
         // Not committed: the history stays as the first run left it.
     }
+    {
+        ForwardingHistory history(file);
+        EXPECT_EQ(*history.committedScript(), (CommittedScript{120, 120, 77}));
+        EXPECT_TRUE(history.contains(first));
+        EXPECT_FALSE(history.contains(second));
+        // A run that has begun to append, and ends without its commit.
+        history.recordRunStart({130, 130, 78});
+        EXPECT_TRUE(history.add(second));
+    }
     ForwardingHistory history(file);
-    EXPECT_EQ(*history.committedScript(), (CommittedScript{120, 120, 77}));
-    EXPECT_TRUE(history.contains(first));
+    EXPECT_EQ(*history.committedScript(), (CommittedScript{130, 130, 78, true}));
     EXPECT_FALSE(history.contains(second));
+    history.commit({200, 130, 79});
+    EXPECT_FALSE(history.committedScript()->runInProgress);
 }
 
 // Enough keys, over several runs, that blocks are split, put aside and read
@@ -118,7 +128,7 @@ TEST(ForwardingHistory, AnswersAsASetOverManyRunsAndBlocks) {
             if (i % 100 == 0)
                 absent.push_back(KeyOf(message(static_cast<std::int16_t>(random() % 32), -7)));
         }
-        history.commit({run, 0, 0});
+        history.commit({run, 0, 0, false});
     }
     ForwardingHistory history(file);
     std::size_t found = 0;
