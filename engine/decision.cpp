@@ -111,7 +111,7 @@ bool DirectiveEvaluation::originAllowsForwarding(std::string_view line) const {
 }
 
 Decision Decide(const ForwardingRules& rules, const MessageHeader& header, MessageScanner& scanner,
-                std::vector<FixedString<80>>& kept) {
+                KeptDirectives& kept) {
     kept.clear();
     if (!rules.passesBoardFilter(header.board))
         return {Fate::kBoardNotMapped, {}};
@@ -122,7 +122,7 @@ Decision Decide(const ForwardingRules& rules, const MessageHeader& header, Messa
         if (taken.step == DirectiveEvaluation::Step::kMalformedOriginLine)
             throw RunError(Failure::kBadOriginLine, scanner.logPath(), line->lineNo);
         if (taken.keep)
-            kept.emplace_back(line->text);
+            kept.add(line->text);
         if (taken.step == DirectiveEvaluation::Step::kStop)
             break;
     }

@@ -7,6 +7,7 @@
 #include "fixed_string.h"
 #include "forwarding_rules.h"
 #include "message_fate.h"
+#include "kept_directives.h"
 #include "message_scanner.h"
 
 namespace kuravel {
@@ -67,6 +68,6 @@ struct Decision {
 // (Failure::kBadOriginLine) for a directive line that is no keyword and no
 // origin line of the form we write.
 Decision Decide(const ForwardingRules& rules, const MessageHeader& header, MessageScanner& scanner,
-                std::vector<FixedString<80>>& kept);
+                KeptDirectives& kept);
 
 }  // namespace kuravel

@@ -21,7 +21,7 @@ MessageOutcome OutcomeOf(const MessageHeader& header, Fate fate, const EntryAddr
 
 std::optional<MessageToForward> FindMessageToForward(MessageScanner& scanner,
                                                      const ForwardingRules& rules,
-                                                     std::vector<FixedString<80>>& kept,
+                                                     KeptDirectives& kept,
                                                      RunObserver& observer) {
     while (!scanner.atEnd()) {
         const std::optional<FoundMessage> message = scanner.nextMessage();
@@ -45,7 +45,7 @@ std::int64_t ForwardLog(LogReader& log, const ForwardingRules& rules, ScriptWrit
                         RunObserver& observer) {
     std::int64_t forwarded = 0;
     MessageScanner scanner(log);
-    std::vector<FixedString<80>> kept;  // the directive lines of the message at hand
+    KeptDirectives kept;  // the directive lines of the message at hand
     while (const std::optional<MessageToForward> message =
                FindMessageToForward(scanner, rules, kept, observer)) {
         ++forwarded;

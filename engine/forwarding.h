@@ -30,7 +30,7 @@ struct MessageToForward {
 // returned is left for the caller to tell.
 std::optional<MessageToForward> FindMessageToForward(MessageScanner& scanner,
                                                      const ForwardingRules& rules,
-                                                     std::vector<FixedString<80>>& kept,
+                                                     KeptDirectives& kept,
                                                      RunObserver& observer);
 
 // Walks the log from its first line to its end and writes every message that

@@ -134,8 +134,7 @@ KURAVEL_NOINLINE void ScriptWriter::write(const Entry& entry, MessageScanner& bo
     const EntryAddress address = addressOf(entry.header, entry.mail);
     language_.writeOpening(out_,
                            {address.mail, address.board, address.recipient, entry.header.subject});
-    for (const auto& directive : entry.directiveLines)
-        out_.writeLine(directive);
+    entry.directiveLines.forEach([this](std::string_view directive) { out_.writeLine(directive); });
     out_.writeLine(BuildOriginLine(rules_, entry.header));
     out_.writeLine("");
     copyBody(body);

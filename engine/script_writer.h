@@ -8,6 +8,7 @@
 #include "decision.h"
 #include "fixed_string.h"
 #include "forwarding_rules.h"
+#include "kept_directives.h"
 #include "message_scanner.h"
 #include "run.h"
 #include "text_file.h"
@@ -38,7 +39,7 @@ const ScriptLanguage& ScriptLanguageOf(ScriptFormat format);
 struct Entry {
     const MessageHeader& header;
     const MailDirective& mail;
-    std::span<const FixedString<80>> directiveLines;  // upper-cased, as kept
+    const KeptDirectives& directiveLines;  // upper-cased, as kept
 };
 
 // Where an entry goes on the destination net.

@@ -240,23 +240,34 @@ TEST_F(DecisionTest, BoardFilterFindsSourceBoardsAtEveryPlace) {
     }
 }
 
+// More lines than are held in memory: the rest are kept in a temporary file.
 TEST_F(DecisionTest, EveryLineOfALongBlockIsEvaluatedAndKept) {
     Lines body;
-    for (int i = 0; i < 150; ++i)
+    for (int i = 0; i < 600; ++i)
         body.push_back("%%%%% AREA PLACE" + std::to_string(i));
     body.push_back("%%%%% AREA TOKYO");
     body.push_back("Hi");
     fields.nameLine1 = "JAPAN ";
-    ASSERT_TRUE(evaluate(body));  // addressed only by the 151st line
-    ASSERT_EQ(kept.size(), 151u);
+    ASSERT_TRUE(evaluate(body));  // addressed only by the 601st line
+    ASSERT_EQ(kept.size(), 601u);
     EXPECT_EQ(kept[0], "%%%%% AREA PLACE0");
-    EXPECT_EQ(kept[149], "%%%%% AREA PLACE149");
-    EXPECT_EQ(kept[150], "%%%%% AREA TOKYO");
+    EXPECT_EQ(kept[599], "%%%%% AREA PLACE599");
+    EXPECT_EQ(kept[600], "%%%%% AREA TOKYO");
+    const Lines all = keptLines();
+    ASSERT_EQ(all.size(), 601u);
+    EXPECT_EQ(all[300], "%%%%% AREA PLACE300");
 
-    body[140] = "%%%%% EXCEPT NETB";
-    EXPECT_FALSE(evaluate(body));
+    Lines shorter = body;
+    shorter[140] = "%%%%% EXCEPT NETB";
+    EXPECT_FALSE(evaluate(shorter));
     EXPECT_EQ(kept.size(), 141u);
     EXPECT_EQ(current(), "%%%%% AREA PLACE141");
+
+    body[400] = "%%%%% AREA OTHER";
+    ASSERT_TRUE(evaluate(body));
+    ASSERT_EQ(kept.size(), 601u);
+    EXPECT_EQ(kept[400], "%%%%% AREA OTHER");
+    EXPECT_EQ(kept[401], "%%%%% AREA PLACE401");
 }
 
 TEST_F(DecisionTest, StoredLinesAreCutToEightyCharacters) {

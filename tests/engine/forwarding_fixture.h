@@ -114,8 +114,7 @@ class ForwardingTest : public ::testing::Test {
     }
     std::vector<std::string> keptLines() const {
         std::vector<std::string> lines;
-        for (const auto& line : kept)
-            lines.push_back(line.str());
+        kept.forEach([&lines](std::string_view line) { lines.emplace_back(line); });
         return lines;
     }
 
@@ -136,7 +135,7 @@ class ForwardingTest : public ::testing::Test {
     TempDir dir;
     RecordingHost host;
     ForwardingRules::Fields fields;
-    std::vector<FixedString<80>> kept;
+    KeptDirectives kept;
     TextWriter script;
 
   private:
