@@ -8,8 +8,8 @@
 #include <emmintrin.h>
 #endif
 
-#include "sjis.h"
 #include "script_texts.h"
+#include "sjis.h"
 
 namespace kuravel {
 

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "inline_hints.h"
+#include "origin_line.h"
+#include "script_guards.h"
 #include "script_texts.h"
 #include "text_routines.h"
 
@@ -83,28 +85,6 @@ class Ktxktbbs : public ScriptLanguage {
     }
 };
 
-// A body line that a host takes as the end of the text would end the posting
-// early and hand the lines behind it to the host as commands. A blank in
-// front keeps it text. Such a line is 1 to 4 bytes long: one test decides
-// nearly every line, the empty ones too.
-KURAVEL_NOINLINE bool isBodyEndMark(std::string_view line) {
-    return line == texts::kBodyEndSlashes || line == texts::kBodyEndDot ||
-           line == texts::kBodyEndDots || line == texts::kBodyEndWideSlashes;
-}
-
-bool endsTextOnHost(std::string_view line) {
-    static_assert(std::max({texts::kBodyEndSlashes.size(), texts::kBodyEndDot.size(),
-                            texts::kBodyEndDots.size(), texts::kBodyEndWideSlashes.size()}) <= 4);
-    return line.size() - 1 < 4 && isBodyEndMark(line);
-}
-
-// A body line that endsTextOnHost, with the blank in front.
-KURAVEL_NOINLINE void writeGuardedBodyLine(TextWriter& out, std::string_view line) {
-    FixedString<8> guarded(" ");
-    guarded.append(line);
-    out.writeLine(guarded);
-}
-
 }  // namespace
 
 const ScriptLanguage& ScriptLanguageOf(ScriptFormat format) {
@@ -126,15 +106,26 @@ const ScriptLanguage& ScriptLanguageOf(ScriptFormat format) {
 }
 
 ScriptWriter::ScriptWriter(TextWriter& out, const ForwardingRules& rules, ScriptFormat format)
-    : out_(out), rules_(rules), language_(ScriptLanguageOf(format)) {}
+    : out_(out), rules_(rules), format_(format), language_(ScriptLanguageOf(format)) {}
+
+bool ScriptWriter::isMail(const Entry& entry) const {
+    return entry.mail.given && rules_.mailId() != kNoMailId;
+}
+
+bool ScriptWriter::refuses(const Entry& entry) const {
+    if (!isMail(entry))
+        return false;
+    return !IsPlainWord(recipient(entry.mail)) ||
+           (!entry.mail.net.empty() && !IsPlainWord(entry.mail.net));
+}
 
 // Not inlined into the run's loop: compiled there, it crowds the loop that
 // passes over the lines between messages, and the run takes more instructions.
 KURAVEL_NOINLINE void ScriptWriter::write(const Entry& entry, MessageScanner& body) {
     const EntryAddress address = addressOf(entry.header, entry.mail);
-    language_.writeOpening(out_,
-                           {address.mail, address.board, address.recipient, entry.header.subject});
-    entry.directiveLines.forEach([this](std::string_view directive) { out_.writeLine(directive); });
+    const std::string subject = GuardSubject(format_, entry.header.subject);
+    language_.writeOpening(out_, {address.mail, address.board, address.recipient, subject});
+    entry.directiveLines.forEach([this](std::string_view directive) { writeGuarded(directive); });
     out_.writeLine(BuildOriginLine(rules_, entry.header));
     out_.writeLine("");
     copyBody(body);
@@ -162,7 +153,7 @@ FixedString<8> ScriptWriter::recipient(const MailDirective& mail) const {
         for (const auto& option : rules_.mailOptions()) {
             if (option.view().find(mail.net.view()) != std::string_view::npos) {
                 int pos = 1;
-                return ShortText(NextWord(PaddedLine::inBuffer(option), pos));
+                return ShortText(CutWhole(NextWord(PaddedLine::inBuffer(option), pos), 8));
             }
         }
     }
@@ -180,58 +171,23 @@ void ScriptWriter::copyBody(MessageScanner& body) {
         }
         for (; heldEmptyLines > 0; --heldEmptyLines)
             out_.writeLine("");
-        if (endsTextOnHost(*line)) [[unlikely]]
-            writeGuardedBodyLine(out_, *line);
+        if (LineNeedsGuard(format_, *line)) [[unlikely]]
+            out_.writeLine(GuardLine(format_, *line));
         else
             out_.writePaddedLine(*line);
     }
 }
 
+void ScriptWriter::writeGuarded(std::string_view line) {
+    if (LineNeedsGuard(format_, line))
+        out_.writeLine(GuardLine(format_, line));
+    else
+        out_.writeLine(line);
+}
+
 FixedString<80> BuildOriginLine(const ForwardingRules& rules, const MessageHeader& header) {
-    // The same line as appending "%%%%% ", PadToWidth(sourceId, 8),
-    // PadToWidth(sender, 8), " > ", PadToWidth(destId, 8), " [",
-    // ZeroPad(board, 2), " ", ZeroPad(number, 4), " ", the date and "]",
-    // written straight into the result. It is at most 64 bytes long, so
-    // nothing is ever cut.
-    FixedString<80> line;
-    char* const start = line.data();
-    char* out = start;
-    auto put = [&out](std::string_view text) {
-        std::memcpy(out, text.data(), text.size());
-        out += text.size();
-    };
-    auto putId = [&out](std::string_view id) {
-        const std::size_t n = std::min(id.size(), kIdWidth);
-        std::memcpy(out, id.data(), n);
-        std::memset(out + n, ' ', kIdWidth - n);
-        out += kIdWidth;
-    };
-    auto putNumber = [&out, &put](std::int16_t value, std::size_t width) {
-        // value + 10000 has four digits or more for every value from -9000
-        // up: its last `width` digits are the field. ZeroPad does the rest.
-        int rest = static_cast<int>(value) + 10000;
-        if (rest < 1000) {
-            put(ZeroPad(value, static_cast<int>(width)));
-            return;
-        }
-        for (std::size_t i = width; i > 0; --i, rest /= 10)
-            out[i - 1] = static_cast<char>('0' + rest % 10);
-        out += width;
-    };
-    put("%%%%% ");
-    putId(rules.sourceId());
-    putId(header.sender);
-    put(" > ");
-    putId(rules.destId());
-    put(" [");
-    putNumber(header.board, 2);
-    put(" ");
-    putNumber(header.number, 4);
-    put(" ");
-    put(header.date);
-    put("]");
-    line.setSize(static_cast<std::size_t>(out - start));
-    return line;
+    return BuildOriginLine(OriginFields{rules.sourceId(), header.sender, rules.destId(),
+                                        header.board, header.number, header.date});
 }
 
 FixedString<80> PadToWidth(std::string_view text, std::size_t width) {

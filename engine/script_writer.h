@@ -52,11 +52,18 @@ struct EntryAddress {
 // Writes forwarded messages to the upload script: the opening commands, the
 // message's directive lines, a new origin line, an empty line, the body as
 // the scanner gives it up to the output that ends it, and the closing lines.
-// A failed write throws RunError (Failure::kScriptWriteFailed).
+// Every text of the message passes the guards of script_guards.h on its way,
+// so that nothing in it reads as a command of the format. A failed write
+// throws RunError (Failure::kScriptWriteFailed).
 class ScriptWriter {
   public:
     ScriptWriter(TextWriter& out, const ForwardingRules& rules, ScriptFormat format);
 
+    // Whether the entry would be a mail whose recipient, or the net ID it
+    // names, is not a plain word (a separator or a control byte in it): it
+    // cannot be written as one, and is not written at all.
+    bool refuses(const Entry& entry) const;
+    // Writes an entry that refuses() does not refuse.
     void write(const Entry& entry, MessageScanner& body);
 
     // Where write() sends a message: the board it is posted on, or the
@@ -64,18 +71,21 @@ class ScriptWriter {
     EntryAddress addressOf(const MessageHeader& header, const MailDirective& mail) const;
 
   private:
+    bool isMail(const Entry& entry) const;
+    void writeGuarded(std::string_view line);
     void copyBody(MessageScanner& body);
     FixedString<8> recipient(const MailDirective& mail) const;
 
     TextWriter& out_;
     const ForwardingRules& rules_;
+    const ScriptFormat format_;
     const ScriptLanguage& language_;
 };
 
-// The origin line of a message: "%%%%% ", the source net ID and the sender
-// each filled to 8 characters, " > ", the destination net ID filled to 8,
-// " [", the source board in 2 and the message number in 4 digits, the date
-// and "]".
+// The origin line of a message (origin_line.h): "%%%%% ", the source net ID
+// and the sender each filled to 8 characters, " > ", the destination net ID
+// filled to 8, " [", the source board in 2 and the message number in 4
+// digits, the date filled to 17 and "]".
 FixedString<80> BuildOriginLine(const ForwardingRules& rules, const MessageHeader& header);
 
 // The text cut or filled with blanks to width characters (at most 80).

@@ -139,9 +139,11 @@ TEST(OriginLine, Layout) {
          "%%%%% ABCDEFGHUSER0001 > NETB     [05 1234 96/05/12 21:34:56]"},
         {"NETA", "USER0007", "NETB", 0, 0, "96/05/13 08:02:10",
          "%%%%% NETA    USER0007 > NETB     [00 0000 96/05/13 08:02:10]"},
+        // A short date is filled to 17 columns: the next net's run takes
+        // only lines of 61 characters or more as origin lines.
         {"NETA", "U", "NETB", 123, 32767, "96/05/12 2",
-         "%%%%% NETA    U        > NETB     [23 2767 96/05/12 2]"},
-        {"", "", "", -1, -1, "", "%%%%%                  >          [99 9999 ]"},
+         "%%%%% NETA    U        > NETB     [23 2767 96/05/12 2       ]"},
+        {"", "", "", -1, -1, "", "%%%%%                  >          [99 9999                  ]"},
     };
     auto originLine = [](std::string_view sourceId, std::string_view destId,
                          const MessageHeader& header) {
@@ -233,9 +235,14 @@ TEST_F(ScriptWriterTest, BodyCopy) {
          {"//", ".", "..", std::string(texts::kBodyEndWideSlashes), "x", kMenu, "LAST"},
          {" //", " .", " ..", " " + std::string(texts::kBodyEndWideSlashes), "x"},
          kMenu},
+        // "S" is WTERM's closing command; "@" and "*" are other formats'.
+        {"BlankBeforeTheFormatsOwnCommands",
+         {"S", "s", "EW5;x;Y", kMenu, "LAST"},
+         {" S", " s", " EW5;x;Y"},
+         kMenu},
         {"OtherLinesUnchanged",
-         {" //", "///", "...", "./", "// x", "S", "@", "*", kMenu, "LAST"},
-         {" //", "///", "...", "./", "// x", "S", "@", "*"},
+         {" //", "///", "...", "./", "// x", "Sure", "@", "*", "EMERGENCY", kMenu, "LAST"},
+         {" //", "///", "...", "./", "// x", "Sure", "@", "*", "EMERGENCY"},
          kMenu},
     };
     for (const auto& c : cases) {

@@ -61,7 +61,7 @@ class FaultTest : public ProgramTest {
     void aLogThatCannotBeReadIsReportedAndTheProgramGoesOn_data() {
         QTest::addColumn<QString>("log");  // relative: a folder made in the program's folder
         QTest::addColumn<QString>("reason");
-        QTest::newRow("folder") << "LOGS" << shownText("フォルダです (Is a directory)");
+        QTest::newRow("folder") << "LOGS" << shownText("通常のファイルではありません");
         // Opens and measures, but the first read fails: memory at address 0.
         QTest::newRow("read error")
             << "/proc/self/mem" << shownText("入出力エラーが起きました (Input/output error)");
@@ -175,7 +175,11 @@ class FaultTest : public ProgramTest {
         QCOMPARE(result, kOneForwarded);
         const std::string script = readBytes(folder->path("OUT.PAD"));
         QVERIFY2(script.starts_with("EW12;" + subject + ";Y\r\n"), script.c_str());
-        QVERIFY2(script.find("\r\n" + body + "\r\n") != std::string::npos, script.c_str());
+        // The lead byte at the end of the body line is dropped: a Shift-JIS
+        // reader of the script would pair it with the CR behind it.
+        QVERIFY2(
+            script.find("\r\n" + body.substr(0, body.size() - 1) + "\r\n") != std::string::npos,
+            script.c_str());
 
         // The second destination's data file is missing: its name shows in
         // the message, its script path in the status window.
