@@ -21,8 +21,7 @@ MessageOutcome OutcomeOf(const MessageHeader& header, Fate fate, const EntryAddr
 
 std::optional<MessageToForward> FindMessageToForward(MessageScanner& scanner,
                                                      const ForwardingRules& rules,
-                                                     KeptDirectives& kept,
-                                                     RunObserver& observer) {
+                                                     KeptDirectives& kept, RunObserver& observer) {
     while (!scanner.atEnd()) {
         const std::optional<FoundMessage> message = scanner.nextMessage();
         if (!message)
@@ -41,19 +40,46 @@ std::optional<MessageToForward> FindMessageToForward(MessageScanner& scanner,
     return std::nullopt;
 }
 
-std::int64_t ForwardLog(LogReader& log, const ForwardingRules& rules, ScriptWriter& writer,
-                        RunObserver& observer) {
-    std::int64_t forwarded = 0;
+ForwardCounts ForwardLog(LogReader& log, const ForwardingRules& rules, ScriptWriter& writer,
+                         RunObserver& observer, EntryGate& gate) {
+    ForwardCounts counts;
     MessageScanner scanner(log);
     KeptDirectives kept;  // the directive lines of the message at hand
-    while (const std::optional<MessageToForward> message =
-               FindMessageToForward(scanner, rules, kept, observer)) {
-        ++forwarded;
+    for (;;) {
+        if (!gate.goOn()) {
+            counts.stopped = !scanner.atEnd();
+            break;
+        }
+        const std::optional<MessageToForward> message =
+            FindMessageToForward(scanner, rules, kept, observer);
+        if (!message)
+            break;
+        // The body of a message not written is passed over by the search
+        // for the next one, as that of a message not forwarded is.
+        const Entry entry{message->header, message->mail, kept};
         const EntryAddress address = writer.addressOf(message->header, message->mail);
-        observer.messageDecided(OutcomeOf(message->header, Fate::kForwarded, &address));
-        writer.write({message->header, message->mail, kept}, scanner);
+        if (writer.refuses(entry)) {
+            ++counts.refusedRecipient;
+            observer.messageDecided(OutcomeOf(message->header, Fate::kRefused, nullptr));
+        } else if (!gate.admit(*message)) {
+            ++counts.leftOut;
+            observer.messageDecided(OutcomeOf(message->header, Fate::kAlreadyForwarded, nullptr));
+        } else {
+            ++counts.forwarded;
+            observer.messageDecided(OutcomeOf(message->header, Fate::kForwarded, &address));
+            writer.write(entry, scanner);
+        }
     }
-    return forwarded;
+    return counts;
+}
+
+std::int64_t ForwardLog(LogReader& log, const ForwardingRules& rules, ScriptWriter& writer,
+                        RunObserver& observer) {
+    class AdmitAll : public EntryGate {
+        bool goOn() override { return true; }
+        bool admit(const MessageToForward&) override { return true; }
+    } all;
+    return ForwardLog(log, rules, writer, observer, all).forwarded;
 }
 
 }  // namespace kuravel

@@ -30,16 +30,36 @@ struct MessageToForward {
 // returned is left for the caller to tell.
 std::optional<MessageToForward> FindMessageToForward(MessageScanner& scanner,
                                                      const ForwardingRules& rules,
-                                                     KeptDirectives& kept,
-                                                     RunObserver& observer);
-
-// Walks the log from its first line to its end and writes every message that
-// goes to the destination, telling the observer of every message found.
-// Returns the number written.
-std::int64_t ForwardLog(LogReader& log, const ForwardingRules& rules, ScriptWriter& writer,
-                        RunObserver& observer);
+                                                     KeptDirectives& kept, RunObserver& observer);
 
 // A message header and its fate, as the observer hears of them.
 MessageOutcome OutcomeOf(const MessageHeader& header, Fate fate, const EntryAddress* address);
+
+// What the run loop asks before each entry.
+class EntryGate {
+  public:
+    virtual ~EntryGate() = default;
+    // Asked at every entry boundary: false ends the walk there.
+    virtual bool goOn() = 0;
+    // Asked for each message that goes to the destination and can be
+    // written: false leaves it out.
+    virtual bool admit(const MessageToForward& message) = 0;
+};
+
+struct ForwardCounts {
+    std::int64_t forwarded = 0;         // entries written
+    std::int64_t leftOut = 0;           // messages the gate did not admit
+    std::int64_t refusedRecipient = 0;  // mails the writer cannot write (ScriptWriter::refuses)
+    bool stopped = false;               // the gate ended the walk before the log's end
+};
+
+// Walks the log from its first line to its end, or until the gate says to
+// stop, and writes every message that goes to the destination and that the
+// gate admits, telling the observer of every message found.
+ForwardCounts ForwardLog(LogReader& log, const ForwardingRules& rules, ScriptWriter& writer,
+                         RunObserver& observer, EntryGate& gate);
+// The same with every message admitted; the number written.
+std::int64_t ForwardLog(LogReader& log, const ForwardingRules& rules, ScriptWriter& writer,
+                        RunObserver& observer);
 
 }  // namespace kuravel

@@ -5,10 +5,12 @@
 
 #include "errors.h"
 #include "forwarding.h"
+#include "forwarding_history.h"
 #include "forwarding_rules.h"
 #include "log_encoding.h"
 #include "log_reader.h"
 #include "message_scanner.h"
+#include "run_files.h"
 #include "script_writer.h"
 #include "text_file.h"
 
@@ -19,12 +21,65 @@ namespace {
 // The names of the formats, by their codes.
 constexpr std::array<std::string_view, 4> kFormatNames = {"WTERM", "XTERM", "KTap", "KTXKTBBS"};
 
-// Opens the script for appending; only a script that does not exist yet is
-// created: an existing one that cannot be opened for appending is an error
-// and keeps its contents.
-void openScript(TextWriter& script, const std::filesystem::path& path) {
-    if (!script.openAppend(path))
-        script.create(path);
+// The history's answer for each message, and the observer's at each entry
+// boundary.
+class HistoryGate : public EntryGate {
+  public:
+    // No history: every message is admitted (a dry run).
+    HistoryGate(ForwardingHistory* history, const ForwardingRules& rules, RunObserver& observer,
+                bool resend)
+        : history_(history), rules_(rules), observer_(observer), resend_(resend) {}
+
+    bool goOn() override {
+        stop_ = observer_.stopRequested();
+        return stop_ == RunObserver::Stop::kNone;
+    }
+
+    // Every message written is recorded; one recorded before is left out
+    // unless the run resends.
+    bool admit(const MessageToForward& message) override {
+        if (history_ == nullptr)
+            return true;
+        const MessageHeader& h = message.header;
+        const HistoryKey key = KeyOf(
+            {rules_.sourceId(), rules_.destId(), h.board, h.number, h.sender, h.date, h.subject});
+        return history_->add(key) || resend_;
+    }
+
+    RunObserver::Stop stop() const { return stop_; }
+
+  private:
+    ForwardingHistory* history_;
+    const ForwardingRules& rules_;
+    RunObserver& observer_;
+    const bool resend_;
+    RunObserver::Stop stop_ = RunObserver::Stop::kNone;
+};
+
+Failure FailureOf(RunObserver::Stop stop) {
+    switch (stop) {
+        case RunObserver::Stop::kHangUp:
+            return Failure::kStoppedByHangUp;
+        case RunObserver::Stop::kTerminate:
+            return Failure::kStoppedByTerminate;
+        case RunObserver::Stop::kInterrupt:
+        case RunObserver::Stop::kNone:
+            break;
+    }
+    return Failure::kStoppedByInterrupt;
+}
+
+// The entries on the disk first, then the history that records them: the
+// other way round, a loss of power could leave recorded messages that the
+// script does not hold.
+void finish(TextWriter& script, std::optional<ForwardingHistory>& history) {
+    if (!history) {
+        script.close();
+        return;
+    }
+    script.sync();
+    history->commit(RecordableState(script));
+    script.close();
 }
 
 }  // namespace
@@ -48,6 +103,9 @@ std::optional<ScriptFormat> ScriptFormatOfCode(int code) {
 }
 
 RunResult Run(const RunSettings& settings, RunObserver& observer) {
+    // Nothing is opened, and the script is not touched, before the inputs
+    // have passed their checks, the data file has loaded and the log is open.
+    CheckRunFiles(settings);
     // Nothing to measure without a log; the run then reads no log at all.
     const std::int64_t logSize = settings.logFile.empty() ? 0 : fileSize(settings.logFile);
     RunResult result;
@@ -58,37 +116,61 @@ RunResult Run(const RunSettings& settings, RunObserver& observer) {
         result.logEncoding == TextEncoding::kUtf8 ? settings.utf8Converter : nullptr;
     if (result.logEncoding == TextEncoding::kUtf8 && logConverter == nullptr)
         throw std::logic_error("a UTF-8 log needs RunSettings::utf8Converter");
+    const ForwardingRules rules = ForwardingRules::Load(settings.dataFile, settings.utf8Converter);
+    std::optional<LogReader> log;
+    if (!settings.logFile.empty())
+        log.emplace(settings.logFile, logSize, observer, MessageScanner::HeaderFirstBytes(),
+                    logConverter);
 
     TextWriter script;
-    if (settings.dryRun)
+    // A dry run touches neither the script nor its history.
+    std::optional<ForwardingHistory> history;
+    if (settings.dryRun) {
         script.openDiscarding();
-    else
-        openScript(script, settings.scriptFile);
+    } else {
+        script.openLocked(settings.scriptFile);
+        history.emplace(ForwardingHistory::PathFor(settings.scriptFile));
+        result.scriptChangedSinceLastRun = CutBackToRecorded(script, history->committedScript());
+        history->recordRunStart(RecordableState(script));
+    }
+
+    RunObserver::Stop stop = RunObserver::Stop::kNone;
     int progress = 0;
     try {
-        const ForwardingRules rules =
-            ForwardingRules::Load(settings.dataFile, settings.utf8Converter);
-        if (!settings.logFile.empty()) {
-            LogReader log(settings.logFile, logSize, observer, MessageScanner::HeaderFirstBytes(),
-                          logConverter);
+        if (log) {
             ScriptWriter writer(script, rules, settings.format);
-            result.forwarded = ForwardLog(log, rules, writer, observer);
-            result.replacedCharacters = log.replacedCharacters();
-            progress = log.progress();
+            HistoryGate gate(history ? &*history : nullptr, rules, observer, settings.resend);
+            const ForwardCounts counts = ForwardLog(*log, rules, writer, observer, gate);
+            result.forwarded = counts.forwarded;
+            result.leftOutAsForwarded = counts.leftOut;
+            result.refusedRecipient = counts.refusedRecipient;
+            result.replacedCharacters = log->replacedCharacters();
+            if (counts.stopped)
+                stop = gate.stop();
+            progress = log->progress();
         }
     } catch (const RunError& e) {
-        // What reached the script stays. After a failed write the rest of
-        // the buffer cannot reach it either; otherwise it is written out.
-        if (e.failure() == Failure::kScriptWriteFailed)
+        if (e.failure() == Failure::kScriptWriteFailed) {
+            // The rest of the buffer cannot reach the script either. The
+            // history keeps saying that this run did not finish, so the next
+            // run cuts off whatever of it reached the script.
             script.discardAndClose();
-        else
-            script.close();
+            throw;
+        }
+        // A fault in the log: the entries before it stay, and are recorded.
+        try {
+            finish(script, history);
+        } catch (...) {
+            script.discardAndClose();
+        }
         throw;
     } catch (...) {
-        script.close();
+        script.discardAndClose();
         throw;
     }
-    script.close();
+    finish(script, history);
+    if (stop != RunObserver::Stop::kNone)
+        throw RunError(FailureOf(stop), settings.scriptFile);
     if (progress != 100)
         observer.progress(100);
     return result;

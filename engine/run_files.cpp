@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "errors.h"
+#include "platform_file.h"
 
 namespace kuravel {
 
@@ -39,6 +40,13 @@ std::uint64_t tailDigestOf(const TextWriter& script, std::int64_t length, std::i
 }  // namespace
 
 void CheckRunFiles(const RunSettings& settings) {
+    if (settings.scriptFile.empty() && !settings.dryRun) {
+        // No destination was found: no script to write. The system says why
+        // a file of no name cannot be opened.
+        platform::File none;
+        throw RunError(Failure::kInputOutput, settings.scriptFile, 0,
+                       none.open(settings.scriptFile, platform::OpenMode::kRead));
+    }
     checkRegular(settings.dataFile);
     checkRegular(settings.logFile);
     const std::filesystem::path history = ForwardingHistory::PathFor(settings.scriptFile);

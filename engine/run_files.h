@@ -13,8 +13,9 @@ namespace kuravel {
 // Before any file is opened: the log and the data file must be regular files
 // (a pipe or a device would keep the run waiting or never end), and neither
 // they nor the script's history may be the script itself. Names that do not
-// exist are left to the opening that follows. Throws RunError
-// (Failure::kNotRegularFile, Failure::kSameFile).
+// exist are left to the opening that follows; a script of no name is refused
+// here. Throws RunError (Failure::kNotRegularFile, Failure::kSameFile,
+// Failure::kInputOutput).
 void CheckRunFiles(const RunSettings& settings);
 
 // The script as the history records it after a run: its length and a digest

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -153,7 +154,18 @@ INSTANTIATE_TEST_SUITE_P(
                                             std::filesystem::create_directory(dir.file("LOG"));
                                             return dir.file("LOG");
                                         },
-                                        "Is a directory"},
+                                        "通常のファイルではありません"},
+                      // Refused at once: opening a pipe would wait for a
+                      // writer, reading a device would never end.
+                      UnreadableLogCase{"fifo",
+                                        [](const test::TempDir& dir) {
+                                            const std::string fifo = dir.file("LOG");
+                                            return ::mkfifo(fifo.c_str(), 0600) == 0 ? fifo : "";
+                                        },
+                                        "通常のファイルではありません"},
+                      UnreadableLogCase{
+                          "device", [](const test::TempDir&) { return std::string("/dev/zero"); },
+                          "通常のファイルではありません"},
                       // Opens and measures, but the first read fails: the
                       // process's memory at address 0.
                       UnreadableLogCase{"read_error",
@@ -178,22 +190,25 @@ std::string boardMessages(int count) {
 }
 
 TEST_F(KuravelRun, AFullDiskExitsWith2AndKeepsEverythingWrittenBefore) {
-    test::FaultFolder disk(dir.path() / "disk", 32 << 10);
+    // Room for the script's history as well.
+    test::FaultFolder disk(dir.path() / "disk", 160 << 10);
     if (!disk.isSmallDisk())
         GTEST_SKIP() << "a small disk is a tmpfs, which only root can mount " << disk.unusable();
     const std::string small = disk.file("out.PAD");
     writeFile(dataFile,
               "KANTO\r\nKANTO\r\nSHUTOKEN\r\nNETA\r\nNETB\r\nNONE\r\n-\r\n3 12\r\n99\r\n");
 
-    // The entries of an earlier run, then what this run appends where there is room.
+    // The entries of an earlier run, then what this run appends where there
+    // is room: the same as on a roomy disk with the same history.
     writeFile(logFile, boardMessages(10));
     ASSERT_EQ(run({"--data", dataFile, "--out", small, logFile}).exitCode, 0);
     const std::string earlier = readFile(small);
     writeFile(script, earlier);
-    writeFile(logFile, boardMessages(1000));
+    std::filesystem::copy_file(small + ".history", script + ".history");
+    writeFile(logFile, boardMessages(2500));
     ASSERT_EQ(run({"--data", dataFile, "--out", script, logFile}).exitCode, 0);
     const std::string roomy = readFile(script);
-    ASSERT_GT(roomy.size(), 64u << 10);
+    ASSERT_GT(roomy.size(), 256u << 10);
 
     const Outcome result = run({"--data", dataFile, "--out", small, logFile});
     EXPECT_EQ(result.exitCode, 2);

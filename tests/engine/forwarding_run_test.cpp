@@ -4,6 +4,7 @@
 
 #include "errors.h"
 #include "forwarding_fixture.h"
+#include "forwarding_history.h"
 #include "run.h"
 #include "script_examples.h"
 
@@ -103,9 +104,11 @@ TEST_F(ForwardingRunTest, MessageGoesOnToANewNetOnly) {
     EXPECT_EQ(forwarded, 0);
 }
 
-TEST_F(ForwardingRunTest, BytesThatAreNoShiftJisPassThroughUnchanged) {
+TEST_F(ForwardingRunTest, BytesThatAreNoShiftJisPassThroughButALeadByteAtTheEnd) {
     // Lone lead bytes, lead bytes before a blank, and bytes that begin no
     // character, in the sender, the subject, a directive line and the body.
+    // Only a lead byte at the end of a text is dropped: a Shift-JIS reader
+    // would pair it with the byte behind it in the script.
     const std::string sender = "US\xfd\xfe\xff\x80\xa0\x81";
     const std::string subject = "\x81\xff\x80\xa0 \xfd\x82";
     const std::string directive = "%%%%% AREA TOKYO \xff\x80\x81";
@@ -115,12 +118,13 @@ TEST_F(ForwardingRunTest, BytesThatAreNoShiftJisPassThroughUnchanged) {
                        "title:" + subject, "----", "", directive},
                       body,
                       {"MAIN (A,C,E,F,H,J) :", "Bye"}}));
-    EXPECT_EQ(script(),
-              test::crlfText(test::joined(
-                  {{"EW7;" + subject + ";Y", directive,
-                    "%%%%% NETA    " + sender + " > NETB     [03 0012 96/05/12 21:34:56]", ""},
-                   body,
-                   {"//", "S"}})));
+    EXPECT_EQ(script(), test::crlfText(test::joined(
+                            {{"EW7;\x81\xff\x80\xa0 \xfd;Y", "%%%%% AREA TOKYO \xff\x80",
+                              "%%%%% NETA    US\xfd\xfe\xff\x80\xa0  > NETB     [03 0012 96/05/12 "
+                              "21:34:56]",
+                              ""},
+                             {"", "\xfd\xfe\xff text \x80\xa0", "\x82 x", "\xa0\x81\x81"},
+                             {"//", "S"}})));
 }
 
 TEST_F(ForwardingRunTest, PrivateMessageWithoutBoardMapGoesToBoardZero) {
@@ -139,6 +143,7 @@ TEST_F(ForwardingRunTest, PrivateMessageWithoutBoardMapGoesToBoardZero) {
     };
     run({"a", "a", "b", "NETA", "NETB", "NONE", "-", "3 7", "99"}, log);
     test::writeFile(scriptPath(), "");
+    std::filesystem::remove(ForwardingHistory::PathFor(scriptPath()));
     run({"a", "a", "b", "NETA", "NETB", "NONE"}, log);
     EXPECT_EQ(test::splitCrlf(script()).at(0), "EW0;Q;Y");
 }
@@ -171,16 +176,19 @@ TEST_F(ForwardingRunTest, BadOriginLineKeepsTheEntriesBefore) {
                        }));
 }
 
-TEST_F(ForwardingRunTest, ScriptOnAFullDeviceEndsTheProgram) {
+// A device has no length for the history to record: refused before a byte
+// is written (a full disk is the command's test, kuravel-run).
+TEST_F(ForwardingRunTest, AScriptThatIsADeviceIsRefused) {
     settings.scriptFile = "/dev/full";
     try {
         run(kNetB, test::exampleLog("%%%%% MAIL TO NETB USER0500"));
         ADD_FAILURE() << "a run on /dev/full succeeded";
     } catch (const RunError& e) {
-        EXPECT_EQ(e.exitCode(), ExitCode::kLogOrScript);
-        EXPECT_EQ(e.failure(), Failure::kScriptWriteFailed);
+        EXPECT_EQ(e.exitCode(), ExitCode::kInputOutput);
+        EXPECT_EQ(e.failure(), Failure::kNotRegularFile);
     }
     EXPECT_EQ(forwarded, -1);
+    EXPECT_FALSE(std::filesystem::exists("/dev/full.history"));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "cp932.h"
 #include "errors.h"
+#include "forwarding_history.h"
 #include "forwarding_fixture.h"
 #include "run.h"
 #include "test_support.h"
@@ -44,11 +45,13 @@ class RealInputs : public ::testing::Test {
         settings.utf8Converter = &converter;
     }
 
-    // A run on these bytes of the log and data file, into a new script.
+    // A run on these bytes of the log and data file, into a new script
+    // with no history.
     RunResult run(const std::string& log, const std::string& data) {
         writeFile(settings.logFile.string(), log);
         writeFile(settings.dataFile.string(), data);
         std::filesystem::remove(settings.scriptFile);
+        std::filesystem::remove(ForwardingHistory::PathFor(settings.scriptFile));
         host.outcomes.clear();
         return kuravel::Run(settings, host);
     }

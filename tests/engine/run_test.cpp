@@ -77,9 +77,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RunTest, AScriptThatCannotBeOpenedIsNotReplaced) {
     std::filesystem::create_directory(script);
-    // The data file is loaded only after the script is open: a missing one
-    // would be the error otherwise.
-    std::filesystem::remove(dataFile);
     try {
         run("a line\r\n");
         ADD_FAILURE() << "the run went on";
@@ -199,7 +196,8 @@ TEST_F(RunTest, ALogItCannotMeasureStopsTheRunBeforeTheScript) {
     EXPECT_FALSE(std::filesystem::exists(script));
 }
 
-TEST_F(RunTest, AMissingDataFileEndsTheRunWithTheScriptKept) {
+// The script is not created, cut or written before the data file has loaded.
+TEST_F(RunTest, AMissingDataFileEndsTheRunBeforeTheScriptIsTouched) {
     std::filesystem::remove(dataFile);
     try {
         run("a line\r\n");
@@ -209,7 +207,7 @@ TEST_F(RunTest, AMissingDataFileEndsTheRunWithTheScriptKept) {
         EXPECT_EQ(e.file(), dataFile);
         EXPECT_EQ(e.exitCode(), ExitCode::kDataFile);
     }
-    EXPECT_TRUE(std::filesystem::exists(script));
+    EXPECT_FALSE(std::filesystem::exists(script));
     EXPECT_TRUE(host.percentages.empty());
 }
 

@@ -142,15 +142,18 @@ class RunTest : public ProgramTest {
         control<QPushButton>(main(), "startButton")->click();
         verifyAnswered(answers);
 
-        QCOMPARE(second.text, first.text);
+        QCOMPARE(first.text, shownText("回送メッセージが 1 個ありました。"));
+        // The message went into the script at the first run: the second
+        // leaves it out and says so.
+        QCOMPARE(second.text, shownText("回送メッセージはありません。\n"
+                                        "回送済みのため除いたメッセージが 1 個ありました。"));
         QVERIFY(second.statusVisible);
         QCOMPARE(second.gauge, 100);
         QVERIFY(!painted.values.isEmpty());
         QVERIFY(painted.values.first() < 100);
-        // Both runs appended their message to the script.
         const std::string script = readBytes(folder->path("OUT.PAD"));
-        QCOMPARE(std::count(script.begin(), script.end(), '\n') % 2, 0);
-        QVERIFY(script.find("EW12;Meeting notes;Y") != script.rfind("EW12;Meeting notes;Y"));
+        QVERIFY(script.find("EW12;Meeting notes;Y") != std::string::npos);
+        QCOMPARE(script.find("EW12;Meeting notes;Y"), script.rfind("EW12;Meeting notes;Y"));
     }
 
     // A net name no destination has, or a destination without its files,
