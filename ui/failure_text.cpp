@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "cp932.h"
+#include "message_texts.h"
 #include "platform_file.h"
 #include "run_messages.h"
 #include "ui_texts.h"
@@ -96,6 +97,14 @@ QString systemReasonText(int errorNumber) {
 }
 
 QString runFailureText(const RunError& error, const RunSettings& settings) {
+    if (error.failure() == Failure::kNotRegularFile &&
+        (error.file() == settings.logFile || error.file() == settings.dataFile)) {
+        // A folder, pipe or device given as an input: the file and the reason.
+        const auto role =
+            error.file() == settings.logFile ? texts::kLogFileRole : texts::kDataFileRole;
+        return fileFailure(role, error.file(), texts::kCannotRead, 0) + QLatin1Char('\n') +
+               shown(texts::kReasonOpen) + shown(kuravel::texts::kNotRegularFile);
+    }
     if (error.failure() != Failure::kInputOutput)
         return QString::fromStdString(ErrorText(error));
     const std::filesystem::path& file = error.file();
