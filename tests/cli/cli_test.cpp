@@ -278,6 +278,11 @@ class Example : public KuravelRun {
         std::filesystem::copy_file(examples / "MIDORI.LOG", log);
         std::filesystem::copy_file(examples / "SAKURA.KVD", data);
     }
+    // The script and its history: the next run starts afresh.
+    void removeScript() const {
+        std::filesystem::remove(pad);
+        std::filesystem::remove(pad + ".history");
+    }
     std::vector<std::string> form(std::vector<std::string> more) const {
         std::vector<std::string> args = {"--data", data, "--out", pad};
         args.insert(args.end(), more.begin(), more.end());
@@ -307,6 +312,7 @@ TEST_F(Example, ReportsEveryMessageToAFileOrStandardOutput) {
 
     // On standard output the report has it to itself; the result goes to
     // standard error.
+    removeScript();
     result = run(form({"--report", "-", log}));
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, kExampleReport);
@@ -331,7 +337,7 @@ TEST_F(Example, ADryRunTouchesNoFileButTheReport) {
     ASSERT_EQ(real.exitCode, 0);
     const std::string written = readFile(pad);
     for (const std::string& before : std::vector<std::string>{"", "EW1;x;Y\r\n//\r\nS\r\n\x1a"}) {
-        std::filesystem::remove(pad);
+        removeScript();
         if (!before.empty())
             writeFile(pad, before);
         const auto folderBefore = std::distance(std::filesystem::directory_iterator(dir.path()),
@@ -355,7 +361,7 @@ TEST_F(Example, ADryRunTouchesNoFileButTheReport) {
 TEST_F(Example, Utf8LogAndDataFileGiveTheShiftJisScript) {
     ASSERT_EQ(run(form({log})).exitCode, 0);
     const std::string expected = readFile(pad);
-    std::filesystem::remove(pad);
+    removeScript();
 
     // What iconv -f CP932 -t UTF-8 and an editor saving with LF make of them.
     std::string utf8Log, utf8Data;
@@ -375,7 +381,7 @@ TEST_F(Example, Utf8LogAndDataFileGiveTheShiftJisScript) {
     EXPECT_EQ(readFile(pad), expected);
 
     // Told to take it as Shift-JIS, the run does, as before.
-    std::filesystem::remove(pad);
+    removeScript();
     EXPECT_EQ(run(form({"--log-encoding", "sjis", log})).out, kThreeForwarded);
     EXPECT_NE(readFile(pad), expected);
 }
