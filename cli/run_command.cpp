@@ -8,6 +8,7 @@
 #include "data_file_check.h"
 #include "data_file_contents.h"
 #include "destination_list.h"
+#include "destination_list_location.h"
 #include "destination_settings.h"
 #include "errors.h"
 #include "message_report.h"
@@ -21,12 +22,13 @@ namespace kuravel::cli {
 
 namespace {
 
-// kuravel.DAT in the folder of the executables: the window program's list file.
+// The window program's list file: kuravel.DAT beside the programs, or in the
+// user's configuration folder where the programs' folder takes no files.
 std::filesystem::path DefaultListFile() {
     std::filesystem::path self;
     if (const int error = platform::executablePath(self))
         throw RunError(Failure::kInputOutput, "kuravel.DAT", 0, error);
-    return self.parent_path() / "kuravel.DAT";
+    return ListFileLocation(self.parent_path() / "kuravel", UserConfigFolder());
 }
 
 // The window program takes a missing list for an empty one, which it will
