@@ -59,7 +59,11 @@ class LargeLog : public ::testing::Test {
 
     // A run of the log into a script that did not exist.
     std::string RunInto(const std::string& script) {
-        result = kuravel::Run(RunSettings{log, dataFile, script, ScriptFormat::kWterm}, host);
+        RunSettings settings{log, dataFile, script, ScriptFormat::kWterm};
+        // Every block holds the same messages: all of them go, as if each
+        // were new, for the count and the gauge to be those of a whole run.
+        settings.resend = true;
+        result = kuravel::Run(settings, host);
         return test::readFile(script);
     }
 
