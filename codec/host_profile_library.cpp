@@ -53,12 +53,14 @@ std::vector<HostProfile> LoadHostProfiles(const std::vector<std::filesystem::pat
 
 HostProfile NamedHostProfile(const std::string& fileOrName,
                              const std::vector<std::filesystem::path>& folders) {
-    const std::filesystem::path asFile(fileOrName);
+    const std::filesystem::path asFile(std::u8string(fileOrName.begin(), fileOrName.end()));
     std::error_code error;
     if (std::filesystem::is_regular_file(asFile, error))
         return LoadHostProfileFile(asFile);
+    std::filesystem::path fileName = asFile;
+    fileName += kExtension;
     for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) {
-        const std::filesystem::path path = *folder / (fileOrName + std::string(kExtension));
+        const std::filesystem::path path = *folder / fileName;
         if (std::filesystem::is_regular_file(path, error))
             return LoadHostProfileFile(path);
     }

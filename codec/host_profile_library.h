@@ -23,8 +23,8 @@ std::vector<std::filesystem::path> HostProfileFolders();
 // faulty file and RunError when one cannot be read.
 std::vector<HostProfile> LoadHostProfiles(const std::vector<std::filesystem::path>& folders);
 
-// The profile that `--host-profile` names: an existing file, or else the
-// name of a profile in the folders (the last folder that has it).
+// The profile that `--host-profile` names (UTF-8): an existing file, or
+// else the name of a profile in the folders (the last folder that has it).
 // Throws HostProfileError when there is no such profile.
 HostProfile NamedHostProfile(const std::string& fileOrName,
                              const std::vector<std::filesystem::path>& folders);
