@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 
 #include "cp932.h"
+#include "errors.h"
 #include "host_profile_file.h"
 #include "platform_process.h"
 
@@ -72,6 +73,22 @@ HostProfile NamedHostProfile(const std::string& fileOrName,
     }
     throw HostProfileError(fileOrName, 0,
                            "no such file, and no profile of that name in " + searched);
+}
+
+void SetHostProfiles(RunSettings& settings, const std::optional<std::string>& named) {
+    try {
+        settings.hostProfiles.clear();
+        settings.profilesBySignature = !named;
+        if (!named) {
+            settings.hostProfiles = LoadHostProfiles(HostProfileFolders());
+        } else if (*named != "none") {
+            settings.hostProfiles.push_back(NamedHostProfile(*named, HostProfileFolders()));
+        }
+    } catch (const HostProfileError& e) {
+        const std::string& file = e.file();
+        throw RunError(Failure::kHostProfile, std::u8string(file.begin(), file.end()), e.line(), 0,
+                       utf8FromCp932(e.reason()));
+    }
 }
 
 }  // namespace kuravel::codec

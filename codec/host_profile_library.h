@@ -1,10 +1,12 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "host_profile.h"
+#include "run.h"
 
 // The host profiles a user has: those that ship with the program and the
 // user's own, each a NAME.kvp file.
@@ -28,5 +30,12 @@ std::vector<HostProfile> LoadHostProfiles(const std::vector<std::filesystem::pat
 // Throws HostProfileError when there is no such profile.
 HostProfile NamedHostProfile(const std::string& fileOrName,
                              const std::vector<std::filesystem::path>& folders);
+
+// Gives the run its host profiles. Nothing named: every profile of
+// HostProfileFolders(), for the log to choose by signature; "none": no
+// profile; otherwise the one named (NamedHostProfile), whatever the log
+// holds. Throws RunError (Failure::kHostProfile) for a profile that is
+// faulty or not found, and RunError when a file cannot be read.
+void SetHostProfiles(RunSettings& settings, const std::optional<std::string>& named);
 
 }  // namespace kuravel::codec

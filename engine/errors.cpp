@@ -41,6 +41,7 @@ ExitCode ExitCodeOf(Failure failure) {
         case Failure::kScriptInUse:
         case Failure::kSameFile:
         case Failure::kNotRegularFile:
+        case Failure::kHostProfile:
             return ExitCode::kInputOutput;
         case Failure::kStoppedByHangUp:
             return ExitCode::kHungUp;

@@ -39,6 +39,7 @@ enum class Failure {
     kScriptInUse,     // file(): another run holds the script
     kSameFile,        // file(): the script is the log or the data file
     kNotRegularFile,  // file(): a log or data file that is a folder, device or pipe
+    kHostProfile,     // file(), line(), detail(): a host profile that is faulty or not found
     // The run stopped on request (RunObserver::stopRequested) at an entry
     // boundary; what it forwarded up to there is kept and recorded.
     kStoppedByHangUp,

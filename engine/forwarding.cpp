@@ -41,9 +41,9 @@ std::optional<MessageToForward> FindMessageToForward(MessageScanner& scanner,
 }
 
 ForwardCounts ForwardLog(LogReader& log, const ForwardingRules& rules, ScriptWriter& writer,
-                         RunObserver& observer, EntryGate& gate) {
+                         RunObserver& observer, EntryGate& gate, const HostProfile* profile) {
     ForwardCounts counts;
-    MessageScanner scanner(log);
+    MessageScanner scanner(log, profile);
     KeptDirectives kept;  // the directive lines of the message at hand
     for (;;) {
         if (!gate.goOn()) {

@@ -55,9 +55,11 @@ struct ForwardCounts {
 
 // Walks the log from its first line to its end, or until the gate says to
 // stop, and writes every message that goes to the destination and that the
-// gate admits, telling the observer of every message found.
+// gate admits, telling the observer of every message found. The host's
+// texts of the profile, when one is given, are known too.
 ForwardCounts ForwardLog(LogReader& log, const ForwardingRules& rules, ScriptWriter& writer,
-                         RunObserver& observer, EntryGate& gate);
+                         RunObserver& observer, EntryGate& gate,
+                         const HostProfile* profile = nullptr);
 // The same with every message admitted; the number written.
 std::int64_t ForwardLog(LogReader& log, const ForwardingRules& rules, ScriptWriter& writer,
                         RunObserver& observer);

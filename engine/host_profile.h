@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -163,6 +164,33 @@ class HostProfile {
         bool read = false;  // kRead, or kReadIf with a reading answer
     };
     PromptMatch matchPrompt(std::string_view line) const;
+
+    // The lines between a header and its body that this profile knows, from
+    // `first`, the first non-empty line behind the header, on: lines that
+    // match a prompt rule and empty lines are passed over, next() giving the
+    // line after (or nothing at the end of the log). The last read, not-read
+    // or read-if line decides; with pass lines only the message counts as
+    // read. Nothing when `first` matches no prompt rule: the body begins
+    // there. On return the line that next() gave last is the body's first.
+    template <class NextLine>
+    std::optional<bool> passPromptLines(std::string_view first, NextLine next) const {
+        PromptMatch m = matchPrompt(first);
+        if (m.rule == nullptr)
+            return std::nullopt;
+        bool read = true;
+        for (;;) {
+            if (m.rule != nullptr && m.rule->decision != PromptDecision::kPass)
+                read = m.read;
+            const std::optional<std::string_view> line = next();
+            if (!line)
+                return read;
+            if (line->empty())
+                continue;
+            m = matchPrompt(*line);
+            if (m.rule == nullptr)
+                return read;
+        }
+    }
 
     const Rules& rules() const { return rules_; }
 

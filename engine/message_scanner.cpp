@@ -142,7 +142,8 @@ bool MessageScanner::endsBody(std::string_view line) {
     }
 }
 
-MessageScanner::MessageScanner(LogReader& log) : log_(log) {
+MessageScanner::MessageScanner(LogReader& log, const HostProfile* profile)
+    : log_(log), profile_(profile) {
     if (!log_.atEnd())
         readNext();
 }
@@ -196,8 +197,23 @@ bool MessageScanner::judgeReadingPrompt() {
         readNext();
         return answer.empty() || answer == "Y";
     }
-    return !line.starts_with(kConfirmPrompt) && !line.starts_with(kEnterMessagePrompt) &&
-           !line.starts_with(kDeletePrompt);
+    if (line.starts_with(kConfirmPrompt) || line.starts_with(kEnterMessagePrompt) ||
+        line.starts_with(kDeletePrompt))
+        return false;
+    if (profile_ != nullptr) {
+        // The profile's lines between a header and its body, when the first
+        // is one: passed over, the body begins behind them.
+        const std::optional<bool> read =
+            profile_->passPromptLines(line, [this]() -> std::optional<std::string_view> {
+                if (log_.atEnd())
+                    return std::nullopt;
+                readNext();
+                return inHand().view();
+            });
+        if (read)
+            return *read;
+    }
+    return true;
 }
 
 // The answer typed at the last of a run of prompt lines: 0 or 1 character,
@@ -241,7 +257,7 @@ std::optional<PaddedLine> MessageScanner::firstBodyLine() {
     inBody_ = true;
     skipToDirectives();  // the empty lines before the body
     const PaddedLine first = PaddedLine::inBuffer(inHand());
-    if (log_.atEnd() || IsEndOfBody(first))
+    if (log_.atEnd() || isEndOfBodyHere(first))
         return std::nullopt;
     return first;
 }

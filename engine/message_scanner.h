@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "fixed_string.h"
+#include "host_profile.h"
 #include "host_texts.h"
 #include "log_reader.h"
 #include "padded_line.h"
@@ -45,10 +46,15 @@ struct DirectiveLine {
 // skipToDirectives() and nextDirective() while the caller wants directive
 // lines, then nextBodyLine() until the body ends; a message not wanted is
 // left at any point, and nextMessage() goes on from the line reached.
+//
+// A host profile (host_profile.h) adds texts of another host: lines that end
+// a body, and lines between a header and its body. Kuravel's own texts
+// always apply; without a profile the scanner knows only them.
 class MessageScanner {
   public:
     // Reads the log's first line, unless the log is empty.
-    explicit MessageScanner(LogReader& log);
+    // The profile, when given, must outlive the scanner.
+    explicit MessageScanner(LogReader& log, const HostProfile* profile = nullptr);
 
     // The lines whose first byte can begin a message header: everything
     // else is passed over at once.
@@ -75,7 +81,7 @@ class MessageScanner {
         // The lines behind the first are looked at where the log reader
         // holds them; only the line that stops the copy is put into hand.
         const PaddedLine line = log_.next();
-        if (log_.atEnd() || IsEndOfBody(line)) [[unlikely]] {
+        if (log_.atEnd() || isEndOfBodyHere(line)) [[unlikely]] {
             copyLine(inHand(), line);
             return std::nullopt;
         }
@@ -120,8 +126,13 @@ class MessageScanner {
     std::optional<PaddedLine> firstBodyLine();
     bool judgeReadingPrompt();
     FixedString<1> readAnswer();
+    // IsEndOfBody, or an end line of the profile.
+    bool isEndOfBodyHere(PaddedLine line) const {
+        return IsEndOfBody(line) || (profile_ != nullptr && profile_->endsBody(line));
+    }
 
     LogReader& log_;
+    const HostProfile* profile_;  // null: Kuravel's own texts only
     // The line in hand, not yet examined or taken, is lines_[inHand_]; the
     // other one holds the directive line given last.
     LineBuf lines_[2];

@@ -7,6 +7,7 @@
 #include "forwarding.h"
 #include "forwarding_history.h"
 #include "forwarding_rules.h"
+#include "host_profile_choice.h"
 #include "log_encoding.h"
 #include "log_reader.h"
 #include "message_scanner.h"
@@ -82,6 +83,23 @@ void finish(TextWriter& script, std::optional<ForwardingHistory>& history) {
     script.close();
 }
 
+// The profiles of the settings that the run uses. A UTF-8 log's start is
+// looked at in Shift-JIS, as the run reads it.
+std::vector<HostProfile> chosenProfiles(const RunSettings& settings, Utf8ToShiftJis* logConverter) {
+    if (!settings.profilesBySignature || settings.hostProfiles.empty())
+        return settings.hostProfiles;
+    std::string start = ReadLogStart(settings.logFile);
+    if (logConverter != nullptr) {
+        std::string converted;
+        logConverter->append(start, converted);
+        start = std::move(converted);
+    }
+    std::vector<HostProfile> chosen;
+    for (std::size_t i : ProfilesSignedIn(start, settings.hostProfiles))
+        chosen.push_back(settings.hostProfiles[i]);
+    return chosen;
+}
+
 }  // namespace
 
 std::optional<ScriptFormat> ScriptFormatNamed(std::string_view name) {
@@ -140,7 +158,12 @@ RunResult Run(const RunSettings& settings, RunObserver& observer) {
         if (log) {
             ScriptWriter writer(script, rules, settings.format);
             HistoryGate gate(history ? &*history : nullptr, rules, observer, settings.resend);
-            const ForwardCounts counts = ForwardLog(*log, rules, writer, observer, gate);
+            const std::vector<HostProfile> profiles = chosenProfiles(settings, logConverter);
+            for (const HostProfile& p : profiles)
+                result.hostProfiles.push_back(p.name());
+            const HostProfile profile = HostProfile::combine(profiles);
+            const ForwardCounts counts = ForwardLog(*log, rules, writer, observer, gate,
+                                                    profiles.empty() ? nullptr : &profile);
             result.forwarded = counts.forwarded;
             result.leftOutAsForwarded = counts.leftOut;
             result.refusedRecipient = counts.refusedRecipient;

@@ -3,8 +3,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "host_profile.h"
 #include "log_encoding.h"
 #include "message_fate.h"
 #include "text_converter.h"
@@ -44,6 +47,11 @@ struct RunSettings {
     // Everything as in a run, but the script is neither created nor cut nor
     // written: the observer hears of every message all the same.
     bool dryRun = false;
+    // Host profiles the run may use. By signature, it uses each one whose
+    // signature is among the lines of the log's first kSignatureScanBytes
+    // (host_profile_choice.h); otherwise all of them.
+    std::vector<HostProfile> hostProfiles{};
+    bool profilesBySignature = true;
 };
 
 // What a run reports while it reads the log.
@@ -82,6 +90,8 @@ struct RunResult {
     // characters Shift-JIS cannot hold and became 〓.
     TextEncoding logEncoding = TextEncoding::kShiftJis;
     std::int64_t replacedCharacters = 0;
+    // The names of the host profiles the run used, in the order given.
+    std::vector<std::string> hostProfiles{};
 };
 
 // Measures the log, opens the script for appending (creating it when it does

@@ -53,6 +53,11 @@ std::string ResultText(const RunResult& result) {
                     fromSjis(texts::kReplacedAfter);
         text += fromSjis(texts::kFullStop);
     }
+    if (!result.hostProfiles.empty()) {
+        text += "\n" + fromSjis(texts::kHostProfilesUsed);
+        for (std::size_t i = 0; i < result.hostProfiles.size(); ++i)
+            text += (i > 0 ? ", " : "") + result.hostProfiles[i];
+    }
     return text;
 }
 
@@ -86,6 +91,10 @@ std::string ErrorText(const RunError& error) {
             return DisplayPath(error.file()) + ": " + fromSjis(texts::kSameFile);
         case Failure::kNotRegularFile:
             return DisplayPath(error.file()) + ": " + fromSjis(texts::kNotRegularFile);
+        case Failure::kHostProfile:
+            return DisplayPath(error.file()) +
+                   (error.line() > 0 ? ":" + std::to_string(error.line()) : "") + ": " +
+                   error.detail();
         case Failure::kStoppedByHangUp:
         case Failure::kStoppedByInterrupt:
         case Failure::kStoppedByTerminate:

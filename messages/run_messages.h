@@ -12,7 +12,8 @@ namespace kuravel {
 
 // "回送メッセージはありません。" or "回送メッセージが N 個ありました。", then a
 // line for each of: messages left out as forwarded before, mails refused for
-// their recipient, a script that had changed since the last run.
+// their recipient, a script that had changed since the last run, and the
+// host profiles the run used ("ホストプロファイル: NAME, ...").
 std::string ResultText(const RunResult& result);
 
 // The message of a failed run: for the data file "FILE が見つかりません",

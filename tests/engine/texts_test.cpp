@@ -31,6 +31,7 @@ TEST(Texts, BytesAreTheCp932EncodingOfTheirText) {
         {kNotRegularFile, "通常のファイルではありません"},
         {kStopped, "回送を中断しました。次の回送で続きから回送します。"},
         {kLeftOutBefore, "回送済みのため除いたメッセージが "},
+        {kHostProfilesUsed, "ホストプロファイル: "},
         {kSourceNetId, "回送元のネット ID"},
         {kDestNetId, "回送先のネット ID"},
         {kDataLineBefore, " 番目のデータ行 ("},
