@@ -22,6 +22,7 @@ enum Option : std::size_t {
     kDryRun,
     kCheck,
     kResend,
+    kHostProfile,
     kHelp,
     kVersion,
     kOptionCount
@@ -44,6 +45,10 @@ constexpr std::array<OptionSpec, kOptionCount> kOptions = {{
     {"resend", '\0', "",
      "also forward the messages that the script's history has as forwarded\n"
      "(they are left out otherwise)"},
+    {"host-profile", '\0', "PROFILE",
+     "the host profile to read the log with, a .kvp file or the name of a\n"
+     "shipped or user profile, or none; without it, each profile whose\n"
+     "signature is in the log is used"},
     {"help", 'h', "", "show this text", true},
     {"version", '\0', "", "show the program's version", true},
 }};
@@ -164,6 +169,12 @@ Command ParseArguments(std::span<const char* const> args) {
     }
     command.logFile = path("LOG", operands[0]);
     command.resend = given.given(kResend);
+    if (given.given(kHostProfile)) {
+        const std::string& profile = *given.values[kHostProfile];
+        if (profile.empty())
+            throw UsageError("--host-profile is empty");
+        command.hostProfile = profile;
+    }
     return command;
 }
 

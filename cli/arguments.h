@@ -52,6 +52,9 @@ struct Command {
     bool dryRun = false;
     // --resend, in either form
     bool resend = false;
+    // --host-profile FILE|NAME|none (UTF-8); without it the log chooses
+    // the host profiles by their signatures.
+    std::optional<std::string> hostProfile;
 };
 
 // args[0] is the program's name. Throws UsageError.

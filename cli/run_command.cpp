@@ -11,6 +11,7 @@
 #include "destination_list_location.h"
 #include "destination_settings.h"
 #include "errors.h"
+#include "host_profile_library.h"
 #include "message_report.h"
 #include "platform_file.h"
 #include "platform_process.h"
@@ -102,6 +103,7 @@ RunResult RunCommand(const Command& command, RunObserver& observer) {
     settings.dryRun = command.dryRun;
     codec::Utf8ToCp932 utf8;
     settings.utf8Converter = &utf8;
+    codec::SetHostProfiles(settings, command.hostProfile);
 
     // Opened before the run, so that a report that cannot be written stops
     // it before anything else is touched.
