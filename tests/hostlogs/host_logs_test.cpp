@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "host_log.h"
+#include "host_profile_file.h"
+#include "run.h"
 
 namespace kuravel::hostlog {
 namespace {
@@ -47,6 +54,84 @@ TEST(BodyComparison, FindsEachEntryByItsOriginLine) {
     EXPECT_EQ(c.missing, 1);
     EXPECT_EQ(c.extra, 1);
 }
+
+class NoProgress : public RunObserver {
+  public:
+    void progress(int) override {}
+};
+
+struct GoalCase {
+    Layout layout;
+    LogOptions options;
+};
+
+class HostLogGoal : public ::testing::TestWithParam<GoalCase> {
+  protected:
+    HostLogGoal()
+        : dir_(std::filesystem::temp_directory_path() /
+               ("kuravel_goal_" + std::to_string(::getpid()) + "_" + std::to_string(index_++))) {
+        std::filesystem::create_directories(dir_);
+    }
+    ~HostLogGoal() override { std::filesystem::remove_all(dir_); }
+
+    // Forwards the log with these profiles chosen by signature; the script.
+    std::string forward(const HostLog& log, std::vector<HostProfile> profiles,
+                        std::vector<std::string>* used = nullptr) {
+        write(dir_ / "host.log", log.bytes);
+        write(dir_ / "NETB.KVD", HostLogDataFile());
+        std::filesystem::remove(dir_ / "out.pad");
+        RunSettings settings{dir_ / "host.log", dir_ / "NETB.KVD", dir_ / "out.pad",
+                             ScriptFormat::kWterm};
+        settings.hostProfiles = std::move(profiles);
+        NoProgress observer;
+        const RunResult result = kuravel::Run(settings, observer);
+        if (used)
+            *used = result.hostProfiles;
+        std::ifstream in(dir_ / "out.pad", std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    static void write(const std::filesystem::path& path, const std::string& bytes) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    static inline int index_ = 0;
+    std::filesystem::path dir_;
+};
+
+HostProfile shippedProfile() {
+    return codec::LoadHostProfileFile(std::filesystem::path(KURAVEL_PROFILES_DIR) /
+                                      "next-prev-reply.kvp");
+}
+
+// Every message the user read is forwarded with its body as the author
+// wrote it, and no other message is.
+TEST_P(HostLogGoal, EveryBodyAsItsAuthorWroteIt) {
+    const GoalCase& c = GetParam();
+    for (std::uint64_t seed : {1, 2, 3}) {
+        const HostLog log = GenerateHostLog(c.layout, c.options, seed, 8);
+        std::vector<std::string> used;
+        const BodyComparison result = CompareBodies(log, forward(log, {shippedProfile()}, &used));
+        EXPECT_EQ(used, std::vector<std::string>{"next-prev-reply"});
+        EXPECT_GT(result.expected, 100);
+        EXPECT_EQ(result.exact, result.expected) << "seed " << seed;
+        EXPECT_EQ(result.extra, 0) << "seed " << seed;
+        for (const std::string& d : result.firstDifferences)
+            ADD_FAILURE() << "seed " << seed << ": " << d;
+    }
+}
+
+constexpr GoalCase kGoalCases[] = {
+    {Layout::kPromptBefore, {false, false}},        {Layout::kPromptBefore, {true, true}},
+    {Layout::kPromptBefore, {true, false}},         {Layout::kPromptBefore, {false, true}},
+    {Layout::kPromptAfter, {false, false}},         {Layout::kPromptAfter, {true, true}},
+    {Layout::kPromptAfter, {true, false}},          {Layout::kPromptAfter, {false, true}},
+    {Layout::kPromptAfterWithMark, {false, false}}, {Layout::kPromptAfterWithMark, {true, true}},
+    {Layout::kPromptAfterWithMark, {true, false}},  {Layout::kPromptAfterWithMark, {false, true}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Layouts, HostLogGoal, ::testing::ValuesIn(kGoalCases));
 
 }  // namespace
 }  // namespace kuravel::hostlog
