@@ -118,6 +118,36 @@ TEST_F(KuravelRun, ListFormRunsTheDestinationOfTheName) {
     EXPECT_TRUE(std::filesystem::exists(dir.file("sub/NETB.PAD")));
 }
 
+// A log of the host that the shipped profile is for: the profile is taken
+// by its signature, or as named, and the output says so.
+TEST_F(KuravelRun, HostProfilesChosenByTheLogOrByName) {
+    writeFile(logFile,
+              "MAIN (A,C,E,F,H,M,R,W,Q) > n\r\n"
+              "[RET]:read  S:skip  0:end >s\r\n"
+              "NO CARRIER\r\n");
+    const std::string used = "\nホストプロファイル: next-prev-reply\n";
+    EXPECT_EQ(run({"--data", dataFile, "--out", script, logFile}).out,
+              "回送メッセージはありません。" + used);
+    EXPECT_EQ(run({"--host-profile", "none", "--data", dataFile, "--out", script, logFile}).out,
+              kNoMessages);
+
+    const std::string mine = dir.file("mine.kvp");
+    writeFile(mine, "signature line \"NEVER\"\nend line \"//\"\n");
+    EXPECT_EQ(run({"--host-profile", mine, "--data", dataFile, "--out", script, logFile}).out,
+              "回送メッセージはありません。\nホストプロファイル: mine\n");
+
+    writeFile(mine, "signature line \"NEVER\"\nend lines \"//\"\n");
+    const Outcome faulty =
+        run({"--host-profile", mine, "--data", dataFile, "--out", script, logFile});
+    EXPECT_EQ(faulty.exitCode, 3);
+    EXPECT_EQ(faulty.err, "kuravel-run: " + mine +
+                              ":2: unknown place 'lines' (there are line, begins and column N)\n");
+    const Outcome missing =
+        run({"--host-profile", "no-such-host", "--data", dataFile, "--out", script, logFile});
+    EXPECT_EQ(missing.exitCode, 3);
+    EXPECT_NE(missing.err.find("no-such-host: no such file"), std::string::npos) << missing.err;
+}
+
 TEST_F(KuravelRun, AMissingLogCreatesNoScript) {
     EXPECT_EQ(run({"--data", dataFile, "--out", script, dir.file("NONE.LOG")}).exitCode, 3);
     EXPECT_FALSE(std::filesystem::exists(script));

@@ -15,6 +15,14 @@ TEST(ResultText, NamesTheCount) {
     EXPECT_EQ(ResultText({40000}), "回送メッセージが 40000 個ありました。");
 }
 
+TEST(ResultText, NamesTheHostProfilesUsed) {
+    RunResult result;
+    result.forwarded = 2;
+    result.hostProfiles = {"next-prev-reply", "mine"};
+    EXPECT_EQ(ResultText(result),
+              "回送メッセージが 2 個ありました。\nホストプロファイル: next-prev-reply, mine");
+}
+
 TEST(ResultText, NamesWhatWasLeftOutAndWhy) {
     RunResult result;
     result.leftOutAsForwarded = 3;

@@ -28,6 +28,7 @@
 #include "cp932.h"
 #include "destination_settings.h"
 #include "errors.h"
+#include "host_profile_library.h"
 #include "run_messages.h"
 #include "utf8_to_cp932.h"
 
@@ -270,6 +271,8 @@ void MainWindow::forward(const RunSettings& settings) {
     codec::Utf8ToCp932 utf8;
     run.utf8Converter = &utf8;
     try {
+        // The log chooses among the shipped and the user's host profiles.
+        codec::SetHostProfiles(run, std::nullopt);
         const RunResult result = Run(run, *statusWindow_);
         lastRun_ = settings;
         statusWindow_->showRunEnd(&result);
