@@ -142,12 +142,23 @@ void DestinationListFile::save(const DestinationList& list) {
     for (int row = 1; row <= list.DestCount(); ++row)
         bytes += EncodeRecord(list, row);
 
-    // The new list goes to a file of its own first, so a save that fails
-    // part way leaves the old list whole.
-    std::filesystem::path newPath = path_;
-    newPath += ".new";
+    // One save at a time, also from two programs: each waits for the lock of
+    // the lock file beside the list (the list itself is replaced, so its own
+    // lock would not hold from one save to the next).
+    std::filesystem::path lockPath = path_;
+    lockPath += ".lock";
+    platform::File lock;
+    if (const int error = lock.open(lockPath, platform::OpenMode::kWriteTruncate))
+        throw RunError(Failure::kInputOutput, path_, 0, error);
+    if (const int error = lock.lock())
+        throw RunError(Failure::kInputOutput, path_, 0, error);
+
+    // The new list goes to a file of its own first, of a name no other file
+    // has, so a save that fails part way leaves the old list whole and two
+    // saves never write into one file.
+    std::filesystem::path newPath;
     platform::File file;
-    if (const int error = file.open(newPath, platform::OpenMode::kWriteTruncate))
+    if (const int error = platform::createTemporaryBeside(path_, file, newPath))
         throw RunError(Failure::kInputOutput, path_, 0, error);
     int error = file.writeAll(bytes.data(), bytes.size());
     if (error == 0)

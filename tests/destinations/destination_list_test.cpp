@@ -168,7 +168,7 @@ TEST_F(ListFileTest, AFileThatCannotBeReadIsNeverReplaced) {
 TEST_F(ListFileTest, AFailedSaveLeavesTheOldFileWhole) {
     const std::string old = record("OLD", "old.KVD", "", "old.PAD", 0);
     writeFile(path, old);
-    std::filesystem::create_directory(path + ".new");  // the new file cannot be made
+    std::filesystem::create_directory(path + ".lock");  // the save's lock cannot be taken
     EXPECT_THROW(file.save(makeList({{"NEW", "", "", "", ""}})), RunError);
     EXPECT_EQ(readFile(path), old);
 }

@@ -642,8 +642,8 @@ class MainWindowTest : public ProgramTest {
     void aSaveThatFailsKeepsTheOldListAndIsReported() {
         folder->writeList(kRecordA);
         startProgram();
-        // The new list cannot be written where the save puts it first.
-        QVERIFY(QDir().mkdir(folder->listFile() + ".new"));
+        // The save cannot take its lock beside the list.
+        QVERIFY(QDir().mkdir(folder->listFile() + ".lock"));
         QString report;
         ModalAnswers answers;
         answers
