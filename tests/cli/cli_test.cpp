@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
@@ -610,6 +611,203 @@ INSTANTIATE_TEST_SUITE_P(
               "NET cannot be written in Shift-JIS: NET\xf0\x9f\x98\x80"),
         usage("empty_log", dataForm({""}), "LOG is empty")),
     [](const auto& p) { return std::string(p.param.name); });
+
+// ---- every message exactly once
+
+// Board 3 goes to board 12 of NETB, every message addressed.
+const std::string kForwardingData =
+    "KANTO\r\nKANTO\r\nSHUTOKEN\r\nNETA\r\nNETB\r\nNONE\r\n-\r\n3 12\r\n99\r\n";
+
+// A log of `count` board messages (numbers 1 up) with `bodyLines` lines each,
+// large enough that a run can be stopped while it writes.
+std::string longMessages(int count, int bodyLines, std::string_view sender = "USER0001") {
+    std::string log;
+    for (int i = 1; i <= count; ++i) {
+        char header[96];
+        std::snprintf(header, sizeof header, "Message   %04d is from: %.*s\r\n", i,
+                      static_cast<int>(sender.size()), sender.data());
+        log += header;
+        log += "date: 96/05/12 21:34:56 board:  3\r\ntitle:Entry\r\n----\r\n\r\n";
+        log += "[RET]:read  N:next >\r\n\r\n";
+        for (int line = 0; line < bodyLines; ++line)
+            log += "A line of the text of the message, long enough to count\r\n";
+    }
+    return log + "MAIN (A,C,E,F,H,J) :\r\nBye\r\n";
+}
+
+// A kuravel-run started and not yet waited for.
+pid_t spawnRun(const std::vector<std::string>& args, const std::string& out) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv{const_cast<char*>(KURAVEL_RUN)};
+    for (const auto& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, KURAVEL_RUN, &actions, nullptr, argv.data(), environ) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+// The exit status, or 128 + the signal that ended it.
+int waitFor(pid_t pid) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+class ExactlyOnce : public KuravelRun {
+  protected:
+    ExactlyOnce() {
+        writeFile(dataFile, kForwardingData);
+        writeFile(logFile, longMessages(2000, 120));
+        clean = dir.file("clean.PAD");
+        const Outcome first = run({"--data", dataFile, "--out", clean, logFile});
+        EXPECT_EQ(first.exitCode, 0) << first.err;
+        expected = readFile(clean);
+        EXPECT_GT(expected.size(), 10u << 20);
+    }
+    std::vector<std::string> args(const std::string& pad) const {
+        return {"--data", dataFile, "--out", pad, logFile};
+    }
+    std::string clean;
+    std::string expected;  // one uninterrupted run's script
+};
+
+struct StopCase {
+    const char* name;
+    int signal;
+    int delayMs;
+    friend void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class StoppedRuns : public ExactlyOnce, public ::testing::WithParamInterface<StopCase> {};
+
+// A run stopped at some moment, then run again until it finishes, leaves
+// the script one uninterrupted run writes: SIGKILL anywhere, and SIGINT,
+// SIGTERM and SIGHUP at an entry boundary with their exit statuses.
+TEST_P(StoppedRuns, RunAgainUntilDoneGiveTheScriptOfOneRun) {
+    const StopCase& c = GetParam();
+    const std::string pad = dir.file("stopped.PAD");
+    writeFile(pad, "");  // a script that exists, as one the terminal program emptied
+    int status = -1;
+    int stoppedRuns = 0;
+    for (int attempt = 0; attempt < 40 && status != 0; ++attempt) {
+        const pid_t pid = spawnRun(args(pad), dir.file("out.txt"));
+        ASSERT_GT(pid, 0);
+        // A SIGKILL loses a run's work whole, so only the first few are
+        // killed; the others run to their end. Later stops come later, so
+        // that the runs get on also where starting takes long.
+        const bool stop = c.signal != SIGKILL || attempt < 4;
+        if (stop) {
+            ::usleep(static_cast<useconds_t>((c.delayMs + 15 * attempt) * 1000));
+            ::kill(pid, c.signal);
+        }
+        status = waitFor(pid);
+        if (status == 0)
+            break;
+        ++stoppedRuns;
+        const int expectedStatus = 128 + c.signal;
+        EXPECT_EQ(status, expectedStatus) << "attempt " << attempt;
+        const std::string now = readFile(pad);
+        if (c.signal != SIGKILL) {
+            // Stopped behind a whole entry, all of it on the disk.
+            EXPECT_EQ(now, expected.substr(0, now.size()));
+            EXPECT_TRUE(now.empty() || now.ends_with("//\r\nS\r\n"));
+        }
+    }
+    EXPECT_EQ(status, 0);
+    EXPECT_GT(stoppedRuns, 0) << "every run ended before it was stopped";
+    EXPECT_EQ(readFile(pad), expected) << stoppedRuns << " runs stopped";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KuravelRun, StoppedRuns,
+    ::testing::Values(StopCase{"kill_early", SIGKILL, 5}, StopCase{"kill_later", SIGKILL, 25},
+                      StopCase{"kill_late", SIGKILL, 60}, StopCase{"interrupt", SIGINT, 15},
+                      StopCase{"terminate", SIGTERM, 30}, StopCase{"hang_up", SIGHUP, 10}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(ExactlyOnce, TwoRunsAtOnceGiveTheScriptOfOne) {
+    const std::string pad = dir.file("both.PAD");
+    const pid_t first = spawnRun(args(pad), dir.file("first.txt"));
+    const pid_t second = spawnRun(args(pad), dir.file("second.txt"));
+    ASSERT_GT(first, 0);
+    ASSERT_GT(second, 0);
+    const int a = waitFor(first), b = waitFor(second);
+    // One writes; the other waits for nothing: it is refused (3), or it came
+    // after the first and left every message out (0).
+    EXPECT_TRUE((a == 0 && (b == 0 || b == 3)) || (b == 0 && a == 3)) << a << " " << b;
+    EXPECT_EQ(readFile(pad), expected);
+}
+
+TEST_F(ExactlyOnce, ASecondRunLeavesOutWhatWentAndResendSendsItAgain) {
+    const Outcome again = run(args(clean));
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(again.out, kNoMessages.substr(0, kNoMessages.size() - 1) +
+                             "\n回送済みのため除いたメッセージが 2000 個ありました。\n");
+    EXPECT_EQ(readFile(clean), expected);
+
+    std::vector<std::string> resend = args(clean);
+    resend.insert(resend.begin(), "--resend");
+    const Outcome resent = run(resend);
+    EXPECT_EQ(resent.exitCode, 0) << resent.err;
+    EXPECT_EQ(resent.out, "回送メッセージが 2000 個ありました。\n");
+    EXPECT_EQ(readFile(clean), expected + expected);
+}
+
+TEST_F(ExactlyOnce, ALostStandardOutputIsExit3AndTheResultGoesToStandardError) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    ::close(fds[0]);  // nobody reads
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    const std::string err = dir.file("err.txt");
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const std::string pad = dir.file("piped.PAD");
+    const int status = spawnAndWait(args(pad), actions);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    EXPECT_EQ(status, 3);
+    EXPECT_NE(readFile(err).find("回送メッセージが 2000 個ありました。"), std::string::npos)
+        << readFile(err);
+    EXPECT_EQ(readFile(pad), expected);
+}
+
+// The next net's run takes the origin line of a message whose sender has a
+// ">" in it.
+TEST_F(KuravelRun, TheSecondHopOfASenderWithAnArrowRunsThrough) {
+    writeFile(dataFile, kForwardingData);
+    writeFile(logFile, longMessages(1, 1, "AB>CD"));
+    const Outcome first = run({"--data", dataFile, "--out", script, logFile});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const std::string entry = readFile(script);
+    const std::size_t start = entry.find("%%%%% ");
+    ASSERT_NE(start, std::string::npos);
+    const std::string origin = entry.substr(start, entry.find("\r\n", start) - start);
+    EXPECT_EQ(origin.find('>'), 23u) << origin;
+    EXPECT_GE(origin.size(), 61u) << origin;
+
+    // On NETB the message comes with its origin line; NETB forwards to NETC.
+    const std::string nextData = dir.file("NETC.KVD");
+    writeFile(nextData,
+              "KANTO\r\nKANTO\r\nSHUTOKEN\r\nNETB\r\nNETC\r\nNONE\r\n-\r\n3 12\r\n99\r\n");
+    const std::string nextLog = dir.file("NETB.LOG");
+    writeFile(
+        nextLog,
+        "Message   0007 is from: AB>CD\r\ndate: 96/05/13 10:00:00 board:  3\r\ntitle:Entry\r\n"
+        "----\r\n\r\n[RET]:read  N:next >\r\n\r\n" +
+            origin + "\r\nText\r\nMAIN (A,C,E,F,H,J) :\r\nBye\r\n");
+    const Outcome second = run({"--data", nextData, "--out", dir.file("NETC.PAD"), nextLog});
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_EQ(second.out, "回送メッセージが 1 個ありました。\n");
+}
 
 }  // namespace
 }  // namespace kuravel
