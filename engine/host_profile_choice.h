@@ -3,11 +3,11 @@
 #include <cstddef>
 #include <filesystem>
 #include <span>
-#include <string>
 #include <string_view>
 #include <vector>
 
 #include "host_profile.h"
+#include "text_converter.h"
 
 // Which host profiles a log asks for: those whose signature lines appear in
 // it. Only the start of the log is looked at, so that choosing costs a few
@@ -19,15 +19,39 @@ namespace kuravel {
 
 inline constexpr std::size_t kSignatureScanBytes = std::size_t{4} << 20;
 
-// The first `limit` bytes of the file, up to a Ctrl-Z; empty when it cannot
-// be read (the run then reports the failure when it opens the log).
-std::string ReadLogStart(const std::filesystem::path& log, std::size_t limit = kSignatureScanBytes);
+// Looks for the profiles' signatures in lines given piece by piece. The
+// lines are taken as the run reads them: ended by CR (an LF after it
+// belonging to the line end), at most 255 bytes, trailing blanks, tabs and
+// full-width spaces cut off.
+class SignatureScan {
+  public:
+    explicit SignatureScan(std::span<const HostProfile> profiles);
 
-// The indexes of the profiles that have a signature among the lines of
-// logStart, the lines taken as the run reads them (ended by CR, an LF after
-// it belonging to the line end, at most 255 bytes, trailing blanks, tabs and
-// full-width spaces cut off). A line cut by the limit is not looked at.
-std::vector<std::size_t> ProfilesSignedIn(std::string_view logStart,
+    // Looks at every line of text, which ends with a CR (or is empty).
+    void take(std::string_view text);
+
+    bool allFound() const { return found_.size() == profiles_.size(); }
+    // The indexes of the profiles whose signature was seen, in order.
+    std::vector<std::size_t> found() const;
+
+  private:
+    std::span<const HostProfile> profiles_;
+    std::vector<std::size_t> found_;
+    bool afterCr_ = false;  // the last text ended with a CR: an LF first belongs to it
+};
+
+// The profiles that have a signature among the lines of text; a last line
+// without CR is not looked at, as it may go on.
+std::vector<std::size_t> ProfilesSignedIn(std::string_view text,
                                           std::span<const HostProfile> profiles);
+
+// The same for the first `limit` bytes of the log (up to a Ctrl-Z), read a
+// block at a time, so that looking costs no more memory than a block. A
+// UTF-8 log is looked at in Shift-JIS through converter. Nothing when the
+// log cannot be read: the run reports that when it opens the log.
+std::vector<std::size_t> ProfilesSignedInLog(const std::filesystem::path& log,
+                                             std::span<const HostProfile> profiles,
+                                             Utf8ToShiftJis* converter = nullptr,
+                                             std::size_t limit = kSignatureScanBytes);
 
 }  // namespace kuravel

@@ -88,14 +88,8 @@ void finish(TextWriter& script, std::optional<ForwardingHistory>& history) {
 std::vector<HostProfile> chosenProfiles(const RunSettings& settings, Utf8ToShiftJis* logConverter) {
     if (!settings.profilesBySignature || settings.hostProfiles.empty())
         return settings.hostProfiles;
-    std::string start = ReadLogStart(settings.logFile);
-    if (logConverter != nullptr) {
-        std::string converted;
-        logConverter->append(start, converted);
-        start = std::move(converted);
-    }
     std::vector<HostProfile> chosen;
-    for (std::size_t i : ProfilesSignedIn(start, settings.hostProfiles))
+    for (std::size_t i : ProfilesSignedInLog(settings.logFile, settings.hostProfiles, logConverter))
         chosen.push_back(settings.hostProfiles[i]);
     return chosen;
 }

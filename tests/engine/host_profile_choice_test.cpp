@@ -47,13 +47,25 @@ const ChoiceCase kChoiceCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SignatureChoice, ::testing::ValuesIn(kChoiceCases));
 
-TEST(LogStart, StopsAtTheLimitAndAtCtrlZ) {
+TEST(LogStart, IsReadUpToTheLimitAndACtrlZ) {
+    const std::vector<HostProfile> profiles = {profile("a", "signature line \"HOST-A\""),
+                                               profile("b", "signature line \"HOST-B\"")};
     test::TempDir dir;
     const std::string path = dir.file("x.log");
-    test::writeFile(path, "abc\r\ndef\x1aHOST-A\r\n");
-    EXPECT_EQ(ReadLogStart(path), "abc\r\ndef");
-    EXPECT_EQ(ReadLogStart(path, 4), "abc\r");
-    EXPECT_EQ(ReadLogStart(dir.file("missing.log")), "");
+    // HOST-B in a line split over two blocks, far behind the start.
+    const std::string far(70000, 'x');
+    test::writeFile(path, "abc\r\n" + far + "\r\nHOST-B\r\nHOST-A\r\n\x1aHOST-A\r\n");
+    EXPECT_EQ(ProfilesSignedInLog(path, profiles), (std::vector<std::size_t>{0, 1}));
+    EXPECT_EQ(ProfilesSignedInLog(path, profiles, nullptr, 70000), std::vector<std::size_t>{});
+
+    test::writeFile(path, "abc\r\n\x1aHOST-A\r\n");
+    EXPECT_EQ(ProfilesSignedInLog(path, profiles), std::vector<std::size_t>{});
+    // An LF-only log is one line: its start is looked at, however long it is.
+    test::writeFile(path, "HOST-A\n" + std::string(200000, 'y') + "\r\n");
+    EXPECT_EQ(ProfilesSignedInLog(path, profiles), std::vector<std::size_t>{});
+    test::writeFile(path, "HOST-A" + std::string(200000, ' ') + "\r\n");
+    EXPECT_EQ(ProfilesSignedInLog(path, profiles), std::vector<std::size_t>{0});
+    EXPECT_EQ(ProfilesSignedInLog(dir.file("missing.log"), profiles), std::vector<std::size_t>{});
 }
 
 // Shipped profiles, and the user's that replace them by name.
