@@ -1,7 +1,9 @@
 #include "run.h"
 
 #include <array>
+#include <set>
 #include <stdexcept>
+#include <system_error>
 
 #include "errors.h"
 #include "forwarding.h"
@@ -26,10 +28,16 @@ constexpr std::array<std::string_view, 4> kFormatNames = {"WTERM", "XTERM", "KTa
 // boundary.
 class HistoryGate : public EntryGate {
   public:
-    // No history: every message is admitted (a dry run).
-    HistoryGate(ForwardingHistory* history, const ForwardingRules& rules, RunObserver& observer,
-                bool resend)
-        : history_(history), rules_(rules), observer_(observer), resend_(resend) {}
+    // No history: every message is admitted (a dry run on a script that has
+    // none). A history only consulted (a dry run) is asked and not changed:
+    // the messages this run admits are kept here instead.
+    HistoryGate(ForwardingHistory* history, bool consultedOnly, const ForwardingRules& rules,
+                RunObserver& observer, bool resend)
+        : history_(history),
+          consultedOnly_(consultedOnly),
+          rules_(rules),
+          observer_(observer),
+          resend_(resend) {}
 
     bool goOn() override {
         stop_ = observer_.stopRequested();
@@ -44,6 +52,8 @@ class HistoryGate : public EntryGate {
         const MessageHeader& h = message.header;
         const HistoryKey key = KeyOf(
             {rules_.sourceId(), rules_.destId(), h.board, h.number, h.sender, h.date, h.subject});
+        if (consultedOnly_)
+            return (!history_->contains(key) && admitted_.insert(key).second) || resend_;
         return history_->add(key) || resend_;
     }
 
@@ -51,6 +61,8 @@ class HistoryGate : public EntryGate {
 
   private:
     ForwardingHistory* history_;
+    const bool consultedOnly_;
+    std::set<HistoryKey> admitted_;  // by a run that only consults the history
     const ForwardingRules& rules_;
     RunObserver& observer_;
     const bool resend_;
@@ -135,10 +147,16 @@ RunResult Run(const RunSettings& settings, RunObserver& observer) {
                     logConverter);
 
     TextWriter script;
-    // A dry run touches neither the script nor its history.
+    // A dry run touches neither the script nor its history, but asks the
+    // history what a run would leave out as forwarded before.
     std::optional<ForwardingHistory> history;
+    std::optional<ForwardingHistory> consulted;
     if (settings.dryRun) {
         script.openDiscarding();
+        const std::filesystem::path file = ForwardingHistory::PathFor(settings.scriptFile);
+        std::error_code error;
+        if (!settings.scriptFile.empty() && std::filesystem::is_regular_file(file, error))
+            consulted.emplace(file);
     } else {
         script.openLocked(settings.scriptFile);
         history.emplace(ForwardingHistory::PathFor(settings.scriptFile));
@@ -151,7 +169,8 @@ RunResult Run(const RunSettings& settings, RunObserver& observer) {
     try {
         if (log) {
             ScriptWriter writer(script, rules, settings.format);
-            HistoryGate gate(history ? &*history : nullptr, rules, observer, settings.resend);
+            ForwardingHistory* asked = history ? &*history : consulted ? &*consulted : nullptr;
+            HistoryGate gate(asked, consulted.has_value(), rules, observer, settings.resend);
             const std::vector<HostProfile> profiles = chosenProfiles(settings, logConverter);
             for (const HostProfile& p : profiles)
                 result.hostProfiles.push_back(p.name());

@@ -389,6 +389,34 @@ TEST_F(Example, ADryRunTouchesNoFileButTheReport) {
     EXPECT_NE(written, "");
 }
 
+// After a run, a dry run says what running again would do: leave out what
+// the script's history has. The history is read, never changed.
+TEST_F(Example, ADryRunAsksTheScriptsHistoryWithoutChangingIt) {
+    ASSERT_EQ(run(form({log})).exitCode, 0);
+    const std::string history = pad + ".history";
+    ASSERT_TRUE(std::filesystem::exists(history));
+    const std::string historyBefore = readFile(history), scriptBefore = readFile(pad);
+    const auto filesBefore = std::distance(std::filesystem::directory_iterator(dir.path()),
+                                           std::filesystem::directory_iterator());
+
+    const Outcome dry = run(form({"--dry-run", "--report", "-", log}));
+    EXPECT_EQ(dry.exitCode, 0) << dry.err;
+    std::string expected = kExampleReport;
+    for (const char* to : {"\tforwarded\t12\n", "\tforwarded\t14\n", "\tforwarded\tHANAKO01\n"})
+        expected.replace(expected.find(to), std::string(to).size(), "\talready-forwarded\t\n");
+    EXPECT_EQ(dry.out, expected);
+    EXPECT_NE(dry.err.find("回送済みのため除いたメッセージが 3 個ありました。"), std::string::npos)
+        << dry.err;
+    EXPECT_EQ(readFile(history), historyBefore);
+    EXPECT_EQ(readFile(pad), scriptBefore);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              filesBefore);
+
+    // With --resend a run would forward them again, and the dry run says so.
+    EXPECT_EQ(run(form({"--dry-run", "--resend", "--report", "-", log})).out, kExampleReport);
+}
+
 TEST_F(Example, Utf8LogAndDataFileGiveTheShiftJisScript) {
     ASSERT_EQ(run(form({log})).exitCode, 0);
     const std::string expected = readFile(pad);

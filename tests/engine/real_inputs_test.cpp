@@ -190,6 +190,8 @@ TEST_F(RealInputs, EveryHeaderOfTheExampleIsToldWithItsFate) {
 TEST_F(RealInputs, ADryRunTellsTheSameAndTouchesNoFile) {
     run(exampleLog, exampleData);
     const auto expected = told(host);
+    // As before the first run: a history would have the messages left out.
+    std::filesystem::remove(ForwardingHistory::PathFor(settings.scriptFile));
 
     settings.dryRun = true;
     for (const bool exists : {false, true}) {
