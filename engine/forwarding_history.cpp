@@ -36,11 +36,11 @@ constexpr const char* kCreateSchema =
     "PRAGMA user_version = 1;";
 
 // A block is split in two when it grows past this many keys (16 bytes each),
-// and at most this many blocks are held: about 2 MiB at the most.
+// and at most this many blocks are held: about half a MiB at the most.
 constexpr std::size_t kMaxBlockKeys = 512;
-constexpr std::size_t kMaxHeldBlocks = 256;
+constexpr std::size_t kMaxHeldBlocks = 64;
 // SQLite's own page cache, in KiB.
-constexpr int kPageCacheKiB = 2048;
+constexpr int kPageCacheKiB = 1024;
 constexpr std::size_t kKeyBytes = 16;
 
 constexpr HistoryKey kSmallestKey{std::numeric_limits<std::int64_t>::min(),
