@@ -45,7 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     for (const std::string_view format : {"WTERM", "XTERM", "KTap", "KTXKTBBS"}) {
         const std::string pad = fuzz::workFile(std::string(format) + ".PAD");
+        // Each input is a first run: no script and no history of one.
         std::filesystem::remove(pad);
+        std::filesystem::remove(pad + ".history");
 
         fuzz::CheckingHost host;
         RunResult result;
