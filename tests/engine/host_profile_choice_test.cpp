@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 
 #include "errors.h"
@@ -45,7 +46,14 @@ const ChoiceCase kChoiceCases[] = {
     {"column: not at its column", "123HOST-B\r\n", {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, SignatureChoice, ::testing::ValuesIn(kChoiceCases));
+std::string choiceName(const ::testing::TestParamInfo<ChoiceCase>& param) {
+    std::string name;
+    for (const char* c = param.param.what; *c != '\0'; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SignatureChoice, ::testing::ValuesIn(kChoiceCases), choiceName);
 
 TEST(LogStart, IsReadUpToTheLimitAndACtrlZ) {
     const std::vector<HostProfile> profiles = {profile("a", "signature line \"HOST-A\""),

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <string>
 
@@ -33,6 +34,15 @@ std::string sj(std::string_view utf8) {
 }
 
 constexpr std::string_view kSignature = "signature begins \"SIG\"\n";
+
+// A test name from a case's description: its letters and digits.
+template <class Case>
+std::string caseName(const ::testing::TestParamInfo<Case>& param) {
+    std::string name;
+    for (const char* c = param.param.what; *c != '\0'; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return std::to_string(param.index) + "_" + name;
+}
 
 HostProfile profileOf(std::string_view utf8Lines) {
     return ParseHostProfile(sj(std::string(kSignature) + std::string(utf8Lines)), "test.kvp",
@@ -113,7 +123,7 @@ const EndCase kEndCases[] = {
      kLongDigits.c_str(), false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, EndLine, ::testing::ValuesIn(kEndCases));
+INSTANTIATE_TEST_SUITE_P(Cases, EndLine, ::testing::ValuesIn(kEndCases), caseName<EndCase>);
 
 // ---------------------------------------------------- prompt lines
 
@@ -155,7 +165,8 @@ const PromptCase kPromptCases[] = {
     {"at a column", R"(prompt column 3 "read?" read-if "")", "1 read?", true, true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, PromptLine, ::testing::ValuesIn(kPromptCases));
+INSTANTIATE_TEST_SUITE_P(Cases, PromptLine, ::testing::ValuesIn(kPromptCases),
+                         caseName<PromptCase>);
 
 // ----------------------------------------------------------- files
 
@@ -215,7 +226,7 @@ const BadCase kBadCases[] = {
      "unexpected 'now' after the decision"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, BadProfileLine, ::testing::ValuesIn(kBadCases));
+INSTANTIATE_TEST_SUITE_P(Cases, BadProfileLine, ::testing::ValuesIn(kBadCases), caseName<BadCase>);
 
 TEST(ProfileFile, CommentsBlankLinesAndLineEnds) {
     const std::string text =

@@ -131,7 +131,15 @@ constexpr GoalCase kGoalCases[] = {
     {Layout::kPromptAfterWithMark, {true, false}},  {Layout::kPromptAfterWithMark, {false, true}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Layouts, HostLogGoal, ::testing::ValuesIn(kGoalCases));
+std::string goalName(const ::testing::TestParamInfo<GoalCase>& param) {
+    const char* const layouts[] = {"PromptBefore", "PromptAfter", "PromptAfterWithMark"};
+    const LogOptions o = param.param.options;
+    return std::string(layouts[static_cast<int>(param.param.layout)]) +
+           (o.telegrams ? "_Telegrams" : "") + (o.corrections ? "_Corrections" : "") +
+           (!o.telegrams && !o.corrections ? "_Plain" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, HostLogGoal, ::testing::ValuesIn(kGoalCases), goalName);
 
 }  // namespace
 }  // namespace kuravel::hostlog
