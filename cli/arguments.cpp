@@ -152,6 +152,9 @@ Command ParseArguments(std::span<const char* const> args) {
         command.form = Command::Form::kData;
         command.dataFile = path("--data", *given.values[kData]);
         command.outFile = path("--out", *given.values[kOut]);
+        if (command.outFile == Command::kStandardStream &&
+            command.reportFile == Command::kStandardStream)
+            throw UsageError("the script and the report cannot both go to standard output");
         if (given.given(kFormat)) {
             const std::string& name = *given.values[kFormat];
             const std::optional<ScriptFormat> format = ScriptFormatNamed(name);

@@ -55,6 +55,14 @@ struct Command {
     // --host-profile FILE|NAME|none (UTF-8); without it the log chooses
     // the host profiles by their signatures.
     std::optional<std::string> hostProfile;
+
+    // "-" as LOG reads standard input; as --out, writes the script to
+    // standard output.
+    bool logFromStandardInput() const { return logFile == kStandardStream; }
+    bool scriptToStandardOutput() const {
+        return form == Form::kData && outFile == kStandardStream;
+    }
+    static inline const std::filesystem::path kStandardStream = "-";
 };
 
 // args[0] is the program's name. Throws UsageError.

@@ -13,6 +13,7 @@ class CommandObserver : public RunObserver {
     explicit CommandObserver(TerminalProgress& progress) : progress_(progress) {}
 
     void progress(int percent) override { progress_.progress(percent); }
+    void bytesRead(std::int64_t bytes) override { progress_.bytesRead(bytes); }
     Stop stopRequested() override;
 
   private:

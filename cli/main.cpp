@@ -68,8 +68,9 @@ int main(int argc, char** argv) {
         cli::CommandObserver observer(progress);
         const RunResult result = cli::RunCommand(command, observer);
         progress.endLine();
-        // A report on standard output keeps it to itself.
-        if (cli::ReportOutput::isStandardOutput(command.reportFile)) {
+        // A report or a script on standard output keeps it to itself.
+        if (cli::ReportOutput::isStandardOutput(command.reportFile) ||
+            command.scriptToStandardOutput()) {
             printError(ResultText(result));
         } else if (!printResult(ResultText(result))) {
             const int error = errno != 0 ? errno : EIO;

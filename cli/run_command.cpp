@@ -84,6 +84,7 @@ class ReportingObserver : public RunObserver {
         : terminal_(terminal), report_(report) {}
 
     void progress(int percent) override { terminal_.progress(percent); }
+    void bytesRead(std::int64_t bytes) override { terminal_.bytesRead(bytes); }
     Stop stopRequested() override { return terminal_.stopRequested(); }
     void messageDecided(const MessageOutcome& outcome) override {
         if (report_ != nullptr)
@@ -101,6 +102,8 @@ RunResult RunCommand(const Command& command, RunObserver& observer) {
     RunSettings settings = SettingsOf(command);
     settings.logEncoding = command.logEncoding;
     settings.dryRun = command.dryRun;
+    settings.logFromStandardInput = command.logFromStandardInput();
+    settings.scriptToStandardOutput = command.scriptToStandardOutput();
     codec::Utf8ToCp932 utf8;
     settings.utf8Converter = &utf8;
     codec::SetHostProfiles(settings, command.hostProfile);
@@ -115,7 +118,8 @@ RunResult RunCommand(const Command& command, RunObserver& observer) {
     }
     ReportingObserver reporting(observer, report ? &*report : nullptr);
     // The gauge stands at 0 before the run, as the window program's does.
-    observer.progress(0);
+    if (!settings.logFromStandardInput)
+        observer.progress(0);
     RunResult result;
     try {
         result = Run(settings, reporting);

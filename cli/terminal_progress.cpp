@@ -12,6 +12,14 @@ void TerminalProgress::progress(int percent) {
     lineOpen_ = true;
 }
 
+void TerminalProgress::bytesRead(std::int64_t bytes) {
+    if (!show_)
+        return;
+    std::fprintf(stderr, "\rkuravel-run: %lld KiB read", static_cast<long long>(bytes >> 10));
+    std::fflush(stderr);
+    lineOpen_ = true;
+}
+
 void TerminalProgress::endLine() {
     if (!lineOpen_)
         return;

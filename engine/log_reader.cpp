@@ -9,6 +9,18 @@ namespace kuravel {
 LogReader::LogReader(const std::filesystem::path& path, std::int64_t logSize, RunObserver& observer,
                      const FirstByteSet& stopBytes, Utf8ToShiftJis* utf8)
     : observer_(observer), utf8_(utf8), marks_(stopBytes), logSize_(logSize) {
+    setUp();
+    file_.open(path, &marks_);
+}
+
+LogReader::LogReader(platform::File input, const std::filesystem::path& name, RunObserver& observer,
+                     const FirstByteSet& stopBytes, Utf8ToShiftJis* utf8)
+    : observer_(observer), utf8_(utf8), marks_(stopBytes), logSize_(-1) {
+    setUp();
+    file_.open(std::move(input), name, &marks_);
+}
+
+void LogReader::setUp() {
     // Separator lines are dropped by next(), so the skip must stop at them.
     marks_['='] = true;
     if (utf8_ != nullptr) {
@@ -18,7 +30,6 @@ LogReader::LogReader(const std::filesystem::path& path, std::int64_t logSize, Ru
             marks_[byte] = true;
         utf8Line_ = std::make_unique<char[]>(kMaxUtf8Line);
     }
-    file_.open(path, &marks_);
 }
 
 PaddedLine LogReader::readConverted(bool counted) {
@@ -47,6 +58,12 @@ int LogReader::Percent(std::int64_t bytesRead, std::int64_t logSize) {
 }
 
 void LogReader::reportProgress() {
+    if (logSize_ < 0) {
+        observer_.bytesRead(bytesRead_);
+        gaugeFrom_ = bytesRead_;
+        gaugeSpan_ = kBytesReadStep;
+        return;
+    }
     const int percent = Percent(bytesRead_, logSize_);
     if (percent != progress_) {
         progress_ = percent;

@@ -30,6 +30,11 @@ class LogReader {
     // the gauge still counts the bytes of the file.
     LogReader(const std::filesystem::path& path, std::int64_t logSize, RunObserver& observer,
               const FirstByteSet& stopBytes, Utf8ToShiftJis* utf8 = nullptr);
+    // Reads a log already open whose size is not known, such as standard
+    // input: the observer is told the bytes read now and then
+    // (RunObserver::bytesRead) instead of percentages.
+    LogReader(platform::File input, const std::filesystem::path& name, RunObserver& observer,
+              const FirstByteSet& stopBytes, Utf8ToShiftJis* utf8 = nullptr);
     LogReader(const LogReader&) = delete;
     LogReader& operator=(const LogReader&) = delete;
 
@@ -107,13 +112,18 @@ class LogReader {
         if (!gaugeStays()) [[unlikely]]
             reportProgress();
     }
+    // A log of unknown size tells the bytes read in steps of this many.
+    static constexpr std::int64_t kBytesReadStep = 1 << 20;
+    void setUp();
     // The least bytesRead_ at which the percentage is no longer progress_.
     std::int64_t progressDue() const;
     void reportProgress();
     PaddedLine dropSeparatorBlock();
     // The next line of the file: as it is, or converted from UTF-8. A line
     // counted moves the gauge by its bytes in the file.
-    PaddedLine readLine() { return utf8_ == nullptr ? file_.readLineView() : readConverted(false); }
+    PaddedLine readLine() {
+        return utf8_ == nullptr ? file_.readLineView() : readConverted(false);
+    }
     PaddedLine readConverted(bool counted);
     bool isStopLine(std::string_view line) const {
         return !line.empty() && marks_[static_cast<unsigned char>(line[0])];
@@ -131,8 +141,8 @@ class LogReader {
     LineBuf converted_;                 // the line given out
     bool firstLine_ = true;             // the byte-order mark may come
     std::int64_t replaced_ = 0;
-    FirstByteSet marks_;  // the stop bytes and a separator line's first byte
-    std::int64_t logSize_;
+    FirstByteSet marks_;    // the stop bytes and a separator line's first byte
+    std::int64_t logSize_;  // negative: not known
     std::int64_t lineNo_ = 0;
     std::int64_t bytesRead_ = 0;  // line text read, without line ends and dropped lines
     int progress_ = 0;

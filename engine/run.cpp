@@ -130,10 +130,14 @@ RunResult Run(const RunSettings& settings, RunObserver& observer) {
     // Nothing is opened, and the script is not touched, before the inputs
     // have passed their checks, the data file has loaded and the log is open.
     CheckRunFiles(settings);
+    const bool readsLog = settings.logFromStandardInput || !settings.logFile.empty();
     // Nothing to measure without a log; the run then reads no log at all.
-    const std::int64_t logSize = settings.logFile.empty() ? 0 : fileSize(settings.logFile);
+    const std::int64_t logSize =
+        settings.logFile.empty() || settings.logFromStandardInput ? 0 : fileSize(settings.logFile);
     RunResult result;
-    if (!settings.logFile.empty())
+    if (settings.logFromStandardInput)
+        result.logEncoding = settings.logEncoding.value_or(TextEncoding::kShiftJis);
+    else if (readsLog)
         result.logEncoding =
             settings.logEncoding ? *settings.logEncoding : LogEncodingOfFile(settings.logFile);
     Utf8ToShiftJis* const logConverter =
@@ -142,7 +146,10 @@ RunResult Run(const RunSettings& settings, RunObserver& observer) {
         throw std::logic_error("a UTF-8 log needs RunSettings::utf8Converter");
     const ForwardingRules rules = ForwardingRules::Load(settings.dataFile, settings.utf8Converter);
     std::optional<LogReader> log;
-    if (!settings.logFile.empty())
+    if (settings.logFromStandardInput)
+        log.emplace(platform::File::standardInput(), settings.logFile, observer,
+                    MessageScanner::HeaderFirstBytes(), logConverter);
+    else if (readsLog)
         log.emplace(settings.logFile, logSize, observer, MessageScanner::HeaderFirstBytes(),
                     logConverter);
 
@@ -157,6 +164,8 @@ RunResult Run(const RunSettings& settings, RunObserver& observer) {
         std::error_code error;
         if (!settings.scriptFile.empty() && std::filesystem::is_regular_file(file, error))
             consulted.emplace(file);
+    } else if (settings.scriptToStandardOutput) {
+        script.openStandardOutput();
     } else {
         script.openLocked(settings.scriptFile);
         history.emplace(ForwardingHistory::PathFor(settings.scriptFile));
@@ -207,7 +216,10 @@ RunResult Run(const RunSettings& settings, RunObserver& observer) {
     finish(script, history);
     if (stop != RunObserver::Stop::kNone)
         throw RunError(FailureOf(stop), settings.scriptFile);
-    if (progress != 100)
+    // A log of unknown size ends with its bytes read, not a percentage.
+    if (log && settings.logFromStandardInput)
+        observer.bytesRead(log->bytesRead());
+    else if (progress != 100)
         observer.progress(100);
     return result;
 }

@@ -52,6 +52,14 @@ struct RunSettings {
     // (host_profile_choice.h); otherwise all of them.
     std::vector<HostProfile> hostProfiles{};
     bool profilesBySignature = true;
+    // The log is read from standard input instead of logFile, which names it
+    // in messages. Its size is not known: the observer hears the bytes read.
+    // Its encoding is Shift-JIS unless logEncoding says otherwise.
+    bool logFromStandardInput = false;
+    // The script goes to standard output instead of scriptFile: not locked,
+    // not cut back, and without a history, as a stream cannot be looked at
+    // again; every message found goes to it.
+    bool scriptToStandardOutput = false;
 };
 
 // What a run reports while it reads the log.
@@ -63,6 +71,10 @@ class RunObserver {
     // only when the value changes, so an observer may paint at once; the run
     // ends at 100.
     virtual void progress(int percent) = 0;
+
+    // For a log whose size is not known (standard input): the bytes of it
+    // read so far, now and then, instead of percentages.
+    virtual void bytesRead(std::int64_t bytes) { (void)bytes; }
 
     // Every message header the run recognised, in log order, once its fate
     // is known: the same decision that writes the script or not.

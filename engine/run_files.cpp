@@ -40,7 +40,7 @@ std::uint64_t tailDigestOf(const TextWriter& script, std::int64_t length, std::i
 }  // namespace
 
 void CheckRunFiles(const RunSettings& settings) {
-    if (settings.scriptFile.empty() && !settings.dryRun) {
+    if (settings.scriptFile.empty() && !settings.dryRun && !settings.scriptToStandardOutput) {
         // No destination was found: no script to write. The system says why
         // a file of no name cannot be opened.
         platform::File none;
@@ -48,7 +48,10 @@ void CheckRunFiles(const RunSettings& settings) {
                        none.open(settings.scriptFile, platform::OpenMode::kRead));
     }
     checkRegular(settings.dataFile);
-    checkRegular(settings.logFile);
+    if (!settings.logFromStandardInput)
+        checkRegular(settings.logFile);
+    if (settings.scriptToStandardOutput)
+        return;  // no file of the script's, and no history
     const std::filesystem::path history = ForwardingHistory::PathFor(settings.scriptFile);
     for (const auto& script : {settings.scriptFile, history}) {
         if (sameFile(script, settings.logFile) || sameFile(script, settings.dataFile))

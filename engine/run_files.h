@@ -14,7 +14,8 @@ namespace kuravel {
 // (a pipe or a device would keep the run waiting or never end), and neither
 // they nor the script's history may be the script itself. Names that do not
 // exist are left to the opening that follows; a script of no name is refused
-// here. Throws RunError (Failure::kNotRegularFile, Failure::kSameFile,
+// here. Standard input and output, as log and script, are not looked at.
+// Throws RunError (Failure::kNotRegularFile, Failure::kSameFile,
 // Failure::kInputOutput).
 void CheckRunFiles(const RunSettings& settings);
 

@@ -47,13 +47,19 @@ void TextReader::open(const std::filesystem::path& path, const FirstByteSet* mar
     platform::File file;
     if (const int error = file.open(path, platform::OpenMode::kRead))
         throwIo(path, error);
+    open(std::move(file), path, marks);
+}
+
+void TextReader::open(platform::File file, const std::filesystem::path& name,
+                      const FirstByteSet* marks) {
+    close();
     platform::FileStatus status;
     if (file.status(status) == 0 && status.directory)
-        throwIo(path, platform::kErrorIsDirectory);
+        throwIo(name, platform::kErrorIsDirectory);
     if (!assembled_)
         assembled_ = std::make_unique<char[]>(kMaxLine + kPaddedReach);
     file_ = std::move(file);
-    name_ = path;
+    name_ = name;
     // No block yet: an empty one, so the first read asks for the next.
     block_ = pos_ = end_ = assembled_.get();
     nextCr_ = crEnd_ = crs_ = nullptr;
@@ -270,6 +276,15 @@ void TextWriter::create(const std::filesystem::path& path) {
         buffer_ = std::make_unique<char[]>(kBufferAllocation);
     file_ = std::move(file);
     name_ = path;
+    used_ = 0;
+}
+
+void TextWriter::openStandardOutput() {
+    discardAndClose();
+    if (!buffer_)
+        buffer_ = std::make_unique<char[]>(kBufferAllocation);
+    file_ = platform::File::standardOutput();
+    name_ = "-";
     used_ = 0;
 }
 

@@ -39,6 +39,10 @@ class TextReader {
     // Throws RunError (Failure::kInputOutput). With marks, the lines whose first byte is in it are
     // marked ahead of reading, for unmarkedLinesAhead().
     void open(const std::filesystem::path& path, const FirstByteSet* marks = nullptr);
+    // Reads a file already open, such as standard input; name is what errors
+    // call it. Throws RunError.
+    void open(platform::File file, const std::filesystem::path& name,
+              const FirstByteSet* marks = nullptr);
     void close();
     bool isOpen() const { return file_.isOpen(); }
     const std::filesystem::path& name() const { return name_; }
@@ -182,6 +186,8 @@ class TextWriter {
     // everything else happens as it would, with no file touched. Throws
     // RunError (Failure::kInputOutput).
     void openDiscarding();
+    // Writes to standard output, which stays open after close().
+    void openStandardOutput();
 
     // Opens the file for one run: created when it does not exist, every write
     // going to its end (O_APPEND), and locked until close, so that no other

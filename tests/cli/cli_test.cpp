@@ -72,12 +72,13 @@ class KuravelRun : public ::testing::Test {
     }
 
     // Runs kuravel-run with standard output and error going to files, in
-    // the test's folder when inFolder is set.
-    Outcome run(const std::vector<std::string>& args, bool inFolder = false) {
+    // the test's folder when inFolder is set, reading input on standard input.
+    Outcome run(const std::vector<std::string>& args, bool inFolder = false,
+                const std::string& input = "/dev/null") {
         const std::string out = dir.file("stdout"), err = dir.file("stderr");
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0644);
         posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
@@ -348,6 +349,37 @@ TEST_F(Example, ReportsEveryMessageToAFileOrStandardOutput) {
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, kExampleReport);
     EXPECT_EQ(result.err, "kuravel-run: " + kThreeForwarded);
+}
+
+// "-" as the log reads standard input, and as --out writes the script to
+// standard output, with the result on standard error: the same bytes as
+// with files, and no file named "-".
+TEST_F(Example, StandardInputAndOutputStandForTheLogAndTheScript) {
+    Outcome result = run(form({log}));
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string written = readFile(pad);
+
+    removeScript();
+    result = run({"--data", data, "--out", "-", "-"}, true, log);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, written);
+    EXPECT_EQ(result.err, "kuravel-run: " + kThreeForwarded);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("-")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("-.history")));
+
+    // From standard input into a script file, and from a file to standard
+    // output: each the same script.
+    result = run(form({"-"}), false, log);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, kThreeForwarded);
+    EXPECT_EQ(readFile(pad), written);
+    result = run({"--data", data, "--out", "-", log});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, written);
+
+    // Both the script and the report cannot have standard output.
+    result = run({"--data", data, "--out", "-", "--report", "-", log});
+    EXPECT_EQ(result.exitCode, 64);
 }
 
 TEST_F(Example, AReportIsNeverWrittenOverTheRunsOwnFiles) {
