@@ -100,6 +100,10 @@ void finish(TextWriter& script, std::optional<ForwardingHistory>& history) {
 std::vector<HostProfile> chosenProfiles(const RunSettings& settings, Utf8ToShiftJis* logConverter) {
     if (!settings.profilesBySignature || settings.hostProfiles.empty())
         return settings.hostProfiles;
+    // Standard input cannot be looked at before it is read: without a
+    // profile named for it, the log is read with the built-in texts alone.
+    if (settings.logFromStandardInput)
+        return {};
     std::vector<HostProfile> chosen;
     for (std::size_t i : ProfilesSignedInLog(settings.logFile, settings.hostProfiles, logConverter))
         chosen.push_back(settings.hostProfiles[i]);
