@@ -14,7 +14,6 @@ namespace kuravel {
 
 namespace {
 
-constexpr std::size_t kIdWidth = 8;
 constexpr std::string_view kNoMailId = "NONE";
 
 using ShortText = FixedString<8>;
