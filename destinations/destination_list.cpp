@@ -5,7 +5,6 @@
 #include "errors.h"
 #include "platform_file.h"
 #include "run.h"
-#include "text_file.h"
 
 namespace kuravel {
 
