@@ -46,49 +46,6 @@ constexpr std::size_t kKeyBytes = 16;
 constexpr HistoryKey kSmallestKey{std::numeric_limits<std::int64_t>::min(),
                                   std::numeric_limits<std::int64_t>::min()};
 
-// A 128-bit digest in two lanes over 8-byte words; each text is preceded by
-// its length, so that no two lists of fields give the same word stream.
-class Digest {
-  public:
-    void addNumber(std::uint64_t value) { addWord(value); }
-
-    void addText(std::string_view text) {
-        addWord(text.size());
-        std::size_t i = 0;
-        for (; i + 8 <= text.size(); i += 8)
-            addWord(load(text.data() + i, 8));
-        if (i < text.size())
-            addWord(load(text.data() + i, text.size() - i));
-    }
-
-    std::uint64_t first() const { return finish(a_); }
-    std::uint64_t second() const { return finish(b_ ^ a_); }
-
-  private:
-    static std::uint64_t load(const char* bytes, std::size_t n) {
-        std::uint64_t word = 0;
-        for (std::size_t i = 0; i < n; ++i)
-            word |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
-        return word;
-    }
-
-    void addWord(std::uint64_t word) {
-        a_ = std::rotl(a_ ^ word, 23) * 0x9E3779B97F4A7C15ULL;
-        b_ = (std::rotl(b_ + word, 31) ^ a_) * 0xC2B2AE3D27D4EB4FULL;
-    }
-
-    static std::uint64_t finish(std::uint64_t x) {
-        x ^= x >> 30;
-        x *= 0xBF58476D1CE4E5B9ULL;
-        x ^= x >> 27;
-        x *= 0x94D049BB133111EBULL;
-        return x ^ (x >> 31);
-    }
-
-    std::uint64_t a_ = 0x243F6A8885A308D3ULL;
-    std::uint64_t b_ = 0x13198A2E03707344ULL;
-};
-
 void putWord(unsigned char* out, std::int64_t value) {
     auto bits = static_cast<std::uint64_t>(value);
     for (int i = 0; i < 8; ++i, bits >>= 8)
@@ -103,34 +60,6 @@ std::int64_t getWord(const unsigned char* in) {
 }
 
 }  // namespace
-
-HistoryKey KeyOf(const MessageIdentity& message) {
-    Digest digest;
-    digest.addText(message.sourceNet);
-    digest.addText(message.destNet);
-    digest.addNumber(static_cast<std::uint16_t>(message.board));
-    digest.addNumber(static_cast<std::uint16_t>(message.messageNo));
-    digest.addText(message.sender);
-    digest.addText(message.date);
-    digest.addText(message.subject);
-    const std::uint64_t high =
-        (std::uint64_t{static_cast<std::uint16_t>(message.board)} << 48) |
-        (std::uint64_t{static_cast<std::uint16_t>(message.messageNo)} << 32) |
-        (digest.first() >> 32);
-    return HistoryKey{static_cast<std::int64_t>(high), static_cast<std::int64_t>(digest.second())};
-}
-
-std::uint64_t TailDigest(std::string_view bytes) {
-    Digest digest;
-    digest.addText(bytes);
-    return digest.first();
-}
-
-std::filesystem::path ForwardingHistory::PathFor(const std::filesystem::path& script) {
-    std::filesystem::path file = script;
-    file += ".history";
-    return file;
-}
 
 ForwardingHistory::ForwardingHistory(const std::filesystem::path& file)
     : file_(file), lastBlock_(blocks_.end()) {
