@@ -6,6 +6,7 @@
 #include "message_texts.h"
 #include "platform_file.h"
 #include "run_messages.h"
+#include "toolkit/sjis_text.h"
 #include "ui_texts.h"
 
 namespace kuravel::ui {
@@ -69,10 +70,6 @@ constexpr Reason kReasons[] = {
      "\x82\xb1\x82\xcc\x91\x80\x8d\xec\x82\xcd\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82"
      "\xf1"},  // "この操作はできません"
 };
-
-QString shown(std::string_view sjis) {
-    return codec::fromCp932(sjis);
-}
 
 // "ROLE「FILE」ACTION" and the reason on the next line.
 QString fileFailure(std::string_view role, const std::filesystem::path& file,

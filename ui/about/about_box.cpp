@@ -11,16 +11,13 @@
 #include "../toolkit/fonts.h"
 #include "../toolkit/glyphs.h"
 #include "../toolkit/layout.h"
+#include "../toolkit/sjis_text.h"
 #include "../ui_texts.h"
 #include "cp932.h"
 
 namespace kuravel::ui {
 
 namespace {
-
-QString shown(std::string_view bytes) {
-    return codec::fromCp932(bytes);
-}
 
 constexpr int kClientWidth = 350;
 constexpr int kClientHeight = 300;

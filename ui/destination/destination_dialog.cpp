@@ -16,6 +16,7 @@
 #include "../toolkit/layout.h"
 #include "../toolkit/message_box.h"
 #include "../toolkit/sjis_line_edit.h"
+#include "../toolkit/sjis_text.h"
 #include "../ui_texts.h"
 #include "cp932.h"
 #include "run.h"
@@ -23,10 +24,6 @@
 namespace kuravel::ui {
 
 namespace {
-
-QString shown(std::string_view bytes) {
-    return codec::fromCp932(bytes);
-}
 
 constexpr WindowPlace kWindow = {345, 134, 512, 284};
 

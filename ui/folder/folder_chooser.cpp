@@ -10,16 +10,13 @@
 #include "../toolkit/glyphs.h"
 #include "../toolkit/item_height.h"
 #include "../toolkit/layout.h"
+#include "../toolkit/sjis_text.h"
 #include "../ui_texts.h"
 #include "cp932.h"
 
 namespace kuravel::ui {
 
 namespace {
-
-QString shown(std::string_view bytes) {
-    return codec::fromCp932(bytes);
-}
 
 // Laid out for a frame 323 by 280 pixels: the client area is that less the
 // frame of 4 pixels on each side and a caption of 26.

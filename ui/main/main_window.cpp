@@ -24,6 +24,7 @@
 #include "../toolkit/message_box.h"
 #include "../toolkit/sjis_combo_box.h"
 #include "../toolkit/sjis_line_edit.h"
+#include "../toolkit/sjis_text.h"
 #include "../ui_texts.h"
 #include "cp932.h"
 #include "destination_settings.h"
@@ -35,10 +36,6 @@
 namespace kuravel::ui {
 
 namespace {
-
-QString shown(std::string_view bytes) {
-    return codec::fromCp932(bytes);
-}
 
 // Laid out for a frame 656 by 338 pixels: the client area is that less the
 // frame of 4 pixels on each side and a caption of 26.

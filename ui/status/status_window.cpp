@@ -9,6 +9,7 @@
 #include "../toolkit/glyphs.h"
 #include "../toolkit/layout.h"
 #include "../toolkit/modeless.h"
+#include "../toolkit/sjis_text.h"
 #include "../ui_texts.h"
 #include "cp932.h"
 #include "message_report.h"
@@ -17,10 +18,6 @@
 namespace kuravel::ui {
 
 namespace {
-
-QString shown(std::string_view bytes) {
-    return codec::fromCp932(bytes);
-}
 
 // Laid out for a frame 469 by 308 pixels: the client area is that less the
 // frame of 4 pixels on each side and a caption of 26.

@@ -4,6 +4,10 @@
 
 namespace kuravel::ui {
 
+QString shown(std::string_view sjis) {
+    return codec::fromCp932(sjis);
+}
+
 QString SjisText::show(std::string_view bytes) {
     bytes_ = std::string(bytes);
     shown_ = codec::fromCp932(bytes);

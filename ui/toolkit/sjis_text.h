@@ -8,6 +8,10 @@
 
 namespace kuravel::ui {
 
+// What Qt shows of the program's own Shift-JIS texts (ui_texts.h and the
+// like): bytes that are no CP932 character show as U+FFFD.
+QString shown(std::string_view sjis);
+
 // What a text control shows of Shift-JIS bytes, and the bytes of what it
 // shows. A text left as it was shown gives back the very bytes it was shown
 // from, also bytes that are no CP932 character (a name cut inside a double-byte
