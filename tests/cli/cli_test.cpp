@@ -754,31 +754,38 @@ class StoppedRuns : public ExactlyOnce, public ::testing::WithParamInterface<Sto
 TEST_P(StoppedRuns, RunAgainUntilDoneGiveTheScriptOfOneRun) {
     const StopCase& c = GetParam();
     const std::string pad = dir.file("stopped.PAD");
-    writeFile(pad, "");  // a script that exists, as one the terminal program emptied
     int status = -1;
     int stoppedRuns = 0;
-    for (int attempt = 0; attempt < 40 && status != 0; ++attempt) {
-        const pid_t pid = spawnRun(args(pad), dir.file("out.txt"));
-        ASSERT_GT(pid, 0);
-        // A SIGKILL loses a run's work whole, so only the first few are
-        // killed; the others run to their end. Later stops come later, so
-        // that the runs get on also where starting takes long.
-        const bool stop = c.signal != SIGKILL || attempt < 4;
-        if (stop) {
-            ::usleep(static_cast<useconds_t>((c.delayMs + 15 * attempt) * 1000));
-            ::kill(pid, c.signal);
-        }
-        status = waitFor(pid);
-        if (status == 0)
-            break;
-        ++stoppedRuns;
-        const int expectedStatus = 128 + c.signal;
-        EXPECT_EQ(status, expectedStatus) << "attempt " << attempt;
-        const std::string now = readFile(pad);
-        if (c.signal != SIGKILL) {
-            // Stopped behind a whole entry, all of it on the disk.
-            EXPECT_EQ(now, expected.substr(0, now.size()));
-            EXPECT_TRUE(now.empty() || now.ends_with("//\r\nS\r\n"));
+    // Where the machine is so fast, or so busy, that the first run ends
+    // before its stop arrives, the whole case starts again from an empty
+    // script and no history, with its stops sooner.
+    for (int sooner = 1; sooner <= 8 && stoppedRuns == 0; sooner *= 2) {
+        writeFile(pad, "");  // a script that exists, as one the terminal program emptied
+        std::filesystem::remove(pad + ".history");
+        status = -1;
+        for (int attempt = 0; attempt < 40 && status != 0; ++attempt) {
+            const pid_t pid = spawnRun(args(pad), dir.file("out.txt"));
+            ASSERT_GT(pid, 0);
+            // A SIGKILL loses a run's work whole, so only the first few are
+            // killed; the others run to their end. Later stops come later, so
+            // that the runs get on also where starting takes long.
+            const bool stop = c.signal != SIGKILL || attempt < 4;
+            if (stop) {
+                ::usleep(static_cast<useconds_t>((c.delayMs + 15 * attempt) * 1000 / sooner));
+                ::kill(pid, c.signal);
+            }
+            status = waitFor(pid);
+            if (status == 0)
+                break;
+            ++stoppedRuns;
+            const int expectedStatus = 128 + c.signal;
+            EXPECT_EQ(status, expectedStatus) << "attempt " << attempt;
+            const std::string now = readFile(pad);
+            if (c.signal != SIGKILL) {
+                // Stopped behind a whole entry, all of it on the disk.
+                EXPECT_EQ(now, expected.substr(0, now.size()));
+                EXPECT_TRUE(now.empty() || now.ends_with("//\r\nS\r\n"));
+            }
         }
     }
     EXPECT_EQ(status, 0);
