@@ -109,9 +109,10 @@ std::string_view CutWhole(std::string_view text, std::size_t maxBytes) {
     return text.substr(0, WholeCharactersLength(text));
 }
 
-std::string CleanText(std::string_view text) {
-    std::string clean(text.substr(0, WholeCharactersLength(text)));
-    for (std::size_t i = FindBreakingByte(clean); i < clean.size(); ++i) {
+LineBuf CleanText(std::string_view text) {
+    const std::string_view line = CutWhole(text, kMaxLine);
+    LineBuf clean(line);
+    for (std::size_t i = FindBreakingByte(line); i < clean.size(); ++i) {
         if (IsBreakingByte(static_cast<unsigned char>(clean[i])))
             clean[i] = ' ';
     }
@@ -150,33 +151,37 @@ bool LineNeedsGuard(ScriptFormat format, std::string_view line) {
 }
 
 std::string GuardLine(ScriptFormat format, std::string_view line) {
-    std::string clean = CleanText(line);
-    if (IsCommandLike(format, clean))
-        clean.insert(clean.begin(), ' ');
-    return clean;
+    const LineBuf clean = CleanText(line);
+    return (IsCommandLike(format, clean) ? " " : "") + clean.str();
 }
 
-std::string GuardSubject(ScriptFormat format, std::string_view subject) {
+LineBuf GuardSubject(ScriptFormat format, std::string_view subject) {
+    const LineBuf clean = CleanText(subject);
     switch (format) {
         case ScriptFormat::kWterm: {
-            const std::string clean = CleanText(subject);
-            std::string guarded;
-            guarded.reserve(clean.size() + 8);
-            for (char c : clean) {
+            if (clean.view().find(';') == std::string_view::npos)
+                return clean;
+            LineBuf guarded;
+            for (char c : clean.view()) {
                 if (c == ';')
-                    guarded += kWideSemicolon;
+                    guarded.append(kWideSemicolon);
                 else
-                    guarded += c;
+                    guarded.push_back(c);
             }
             return guarded;
         }
         case ScriptFormat::kXterm:
         case ScriptFormat::kKtxktbbs:
-            return GuardLine(format, subject);
+            if (IsCommandLike(format, clean)) {
+                LineBuf guarded(" ");
+                guarded.append(clean);
+                return guarded;
+            }
+            break;
         case ScriptFormat::kKtap:
-            return CleanText(subject);
+            break;
     }
-    return CleanText(subject);
+    return clean;
 }
 
 bool IsPlainWord(std::string_view word) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "fixed_string.h"
 #include "run.h"
 
 // What keeps the text of a message from changing the upload script's
@@ -42,9 +43,9 @@ std::size_t WholeCharactersLength(std::string_view text);
 // text cut to at most maxBytes bytes, never inside a double-byte character.
 std::string_view CutWhole(std::string_view text, std::size_t maxBytes);
 
-// text with each breaking byte made a blank and a lone lead byte at its end
-// dropped.
-std::string CleanText(std::string_view text);
+// text (a line: at most kMaxLine bytes are taken) with each breaking byte made
+// a blank and a lone lead byte at its end dropped.
+LineBuf CleanText(std::string_view text);
 
 // Whether the terminal program of `format` would take the line, standing
 // inside an entry, as a command or as the end of the text.
@@ -61,7 +62,8 @@ std::string GuardLine(ScriptFormat format, std::string_view line);
 // The subject as the format's command lines take it: cleaned; in WTERM, whose
 // command line separates its fields with ";", each ";" the full-width "；";
 // where it stands on a line of its own (XTERM, KTXKTBBS), guarded as a line.
-std::string GuardSubject(ScriptFormat format, std::string_view subject);
+// A subject has at most 80 bytes (MessageHeader::subject), so it fits.
+LineBuf GuardSubject(ScriptFormat format, std::string_view subject);
 
 // A mail recipient or net ID that may be written as one: letters, digits,
 // "-", "_" and whole double-byte characters, at least one of them.

@@ -122,7 +122,7 @@ bool ScriptWriter::refuses(const Entry& entry) const {
 // passes over the lines between messages, and the run takes more instructions.
 KURAVEL_NOINLINE void ScriptWriter::write(const Entry& entry, MessageScanner& body) {
     const EntryAddress address = addressOf(entry.header, entry.mail);
-    const std::string subject = GuardSubject(format_, entry.header.subject);
+    const LineBuf subject = GuardSubject(format_, entry.header.subject);
     language_.writeOpening(out_, {address.mail, address.board, address.recipient, subject});
     entry.directiveLines.forEach([this](std::string_view directive) { writeGuarded(directive); });
     out_.writeLine(BuildOriginLine(rules_, entry.header));
