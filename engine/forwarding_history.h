@@ -42,6 +42,18 @@ struct HistoryKey {
 
 HistoryKey KeyOf(const MessageIdentity& message);
 
+// The keys of one run's messages, whose nets are the same for all: the
+// digest of the two net IDs is taken once. of() gives what KeyOf gives.
+class HistoryKeys {
+  public:
+    HistoryKeys(std::string_view sourceNet, std::string_view destNet);
+    HistoryKey of(std::int16_t board, std::int16_t messageNo, std::string_view sender,
+                  std::string_view date, std::string_view subject) const;
+
+  private:
+    std::uint64_t lanes_[2];  // the digest's state behind the net IDs
+};
+
 // The script as the history last saw it: its length and a digest of the
 // bytes before that length (tailLength of them). runInProgress: a run had
 // begun to append behind that length and has not finished; whatever stands

@@ -1,5 +1,6 @@
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "forwarding_history.h"
 
@@ -14,6 +15,9 @@ namespace {
 // its length, so that no two lists of fields give the same word stream.
 class Digest {
   public:
+    Digest() = default;
+    Digest(std::uint64_t a, std::uint64_t b) : a_(a), b_(b) {}
+
     void addNumber(std::uint64_t value) { addWord(value); }
 
     void addText(std::string_view text) {
@@ -27,10 +31,17 @@ class Digest {
 
     std::uint64_t first() const { return finish(a_); }
     std::uint64_t second() const { return finish(b_ ^ a_); }
+    std::uint64_t laneA() const { return a_; }
+    std::uint64_t laneB() const { return b_; }
 
   private:
+    // The n bytes (at most 8) as a number whose lowest byte is the first.
     static std::uint64_t load(const char* bytes, std::size_t n) {
         std::uint64_t word = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&word, bytes, n);
+            return word;
+        }
         for (std::size_t i = 0; i < n; ++i)
             word |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
         return word;
@@ -56,18 +67,29 @@ class Digest {
 }  // namespace
 
 HistoryKey KeyOf(const MessageIdentity& message) {
+    return HistoryKeys(message.sourceNet, message.destNet)
+        .of(message.board, message.messageNo, message.sender, message.date, message.subject);
+}
+
+HistoryKeys::HistoryKeys(std::string_view sourceNet, std::string_view destNet) {
     Digest digest;
-    digest.addText(message.sourceNet);
-    digest.addText(message.destNet);
-    digest.addNumber(static_cast<std::uint16_t>(message.board));
-    digest.addNumber(static_cast<std::uint16_t>(message.messageNo));
-    digest.addText(message.sender);
-    digest.addText(message.date);
-    digest.addText(message.subject);
-    const std::uint64_t high =
-        (std::uint64_t{static_cast<std::uint16_t>(message.board)} << 48) |
-        (std::uint64_t{static_cast<std::uint16_t>(message.messageNo)} << 32) |
-        (digest.first() >> 32);
+    digest.addText(sourceNet);
+    digest.addText(destNet);
+    lanes_[0] = digest.laneA();
+    lanes_[1] = digest.laneB();
+}
+
+HistoryKey HistoryKeys::of(std::int16_t board, std::int16_t messageNo, std::string_view sender,
+                           std::string_view date, std::string_view subject) const {
+    Digest digest(lanes_[0], lanes_[1]);
+    digest.addNumber(static_cast<std::uint16_t>(board));
+    digest.addNumber(static_cast<std::uint16_t>(messageNo));
+    digest.addText(sender);
+    digest.addText(date);
+    digest.addText(subject);
+    const std::uint64_t high = (std::uint64_t{static_cast<std::uint16_t>(board)} << 48) |
+                               (std::uint64_t{static_cast<std::uint16_t>(messageNo)} << 32) |
+                               (digest.first() >> 32);
     return HistoryKey{static_cast<std::int64_t>(high), static_cast<std::int64_t>(digest.second())};
 }
 

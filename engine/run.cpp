@@ -35,7 +35,7 @@ class HistoryGate : public EntryGate {
                 RunObserver& observer, bool resend)
         : history_(history),
           consultedOnly_(consultedOnly),
-          rules_(rules),
+          keys_(rules.sourceId(), rules.destId()),
           observer_(observer),
           resend_(resend) {}
 
@@ -50,8 +50,7 @@ class HistoryGate : public EntryGate {
         if (history_ == nullptr)
             return true;
         const MessageHeader& h = message.header;
-        const HistoryKey key = KeyOf(
-            {rules_.sourceId(), rules_.destId(), h.board, h.number, h.sender, h.date, h.subject});
+        const HistoryKey key = keys_.of(h.board, h.number, h.sender, h.date, h.subject);
         if (consultedOnly_)
             return (!history_->contains(key) && admitted_.insert(key).second) || resend_;
         return history_->add(key) || resend_;
@@ -63,7 +62,7 @@ class HistoryGate : public EntryGate {
     ForwardingHistory* history_;
     const bool consultedOnly_;
     std::set<HistoryKey> admitted_;  // by a run that only consults the history
-    const ForwardingRules& rules_;
+    const HistoryKeys keys_;
     RunObserver& observer_;
     const bool resend_;
     RunObserver::Stop stop_ = RunObserver::Stop::kNone;

@@ -54,6 +54,20 @@ TEST(HistoryKey, EveryFieldTellsMessagesApart) {
     EXPECT_NE(KeyOf(a), KeyOf(b));
 }
 
+// Stored histories hold keys made this way: a change of the digest would make
+// every message of them new again.
+TEST(HistoryKey, IsTheKeyStoredHistoriesHold) {
+    EXPECT_EQ(
+        KeyOf({"NETA", "NETB", 5, 1234, "USER0001", "96/05/12 21:34:56", "Re:)Meeting notes"}),
+        (HistoryKey{1412678771696528, -804108058455637496}));
+    EXPECT_EQ(KeyOf({"NETA", "NETB", 0, 0, "USER0500", "96/05/12 21:34:56", ""}),
+              (HistoryKey{3528270105, -7186992671411070132}));
+    // The keys of one run's messages are the same.
+    const HistoryKeys keys("NETA", "NETB");
+    EXPECT_EQ(keys.of(5, 1234, "USER0001", "96/05/12 21:34:56", "Re:)Meeting notes"),
+              (HistoryKey{1412678771696528, -804108058455637496}));
+}
+
 TEST(ForwardingHistory, KeepsKeysAndScriptStateOnlyWhenCommitted) {
     TempDir dir;
     const auto file = ForwardingHistory::PathFor(dir.file("S.PAD"));
