@@ -22,9 +22,46 @@ void putField(FixedString<80>& line, std::string_view text, std::size_t width, b
         line.push_back(' ');
 }
 
-FixedString<4> zeroPad(std::int16_t value, int width) {
+}  // namespace
+
+FixedString<80> BuildOriginLine(const OriginFields& fields) {
+    return OriginLines(fields.sourceId, fields.destId)
+        .of(fields.sender, fields.board, fields.messageNo, fields.date);
+}
+
+OriginLines::OriginLines(std::string_view sourceId, std::string_view destId) : head_("%%%%% ") {
+    putField(head_, sourceId, kOriginIdWidth, true);
+    middle_.append(" > ");
+    putField(middle_, destId, kOriginIdWidth, false);
+    middle_.append(" [");
+}
+
+FixedString<80> OriginLines::of(std::string_view sender, std::int16_t board, std::int16_t messageNo,
+                                std::string_view date) const {
+    FixedString<80> line = head_;
+    putField(line, sender, kOriginIdWidth, true);
+    line.append(middle_);
+    line.append(ZeroPad(board, 2));
+    line.append(" ");
+    line.append(ZeroPad(messageNo, 4));
+    line.append(" ");
+    putField(line, date, std::max(kOriginDateWidth, date.size()), false);
+    line.append("]");
+    return line;
+}
+
+FixedString<4> ZeroPad(std::int16_t value, int width) {
+    // value + 10000, right-aligned in six places; the last `width` of them.
     const int sum = static_cast<int>(value) + 10000;
     const auto w = static_cast<std::size_t>(std::clamp(width, 0, 4));
+    if (sum >= 1000) {
+        // Four digits or more (every value from -9000 up): the last four
+        // places are its last four digits.
+        char last[4];
+        for (int i = 3, rest = sum; i >= 0; --i, rest /= 10)
+            last[i] = static_cast<char>('0' + rest % 10);
+        return FixedString<4>(std::string_view(last + 4 - w, w));
+    }
     constexpr std::size_t kField = 6;
     char field[kField];
     std::fill(field, field + kField, ' ');
@@ -33,24 +70,6 @@ FixedString<4> zeroPad(std::int16_t value, int width) {
     const auto length = static_cast<std::size_t>(result.ptr - digits);
     std::copy(digits, digits + length, field + kField - length);
     return FixedString<4>(std::string_view(field + kField - w, w));
-}
-
-}  // namespace
-
-FixedString<80> BuildOriginLine(const OriginFields& fields) {
-    FixedString<80> line("%%%%% ");
-    putField(line, fields.sourceId, kOriginIdWidth, true);
-    putField(line, fields.sender, kOriginIdWidth, true);
-    line.append(" > ");
-    putField(line, fields.destId, kOriginIdWidth, false);
-    line.append(" [");
-    line.append(zeroPad(fields.board, 2));
-    line.append(" ");
-    line.append(zeroPad(fields.messageNo, 4));
-    line.append(" ");
-    putField(line, fields.date, std::max(kOriginDateWidth, fields.date.size()), false);
-    line.append("]");
-    return line;
 }
 
 }  // namespace kuravel

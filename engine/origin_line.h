@@ -36,4 +36,21 @@ inline constexpr std::size_t kOriginDateWidth = 17;  // "96/05/12 21:34:56"
 // every value from 0 up.
 FixedString<80> BuildOriginLine(const OriginFields& fields);
 
+// The origin lines of one run, whose net IDs are the same in every line:
+// their columns are made once, and each line is the message's fields put
+// between them. of() gives what BuildOriginLine gives for these fields.
+class OriginLines {
+  public:
+    OriginLines(std::string_view sourceId, std::string_view destId);
+    FixedString<80> of(std::string_view sender, std::int16_t board, std::int16_t messageNo,
+                       std::string_view date) const;
+
+  private:
+    FixedString<80> head_;    // "%%%%% " and the source ID's columns
+    FixedString<80> middle_;  // " > ", the destination ID's columns and " ["
+};
+
+// The last `width` (0 to 4) places of value + 10000, right-aligned in six.
+FixedString<4> ZeroPad(std::int16_t value, int width);
+
 }  // namespace kuravel

@@ -105,7 +105,11 @@ const ScriptLanguage& ScriptLanguageOf(ScriptFormat format) {
 }
 
 ScriptWriter::ScriptWriter(TextWriter& out, const ForwardingRules& rules, ScriptFormat format)
-    : out_(out), rules_(rules), format_(format), language_(ScriptLanguageOf(format)) {}
+    : out_(out),
+      rules_(rules),
+      format_(format),
+      language_(ScriptLanguageOf(format)),
+      originLines_(rules.sourceId(), rules.destId()) {}
 
 bool ScriptWriter::isMail(const Entry& entry) const {
     return entry.mail.given && rules_.mailId() != kNoMailId;
@@ -122,10 +126,11 @@ bool ScriptWriter::refuses(const Entry& entry) const {
 // passes over the lines between messages, and the run takes more instructions.
 KURAVEL_NOINLINE void ScriptWriter::write(const Entry& entry, MessageScanner& body) {
     const EntryAddress address = addressOf(entry.header, entry.mail);
-    const LineBuf subject = GuardSubject(format_, entry.header.subject);
+    const MessageHeader& h = entry.header;
+    const LineBuf subject = GuardSubject(format_, h.subject);
     language_.writeOpening(out_, {address.mail, address.board, address.recipient, subject});
     entry.directiveLines.forEach([this](std::string_view directive) { writeGuarded(directive); });
-    out_.writeLine(BuildOriginLine(rules_, entry.header));
+    out_.writeLine(originLines_.of(h.sender, h.board, h.number, h.date));
     out_.writeLine("");
     copyBody(body);
     language_.writeClosing(out_);
@@ -195,28 +200,6 @@ FixedString<80> PadToWidth(std::string_view text, std::size_t width) {
     while (result.size() < width)
         result.push_back(' ');
     return result;
-}
-
-FixedString<4> ZeroPad(std::int16_t value, int width) {
-    // value + 10000, right-aligned in six places; the last `width` of them.
-    const int sum = static_cast<int>(value) + 10000;
-    const auto w = static_cast<std::size_t>(std::clamp(width, 0, 4));
-    if (sum >= 1000) {
-        // Four digits or more (every value from -9000 up): the last four
-        // places are its last four digits.
-        char last[4];
-        for (int i = 3, rest = sum; i >= 0; --i, rest /= 10)
-            last[i] = static_cast<char>('0' + rest % 10);
-        return FixedString<4>(std::string_view(last + 4 - w, w));
-    }
-    constexpr std::size_t kField = 6;
-    char field[kField];
-    std::fill(field, field + kField, ' ');
-    char digits[kField];
-    const auto result = std::to_chars(digits, digits + kField, sum);
-    const auto length = static_cast<std::size_t>(result.ptr - digits);
-    std::copy(digits, digits + length, field + kField - length);
-    return FixedString<4>(std::string_view(field + kField - w, w));
 }
 
 }  // namespace kuravel

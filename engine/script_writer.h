@@ -10,6 +10,7 @@
 #include "forwarding_rules.h"
 #include "kept_directives.h"
 #include "message_scanner.h"
+#include "origin_line.h"
 #include "run.h"
 #include "text_file.h"
 
@@ -80,6 +81,7 @@ class ScriptWriter {
     const ForwardingRules& rules_;
     const ScriptFormat format_;
     const ScriptLanguage& language_;
+    const OriginLines originLines_;
 };
 
 // The origin line of a message (origin_line.h): "%%%%% ", the source net ID
@@ -90,7 +92,5 @@ FixedString<80> BuildOriginLine(const ForwardingRules& rules, const MessageHeade
 
 // The text cut or filled with blanks to width characters (at most 80).
 FixedString<80> PadToWidth(std::string_view text, std::size_t width);
-// The last `width` (0 to 4) places of value + 10000, right-aligned in six.
-FixedString<4> ZeroPad(std::int16_t value, int width);
 
 }  // namespace kuravel
