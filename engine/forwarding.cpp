@@ -57,7 +57,6 @@ ForwardCounts ForwardLog(LogReader& log, const ForwardingRules& rules, ScriptWri
         // The body of a message not written is passed over by the search
         // for the next one, as that of a message not forwarded is.
         const Entry entry{message->header, message->mail, kept};
-        const EntryAddress address = writer.addressOf(message->header, message->mail);
         if (writer.refuses(entry)) {
             ++counts.refusedRecipient;
             observer.messageDecided(OutcomeOf(message->header, Fate::kRefused, nullptr));
@@ -66,8 +65,9 @@ ForwardCounts ForwardLog(LogReader& log, const ForwardingRules& rules, ScriptWri
             observer.messageDecided(OutcomeOf(message->header, Fate::kAlreadyForwarded, nullptr));
         } else {
             ++counts.forwarded;
+            const EntryAddress address = writer.addressOf(message->header, message->mail);
             observer.messageDecided(OutcomeOf(message->header, Fate::kForwarded, &address));
-            writer.write(entry, scanner);
+            writer.write(entry, address, scanner);
         }
     }
     return counts;

@@ -124,8 +124,8 @@ bool ScriptWriter::refuses(const Entry& entry) const {
 
 // Not inlined into the run's loop: compiled there, it crowds the loop that
 // passes over the lines between messages, and the run takes more instructions.
-KURAVEL_NOINLINE void ScriptWriter::write(const Entry& entry, MessageScanner& body) {
-    const EntryAddress address = addressOf(entry.header, entry.mail);
+KURAVEL_NOINLINE void ScriptWriter::write(const Entry& entry, const EntryAddress& address,
+                                          MessageScanner& body) {
     const MessageHeader& h = entry.header;
     const LineBuf subject = GuardSubject(format_, h.subject);
     language_.writeOpening(out_, {address.mail, address.board, address.recipient, subject});

@@ -64,8 +64,8 @@ class ScriptWriter {
     // names, is not a plain word (a separator or a control byte in it): it
     // cannot be written as one, and is not written at all.
     bool refuses(const Entry& entry) const;
-    // Writes an entry that refuses() does not refuse.
-    void write(const Entry& entry, MessageScanner& body);
+    // Writes an entry that refuses() does not refuse, to its addressOf().
+    void write(const Entry& entry, const EntryAddress& address, MessageScanner& body);
 
     // Where write() sends a message: the board it is posted on, or the
     // recipient of the mail it becomes.

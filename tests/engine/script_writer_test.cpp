@@ -26,7 +26,7 @@ class ScriptWriterTest : public test::ForwardingTest {
     Lines writeEntry(const Lines& log) {
         createScript();
         startAt(log);
-        writer().write({header, mail, kept}, scanner());
+        writer().write({header, mail, kept}, writer().addressOf(header, mail), scanner());
         return scriptLines();
     }
 
@@ -336,7 +336,7 @@ TEST_F(ScriptWriterTest, FullDeviceEndsTheProgram) {
     const int lines = static_cast<int>(3 * TextWriter::kBufferSize / 150);
     startAt(test::joined({largeBody("m", lines), {"MAIN (A,C,E,F,H,J) :", "LAST"}}));
     try {
-        full.write({header, mail, kept}, scanner());
+        full.write({header, mail, kept}, full.addressOf(header, mail), scanner());
         ADD_FAILURE() << "a write to /dev/full succeeded";
     } catch (const RunError& e) {
         expectWriteFailure(e);
