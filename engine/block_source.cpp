@@ -14,10 +14,9 @@ BlockSource::~BlockSource() {
     stop();
 }
 
-void BlockSource::start(platform::File& file, bool readAhead, const FirstByteSet* marks) {
+void BlockSource::start(platform::File& file, bool readAhead) {
     stop();
     file_ = &file;
-    marks_ = marks;
     afterCr_ = false;
     nextSequence_ = 0;
     holding_ = false;
@@ -26,16 +25,9 @@ void BlockSource::start(platform::File& file, bool readAhead, const FirstByteSet
     for (std::uint32_t i = 0; i < (readAhead ? kSlots : 1); ++i) {
         Slot& slot = slots_[i];
         if (!slot.storage) {
-            // Zeroed, so the padding the index reads past the text is
-            // defined. The index is read only as far as it is written.
+            // Zeroed, so the padding the scans read past the text is defined.
             slot.storage = std::make_unique<char[]>(1 + kBlockSize + kPaddedReach);
             slot.text = slot.storage.get() + 1;
-            slot.crs = std::make_unique_for_overwrite<linescan::CrOffset[]>(kBlockSize +
-                                                                            linescan::kIndexSlack);
-        }
-        if (marks_ != nullptr && !slot.counted) {
-            slot.counted = std::make_unique_for_overwrite<std::uint32_t[]>(kBlockSize + 1);
-            slot.marked = std::make_unique_for_overwrite<std::uint32_t[]>(kBlockSize + 1);
         }
         slot.ready.store(0);
     }
@@ -112,7 +104,6 @@ const Block& BlockSource::next() {
         ended_ = true;
         endBlock_ = Block{};
         endBlock_.text = block.text + block.size;
-        endBlock_.crs = block.crs;
         endBlock_.fileEnd = true;
     }
     return block;
@@ -125,11 +116,6 @@ void BlockSource::prefetch(const Block& block) {
             platform::prefetchForReading(p + offset);
     };
     fetch(block.text, block.size);
-    fetch(block.crs, block.crCount * sizeof(linescan::CrOffset));
-    if (block.counted != nullptr) {
-        fetch(block.counted, (block.lines + 1) * sizeof(std::uint32_t));
-        fetch(block.marked, (block.lines + 1) * sizeof(std::uint32_t));
-    }
 }
 
 void BlockSource::readAheadLoop(std::uint32_t first) noexcept {
@@ -190,7 +176,6 @@ void BlockSource::fillAt(Slot& slot, std::uint32_t sequence) {
 void BlockSource::failed(Slot& slot, int error) {
     slot.block = Block{};
     slot.block.text = slot.text;
-    slot.block.crs = slot.crs.get();
     slot.block.error = error;
 }
 
@@ -198,7 +183,6 @@ void BlockSource::finish(Slot& slot, std::size_t bytes, bool afterCr) {
     Block& block = slot.block;
     block = Block{};
     block.text = slot.text;
-    block.crs = slot.crs.get();
     if (bytes == 0) {
         block.fileEnd = true;
         return;
@@ -207,38 +191,8 @@ void BlockSource::finish(Slot& slot, std::size_t bytes, bool afterCr) {
     block.ctrlZ = z != nullptr;
     block.size = block.ctrlZ ? static_cast<std::size_t>(z - slot.text) : bytes;
     // The one place that joins a CR LF split by the block end: the reader
-    // passes over the LF, and the marks begin behind it.
+    // passes over the LF.
     block.startsInLineEnd = afterCr && block.size > 0 && slot.text[0] == '\n';
-    block.crCount = linescan::indexCrs(slot.text, block.size, slot.crs.get());
-    if (marks_ != nullptr)
-        mark(slot);
-}
-
-void BlockSource::mark(Slot& slot) {
-    Block& block = slot.block;
-    const char* text = slot.text;
-    // Lines the reader takes whole from this block: a byte behind the line end.
-    std::size_t lines = block.crCount;
-    while (lines > 0 && std::size_t{block.crs[lines - 1]} + 2 >= block.size)
-        --lines;
-    // Where line 0 starts, as the reader finds it.
-    std::size_t start = block.startsInLineEnd ? 1 : 0;
-    std::uint32_t counted = 0;
-    std::size_t marked = 0;
-    for (std::size_t i = 0; i < lines; ++i) {
-        const std::size_t cr = block.crs[i];
-        slot.counted[i] = counted;
-        counted += static_cast<std::uint32_t>(std::min(cr - start, kMaxLine));
-        // An empty line's first byte is its CR, which marks nothing.
-        slot.marked[marked] = static_cast<std::uint32_t>(i);
-        marked += (*marks_)[static_cast<unsigned char>(text[start])] ? 1 : 0;
-        start = cr + 1 + (text[cr + 1] == '\n' ? 1 : 0);
-    }
-    slot.counted[lines] = counted;
-    slot.marked[marked] = static_cast<std::uint32_t>(lines);
-    block.lines = lines;
-    block.counted = slot.counted.get();
-    block.marked = slot.marked.get();
 }
 
 }  // namespace kuravel

@@ -16,30 +16,18 @@ namespace kuravel {
 // The byte that ends a text file's text: what follows it does not count.
 inline constexpr char kCtrlZ = 0x1A;
 
-// The first bytes that mark a line (BlockSource::start).
+// The first bytes that mark a line: a set of byte values.
 using FirstByteSet = std::array<bool, 256>;
 
 // Behind a block's text, kPaddedReach bytes can be read: a line inside the
-// block is a PaddedLine, and the index scan (line_scan.h) reads no further.
+// block is a PaddedLine, and the scans of line_scan.h read no further.
 static_assert(kPaddedReach >= linescan::kScanPadding);
 
 // One block of a file as the line reader takes it: the bytes in front of the
-// first Ctrl-Z, and the index of their CRs (line_scan.h). `text` can be read
-// kPaddedReach bytes past `size`.
+// first Ctrl-Z. `text` can be read kPaddedReach bytes past `size`.
 struct Block {
     const char* text = nullptr;
     std::size_t size = 0;
-    const linescan::CrOffset* crs = nullptr;
-    std::size_t crCount = 0;
-    // With marks (BlockSource::start): line i is the line that ends at CR i.
-    // Line 0 starts at the block's first byte, or behind it when the block
-    // startsInLineEnd, or (when the block begins inside a line) before the
-    // block; then its mark and count are no line's.
-    std::size_t lines = 0;                   // lines 0 to lines - 1 have a byte behind
-                                             // their line end; only they are marked
-    const std::uint32_t* counted = nullptr;  // counted[i]: the bytes that lines 0 to
-                                             // i - 1 hold, each at most kMaxLine
-    const std::uint32_t* marked = nullptr;   // the marked lines in order, then `lines`
     bool startsInLineEnd = false;            // its first byte is the LF of a CR LF whose
                                              // CR ended the block before
     bool ctrlZ = false;                      // a Ctrl-Z ends the text inside this block
@@ -52,8 +40,8 @@ struct Block {
 
 // The blocks of a file, in order. A regular file larger than one block is
 // read ahead by threads of their own, a few blocks in front of the reader:
-// reading and indexing then cost the reader nothing but the wait for a block
-// it is faster than. Anything else (a small file, a pipe, a device) is read
+// reading then costs the reader nothing but the wait for a block it is
+// faster than. Anything else (a small file, a pipe, a device) is read
 // when the reader asks for the next block, so nothing waits on a read that
 // nobody asked for.
 class BlockSource {
@@ -61,17 +49,16 @@ class BlockSource {
     // Small enough that a block stays in the processor's cache while its
     // lines are scanned; large enough that the read calls cost little.
     static constexpr std::size_t kBlockSize = 64 << 10;
-    static_assert(kBlockSize <= linescan::kMaxIndexed);
     // Read ahead: one block in the reader's hands, the rest being filled.
     // A thread, once its slots are full, sleeps until the reader has given
     // up some again: waking it costs the reader a system call, which it
     // then makes once for every kWakeEvery blocks instead of once a block.
     static constexpr std::uint32_t kSlots = 8;
     // The threads that read ahead, each every kReaders-th block at its own
-    // place in the file. Copying a block out of the system's file cache and
-    // indexing it take about as long as the run takes to read its lines;
-    // shared out, they stay well ahead of it.
-    static constexpr std::uint32_t kReaders = 2;
+    // place in the file. Copying a block out of the system's file cache
+    // takes a fraction of the time the run takes to scan it: one thread
+    // stays well ahead.
+    static constexpr std::uint32_t kReaders = 1;
 
     BlockSource();
     ~BlockSource();
@@ -80,13 +67,11 @@ class BlockSource {
 
     // Starts on the open file at its file position; the file stays the
     // caller's and must stay open until stop(). Reads ahead when readAhead
-    // is true, which needs a regular file. With marks, the lines whose first
-    // byte is in it are marked, so that the reader can pass over the lines
-    // between them at once.
-    void start(platform::File& file, bool readAhead, const FirstByteSet* marks = nullptr);
+    // is true, which needs a regular file.
+    void start(platform::File& file, bool readAhead);
 
-    // The next block. The block handed out before is given up: its text and
-    // index may be overwritten from now on. Not to be called again after a
+    // The next block. The block handed out before is given up: its text
+    // may be overwritten from now on. Not to be called again after a
     // block that is last().
     const Block& next();
 
@@ -100,9 +85,6 @@ class BlockSource {
     struct Slot {
         std::unique_ptr<char[]> storage;  // the byte in front of the text, then the text
         char* text = nullptr;
-        std::unique_ptr<linescan::CrOffset[]> crs;
-        std::unique_ptr<std::uint32_t[]> counted;
-        std::unique_ptr<std::uint32_t[]> marked;
         Block block;
         // The sequence number of the block in it, plus one, once it is filled.
         std::atomic<std::uint32_t> ready{0};
@@ -111,16 +93,14 @@ class BlockSource {
     void fillNext(Slot& slot);                        // at the file position
     void fillAt(Slot& slot, std::uint32_t sequence);  // at the block's own place
     void failed(Slot& slot, int error);               // the block of a failed read
-    // The block of the bytes read: its end at a Ctrl-Z, its index and marks.
-    // afterCr: the byte in front of it is a CR.
+    // The block of the bytes read, ended at a Ctrl-Z. afterCr: the byte in
+    // front of it is a CR.
     void finish(Slot& slot, std::size_t bytes, bool afterCr);
-    void mark(Slot& slot);
     void readAheadLoop(std::uint32_t first) noexcept;  // blocks first, first + kReaders, ...
     static void prefetch(const Block& block);
     Slot& slotOf(std::uint32_t sequence) { return slots_[sequence % kSlots]; }
 
     platform::File* file_ = nullptr;
-    const FirstByteSet* marks_ = nullptr;
     bool afterCr_ = false;          // the block before ended with a CR (fillNext's own)
     std::int64_t startOffset_ = 0;  // where block 0 starts in the file (read ahead)
     Slot slots_[kSlots];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -8,95 +9,110 @@
 #include <emmintrin.h>
 #endif
 
+// The two searches the log reader makes in a block of text, a vector of
+// bytes at a time instead of byte by byte: the end of the next line, and, for
+// a stretch of lines nobody looks at, the bit masks of its line ends and of
+// the bytes that can begin a line worth a look. Both read up to kScanPadding
+// bytes past the end they are given; the reader's blocks have that padding.
 namespace kuravel::linescan {
 
-// The index of the CRs in a block of text: the offset of every CR, in order.
-// Log lines are short (26 bytes on average), so searching each line's end on
-// its own costs more than the line's other work: a loop per line whose exit
-// the processor cannot predict. The index is built for a whole block in one
-// pass that makes no decision per line, and the readers walk it.
-//
-// Both functions below write the same index for every input: for the first
-// `size` bytes of `text` (at most kMaxIndexed), the offsets of its CRs to
-// `out`, returning their number. `out` must have room for size + kIndexSlack
-// entries, and `text` must be readable kScanPadding bytes past `size`.
+inline constexpr std::size_t kScanPadding = 64;
 
-inline constexpr std::size_t kMaxIndexed = 1 << 16;  // offsets fit 16 bits
-inline constexpr std::size_t kIndexSlack = 6;        // entries written past the count
-inline constexpr std::size_t kScanPadding = 64;      // bytes read past `size`
-
-using CrOffset = std::uint16_t;
-
-inline std::size_t indexCrsPlain(const char* text, std::size_t size, CrOffset* out) {
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-        if (text[i] == '\r')
-            out[count++] = static_cast<CrOffset>(i);
-    }
-    return count;
-}
-
+// The first CR in [p, end), or nullptr.
+inline const char* findCr(const char* p, const char* end) {
 #if defined(__SSE2__)
-// 64 bytes at a time: a bit mask of their CRs, then the offsets of its set
-// bits. Six offsets are written whether or not there are as many, so the
-// common case takes no branch (64 bytes hold 2.5 line ends on average; more
-// than six only where lines are a few bytes long); the count says how many
-// are real. (Four to eight offsets measured within noise of each other.)
-inline std::size_t indexCrsSse2(const char* text, std::size_t size, CrOffset* out) {
     const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i zero = _mm_setzero_si128();
-    // The lowest set bit's offset. The top bit keeps the operand from being
-    // zero, which would cost a branch; for an empty mask the offset is junk.
-    auto lowest = [](std::uint64_t mask) {
-        return static_cast<std::size_t>(std::countr_zero(mask | std::uint64_t{1} << 63));
-    };
-    std::size_t count = 0;
-    for (std::size_t offset = 0; offset < size; offset += 64) {
-        const char* p = text + offset;
-        __m128i eq[4];
-        std::uint64_t mask = 0;
-        for (int k = 0; k < 4; ++k) {
-            eq[k] =
-                _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k)), cr);
-            mask |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(eq[k]))} << (16 * k);
-        }
-        std::size_t found;
-        if (size - offset >= 64) {
-            // Each compare gives -1 per CR; the sum of absolute differences
-            // adds the bytes up. (std::popcount is a library call where the
-            // processor's instruction cannot be assumed.)
-            const __m128i minusCrs =
-                _mm_add_epi8(_mm_add_epi8(eq[0], eq[1]), _mm_add_epi8(eq[2], eq[3]));
-            const __m128i sums = _mm_sad_epu8(_mm_sub_epi8(zero, minusCrs), zero);
-            found = static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
-                    static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums)));
-        } else {
-            mask &= (std::uint64_t{1} << (size - offset)) - 1;  // bytes past `size`
-            found = 0;
-            for (std::uint64_t m = mask; m != 0; m &= m - 1)
-                ++found;
-        }
-        CrOffset* o = out + count;
-        count += found;
-        for (int k = 0; k < 6; ++k) {
-            o[k] = static_cast<CrOffset>(offset + lowest(mask));
-            mask &= mask - 1;
-        }
-        for (o += 6; mask != 0; ++o) {  // more than six CRs
-            *o = static_cast<CrOffset>(offset + lowest(mask));
-            mask &= mask - 1;
+    for (; p < end; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)));
+        if (mask != 0) {
+            const char* found = p + std::countr_zero(mask);
+            return found < end ? found : nullptr;
         }
     }
-    return count;
-}
-#endif
-
-// The index the readers use.
-inline std::size_t indexCrs(const char* text, std::size_t size, CrOffset* out) {
-#if defined(__SSE2__)
-    return indexCrsSse2(text, size, out);
+    return nullptr;
 #else
-    return indexCrsPlain(text, size, out);
+    for (; p < end; ++p) {
+        if (*p == '\r')
+            return p;
+    }
+    return nullptr;
+#endif
+}
+
+// Up to four bytes below 0x80, and all bytes from 0x80 up when `high`: the
+// first bytes of the lines a scan stops at, in a form a vector compare
+// takes. Larger sets cannot be scanned for (representable() is false).
+class StopBytes {
+  public:
+    StopBytes() = default;
+    explicit StopBytes(const std::array<bool, 256>& set) {
+        high_ = set[0x80];
+        for (std::size_t byte = 0; byte < set.size(); ++byte) {
+            if (byte >= 0x80) {
+                representable_ = representable_ && set[byte] == high_;
+            } else if (set[byte]) {
+                if (count_ == bytes_.size())
+                    representable_ = false;
+                else
+                    bytes_[count_++] = static_cast<char>(byte);
+            }
+        }
+    }
+    bool representable() const { return representable_; }
+
+    // Bit i: byte i of the 64 at p is a stop byte.
+    std::uint64_t maskOf(const char* p) const {
+        std::uint64_t mask = 0;
+        for (int k = 0; k < 64; k += 16)
+            mask |= std::uint64_t{mask16(p + k)} << k;
+        return mask;
+    }
+
+  private:
+    unsigned mask16(const char* p) const {
+#if defined(__SSE2__)
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        unsigned mask = high_ ? static_cast<unsigned>(_mm_movemask_epi8(v)) : 0;
+        for (std::size_t i = 0; i < count_; ++i)
+            mask |= static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(bytes_[i]))));
+        return mask;
+#else
+        unsigned mask = 0;
+        for (int i = 0; i < 16; ++i) {
+            const auto c = static_cast<unsigned char>(p[i]);
+            bool stop = high_ && c >= 0x80;
+            for (std::size_t k = 0; k < count_; ++k)
+                stop = stop || p[i] == bytes_[k];
+            mask |= unsigned{stop} << i;
+        }
+        return mask;
+#endif
+    }
+
+    std::array<char, 4> bytes_{};
+    std::size_t count_ = 0;
+    bool high_ = false;
+    bool representable_ = true;
+};
+
+// Bit i: byte i of the 64 at p is c.
+inline std::uint64_t maskOfByte(const char* p, char c) {
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi8(c);
+    std::uint64_t mask = 0;
+    for (int k = 0; k < 64; k += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+        mask |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, wanted)))}
+                << k;
+    }
+    return mask;
+#else
+    std::uint64_t mask = 0;
+    for (int i = 0; i < 64; ++i)
+        mask |= std::uint64_t{p[i] == c} << i;
+    return mask;
 #endif
 }
 

@@ -10,14 +10,14 @@ LogReader::LogReader(const std::filesystem::path& path, std::int64_t logSize, Ru
                      const FirstByteSet& stopBytes, Utf8ToShiftJis* utf8)
     : observer_(observer), utf8_(utf8), marks_(stopBytes), logSize_(logSize) {
     setUp();
-    file_.open(path, &marks_);
+    file_.open(path, marks_);
 }
 
 LogReader::LogReader(platform::File input, const std::filesystem::path& name, RunObserver& observer,
                      const FirstByteSet& stopBytes, Utf8ToShiftJis* utf8)
     : observer_(observer), utf8_(utf8), marks_(stopBytes), logSize_(-1) {
     setUp();
-    file_.open(std::move(input), name, &marks_);
+    file_.open(std::move(input), name, marks_);
 }
 
 void LogReader::setUp() {
@@ -103,37 +103,14 @@ PaddedLine LogReader::dropSeparatorBlock() {
 }
 
 void LogReader::skipToStopByte() {
-    // The lines up to the next marked one, counted at once unless the gauge
-    // moves on one of them; where they end, the line loop below stops at
-    // once, and otherwise it takes them one by one.
-    const TextReader::LineRun run = file_.unmarkedLinesAhead();
-    if (run.lines > 0 && bytesRead_ + static_cast<std::int64_t>(run.counted) < progressDue()) {
-        file_.pass(run);
-        lineNo_ += static_cast<std::int64_t>(run.lines);
-        bytesRead_ += static_cast<std::int64_t>(run.counted);
-    }
-
-    // The counters are kept here while the lines go by, and the gauge is
-    // tested against the byte count at which its percentage is due to change
-    // (countLineBytes tests the same with multiplications).
-    std::int64_t lineNo = lineNo_;
-    std::int64_t bytesRead = bytesRead_;
-    std::int64_t due = progressDue();
-    file_.skipLinesWhile([&](std::string_view line) {
-        if (isStopLine(line))
-            return false;
-        ++lineNo;
-        bytesRead += static_cast<std::int64_t>(line.size());
-        if (bytesRead >= due) [[unlikely]] {
-            lineNo_ = lineNo;
-            bytesRead_ = bytesRead;
-            reportProgress();
-            due = progressDue();
-        }
-        return true;
-    });
-    lineNo_ = lineNo;
-    bytesRead_ = bytesRead;
+    // Only as far as the gauge stays: the line that moves it is read by
+    // next(), which tells the observer.
+    const std::int64_t budget = progressDue() - bytesRead_;
+    if (budget <= 0)
+        return;
+    const TextReader::Passed passed = file_.passUnmarkedLines(static_cast<std::size_t>(budget));
+    lineNo_ += static_cast<std::int64_t>(passed.lines);
+    bytesRead_ += static_cast<std::int64_t>(passed.bytes);
 }
 
 }  // namespace kuravel

@@ -61,10 +61,11 @@ class LogReader {
     }
 
     // Reads on over the lines whose first byte is not a stop byte, as calls
-    // of next() whose lines nobody looks at would: each is counted and moves
-    // the gauge. None of them is a separator line. Stops before a line that
-    // begins with a stop byte, before the last line of the log and wherever
-    // the read block ends; the caller goes on with next(), which reads the
+    // of next() whose lines nobody looks at would: each is counted, and none
+    // moves the gauge or is a separator line. Stops before a line that
+    // begins with a stop byte, before the last line of the log, wherever the
+    // read block ends, and before a line that is longer than a line can be
+    // or moves the gauge; the caller goes on with next(), which reads the
     // next line whatever it is. So the result is the same as reading line by
     // line, only faster: the lines up to the next stop byte go by at once.
     void skipToStopByte();
@@ -125,9 +126,6 @@ class LogReader {
         return utf8_ == nullptr ? file_.readLineView() : readConverted(false);
     }
     PaddedLine readConverted(bool counted);
-    bool isStopLine(std::string_view line) const {
-        return !line.empty() && marks_[static_cast<unsigned char>(line[0])];
-    }
 
     // A UTF-8 character takes up to three bytes where Shift-JIS takes one
     // (a half-width katakana), so this much of a UTF-8 line fills a line.

@@ -42,7 +42,7 @@ TextReader::~TextReader() {
     close();
 }
 
-void TextReader::open(const std::filesystem::path& path, const FirstByteSet* marks) {
+void TextReader::open(const std::filesystem::path& path, const FirstByteSet& marks) {
     close();
     platform::File file;
     if (const int error = file.open(path, platform::OpenMode::kRead))
@@ -51,7 +51,7 @@ void TextReader::open(const std::filesystem::path& path, const FirstByteSet* mar
 }
 
 void TextReader::open(platform::File file, const std::filesystem::path& name,
-                      const FirstByteSet* marks) {
+                      const FirstByteSet& marks) {
     close();
     platform::FileStatus status;
     if (file.status(status) == 0 && status.directory)
@@ -60,22 +60,19 @@ void TextReader::open(platform::File file, const std::filesystem::path& name,
         assembled_ = std::make_unique<char[]>(kMaxLine + kPaddedReach);
     file_ = std::move(file);
     name_ = name;
+    marks_ = linescan::StopBytes(marks);
     // No block yet: an empty one, so the first read asks for the next.
-    block_ = pos_ = end_ = assembled_.get();
-    nextCr_ = crEnd_ = crs_ = nullptr;
-    lines_ = 0;
+    pos_ = end_ = assembled_.get();
     atCtrlZ_ = atFileEnd_ = false;
     readError_ = 0;
     const bool readAhead = status.regular && status.size > static_cast<std::int64_t>(kBlockSize);
-    blocks_.start(file_, readAhead, marks);
+    blocks_.start(file_, readAhead);
 }
 
 void TextReader::close() {
     blocks_.stop();
     file_.close();
-    block_ = pos_ = end_ = nullptr;
-    nextCr_ = crEnd_ = crs_ = nullptr;
-    lines_ = 0;
+    pos_ = end_ = nullptr;
     atCtrlZ_ = false;
     atFileEnd_ = true;
     readError_ = 0;
@@ -91,14 +88,8 @@ bool TextReader::refill() {
         readError_ = block.error;
         throwIo(name_, readError_);
     }
-    block_ = block.text;
     pos_ = block.text + (block.startsInLineEnd ? 1 : 0);
     end_ = block.text + block.size;
-    nextCr_ = crs_ = block.crs;
-    crEnd_ = block.crs + block.crCount;
-    lines_ = block.lines;
-    counted_ = block.counted;
-    nextMarked_ = block.marked;
     atCtrlZ_ = block.ctrlZ;
     atFileEnd_ = block.fileEnd;
     return true;  // a block, perhaps with nothing left in it once its LF is passed over
@@ -117,7 +108,7 @@ std::size_t TextReader::readLine(char* dst, std::size_t capacity) {
         return 0;
     std::size_t length = 0;
     for (;;) {
-        const char* cr = nextCr_ != crEnd_ ? block_ + *nextCr_ : nullptr;
+        const char* cr = linescan::findCr(pos_, end_);
         const auto lineBytes = static_cast<std::size_t>((cr != nullptr ? cr : end_) - pos_);
         const std::size_t taken = std::min(lineBytes, capacity - length);
         std::memcpy(dst + length, pos_, taken);
@@ -125,12 +116,10 @@ std::size_t TextReader::readLine(char* dst, std::size_t capacity) {
         if (cr != nullptr) {
             // The LF of the line end is taken along while it is in the block;
             // one in the next block is passed over there (Block::startsInLineEnd).
-            if (cr + 1 == end_) {
-                ++nextCr_;
+            if (cr + 1 == end_)
                 pos_ = end_;
-            } else {
+            else
                 takeLineEnd(cr);
-            }
             return length;
         }
         pos_ = end_;
@@ -147,6 +136,60 @@ KURAVEL_NOINLINE PaddedLine TextReader::readLineViewSlow() {
     if (pos_ == nullptr)
         return PaddedLine(kNoLine, 0);
     return PaddedLine(assembled_.get(), readLine(assembled_.get(), kMaxLine));
+}
+
+// The block is looked at 64 bytes at a time, as bit masks: bit i stands for
+// byte i of the 64. A line starts behind a CR that no LF follows and behind
+// the LF of a CR LF; the lines passed are counted by their CRs, and their
+// bytes are the bytes passed less their line ends.
+TextReader::Passed TextReader::passUnmarkedLines(std::size_t budget) {
+    if (!marks_.representable() || end_ - pos_ < 3)
+        return {};
+    const char* const from = pos_;
+    // A line is passed only when its CR stands before `limit`: then a byte
+    // follows its line end inside the block, and the lines passed hold
+    // fewer than `budget` bytes.
+    const char* const limit = from + std::min(static_cast<std::size_t>(end_ - 2 - from), budget);
+    const char* lineStart = from;  // of the first line not passed yet
+    std::size_t lines = 0;
+    std::size_t lineEndLfs = 0;
+    std::uint64_t crIn = 0;    // the byte in front of the chunk is a CR
+    std::uint64_t startIn = 1;  // the chunk's first byte starts a line
+    for (const char* chunk = from; chunk < limit; chunk += 64) {
+        const std::uint64_t cr = linescan::maskOfByte(chunk, '\r');
+        const std::uint64_t lf = linescan::maskOfByte(chunk, '\n');
+        const std::uint64_t afterCr = cr << 1 | crIn;
+        const std::uint64_t lfAfterCr = afterCr & lf;
+        const std::uint64_t starts = (afterCr & ~lf) | lfAfterCr << 1 | startIn;
+        crIn = cr >> 63;
+        startIn = lfAfterCr >> 63;
+        // The CRs that an LF follows (the byte behind the chunk read as well).
+        const std::uint64_t crlf = cr & (lf >> 1 | std::uint64_t{chunk[64] == '\n'} << 63);
+
+        // The first line of the chunk ends at its first CR, or later: longer
+        // than kMaxLine, it stops the pass where it starts.
+        const auto firstCr = static_cast<std::size_t>(std::countr_zero(cr));
+        if (static_cast<std::size_t>(chunk + firstCr - lineStart) > kMaxLine)
+            break;
+        // Where the chunk stops the pass: at the first marked line start, or
+        // at the limit; the lines that end in front of it are passed.
+        std::uint64_t stops = starts & marks_.maskOf(chunk);
+        const auto left = static_cast<std::size_t>(limit - chunk);
+        if (left < 64)
+            stops |= ~std::uint64_t{0} << left;
+        const std::uint64_t passed = stops == 0 ? ~std::uint64_t{0} : (stops & -stops) - 1;
+        const std::uint64_t passedCrs = cr & passed;
+        lines += static_cast<std::size_t>(std::popcount(passedCrs));
+        lineEndLfs += static_cast<std::size_t>(std::popcount(crlf & passedCrs));
+        if (passedCrs != 0) {
+            const char* lastCr = chunk + 63 - std::countl_zero(passedCrs);
+            lineStart = lastCr + 1 + (lastCr[1] == '\n' ? 1 : 0);
+        }
+        if (stops != 0)
+            break;
+    }
+    pos_ = lineStart;
+    return {lines, static_cast<std::size_t>(lineStart - from) - lines - lineEndLfs};
 }
 
 // ---------------------------------------------------------------- TextWriter

@@ -24,9 +24,9 @@ std::int64_t fileSize(const std::filesystem::path& path);
 // line and an LF right after it belongs to the line end, a lone LF is an
 // ordinary byte, a Ctrl-Z ends the text, a line longer than kMaxLine gives
 // its first bytes and the rest up to its line end is skipped, and a read at
-// the end gives an empty line. The file comes in blocks with the index of
-// their CRs (block_source.h). The common case, a whole line inside the
-// block, is handled inline; everything else by the out-of-line slow paths.
+// the end gives an empty line. The file comes in blocks (block_source.h).
+// The common case, a whole line inside the block, is handled inline;
+// everything else by the out-of-line slow paths.
 class TextReader {
   public:
     static constexpr std::size_t kBlockSize = BlockSource::kBlockSize;
@@ -36,13 +36,13 @@ class TextReader {
     TextReader(const TextReader&) = delete;
     TextReader& operator=(const TextReader&) = delete;
 
-    // Throws RunError (Failure::kInputOutput). With marks, the lines whose first byte is in it are
-    // marked ahead of reading, for unmarkedLinesAhead().
-    void open(const std::filesystem::path& path, const FirstByteSet* marks = nullptr);
+    // Throws RunError (Failure::kInputOutput). passUnmarkedLines() stops at
+    // the lines whose first byte is in marks.
+    void open(const std::filesystem::path& path, const FirstByteSet& marks = {});
     // Reads a file already open, such as standard input; name is what errors
     // call it. Throws RunError.
     void open(platform::File file, const std::filesystem::path& name,
-              const FirstByteSet* marks = nullptr);
+              const FirstByteSet& marks = {});
     void close();
     bool isOpen() const { return file_.isOpen(); }
     const std::filesystem::path& name() const { return name_; }
@@ -66,80 +66,42 @@ class TextReader {
 
     // The next line as readLine(dst, kMaxLine) gives it, without copying it
     // when it lies whole inside the block. The view stays valid until the
-    // next read; eof() and skipLinesWhile() leave it alone. It can be read
+    // next read; eof() and passUnmarkedLines() leave it alone. It can be read
     // kPaddedReach bytes from its start. Throws RunError.
     PaddedLine readLineView() {
         // Only a line with a byte behind its line end: eof() then needs no new
         // block, which would overwrite the line.
-        if (nextCr_ != crEnd_) {
-            const char* cr = block_ + *nextCr_;
-            if (cr + 2 < end_) {
-                const char* start = pos_;
-                takeLineEnd(cr);
-                return PaddedLine(start, lineLength(start, cr));
-            }
+        const char* cr = linescan::findCr(pos_, end_);
+        if (cr != nullptr && cr + 2 < end_) {
+            const char* start = pos_;
+            takeLineEnd(cr);
+            return PaddedLine(start, lineLength(start, cr));
         }
         return readLineViewSlow();
     }
 
-    // Passes over the lines, one at a time, for which passOver(line) is true,
-    // line as readLineView() would give it. Only lines that lie whole inside
-    // the block with a byte behind their line end are offered, so the first
-    // line not passed over is read by readLine() or readLineView() as usual;
-    // stops at the first line passOver refuses. Reads nothing from the file.
-    template <typename PassOver>
-    void skipLinesWhile(PassOver&& passOver) {
-        for (; nextCr_ != crEnd_;) {
-            const char* cr = block_ + *nextCr_;
-            if (cr + 2 >= end_ || !passOver(std::string_view(pos_, lineLength(pos_, cr))))
-                return;
-            takeLineEnd(cr);
-        }
-    }
-
-    // A run of lines ahead of the reader (unmarkedLinesAhead).
-    struct LineRun {
-        std::string_view bytes;  // the lines with their line ends
+    // What passUnmarkedLines() passed over.
+    struct Passed {
         std::size_t lines = 0;
-        std::size_t counted = 0;  // the bytes readLineView() would give of them
+        std::size_t bytes = 0;  // the bytes readLineView() would have given of them
     };
 
-    // The lines from the next one up to the next marked line, as far as they
-    // lie whole inside the block with a byte behind their line end: lines
-    // that readLineView() would give next. Empty without marks (open), and
-    // where the next line is marked.
-    LineRun unmarkedLinesAhead() {
-        const auto first = static_cast<std::size_t>(nextCr_ - crs_);
-        if (first >= lines_)
-            return {};
-        while (*nextMarked_ < first)  // the list ends with lines_
-            ++nextMarked_;
-        const std::size_t end = *nextMarked_;
-        if (end == first)
-            return {};
-        const char* cr = block_ + crs_[end - 1];
-        const char* runEnd = cr + 1 + (cr[1] == '\n' ? 1 : 0);
-        return {std::string_view(pos_, static_cast<std::size_t>(runEnd - pos_)), end - first,
-                counted_[end] - counted_[first]};
-    }
-
-    // Moves past the run that unmarkedLinesAhead() has just given.
-    void pass(const LineRun& run) {
-        pos_ = run.bytes.data() + run.bytes.size();
-        nextCr_ += run.lines;
-    }
+    // Passes over the lines ahead that readLineView() would give next, as far
+    // as they begin with no marked byte, are at most kMaxLine bytes long, lie
+    // whole inside the block with a byte behind their line end, and hold
+    // fewer than `budget` bytes together. Stops before the first line that
+    // does not; the caller reads that one as usual. Reads nothing from the
+    // file, and passes nothing when the marks cannot be scanned for.
+    Passed passUnmarkedLines(std::size_t budget);
 
   private:
     static std::size_t lineLength(const char* start, const char* cr) {
         const auto n = static_cast<std::size_t>(cr - start);
         return n < kMaxLine ? n : kMaxLine;
     }
-    // Moves past the CR at cr, the next one in the index, and past an LF
-    // right behind it; cr + 1 lies inside the block.
-    void takeLineEnd(const char* cr) {
-        ++nextCr_;
-        pos_ = cr + 1 + (cr[1] == '\n' ? 1 : 0);
-    }
+    // Moves past the CR at cr and past an LF right behind it; cr + 1 lies
+    // inside the block.
+    void takeLineEnd(const char* cr) { pos_ = cr + 1 + (cr[1] == '\n' ? 1 : 0); }
     bool available();
     bool refill();
     PaddedLine readLineViewSlow();
@@ -147,19 +109,13 @@ class TextReader {
     platform::File file_;
     std::filesystem::path name_;
     BlockSource blocks_;
-    const char* block_ = nullptr;              // the text of the block
-    const linescan::CrOffset* crs_ = nullptr;  // its CR index
-    std::size_t lines_ = 0;                    // its marked lines (Block)
-    const std::uint32_t* counted_ = nullptr;
-    const std::uint32_t* nextMarked_ = nullptr;   // the first marked line not behind
-    std::unique_ptr<char[]> assembled_;           // a line readLineView() had to copy
-    const char* pos_ = nullptr;                   // the next byte to read
-    const char* end_ = nullptr;                   // the end of the text in the block
-    const linescan::CrOffset* nextCr_ = nullptr;  // the first CR at or after pos_
-    const linescan::CrOffset* crEnd_ = nullptr;
-    bool atCtrlZ_ = false;    // end_ stands on a Ctrl-Z: nothing after it counts
-    bool atFileEnd_ = false;  // the file has no more bytes
-    int readError_ = 0;       // a read failed: the error every later read reports
+    linescan::StopBytes marks_;
+    std::unique_ptr<char[]> assembled_;  // a line readLineView() had to copy
+    const char* pos_ = nullptr;          // the next byte to read
+    const char* end_ = nullptr;          // the end of the text in the block
+    bool atCtrlZ_ = false;               // end_ stands on a Ctrl-Z: nothing after it counts
+    bool atFileEnd_ = false;             // the file has no more bytes
+    int readError_ = 0;                  // a read failed: the error every later read reports
 };
 
 // A text file written line by line, each line followed by CR LF. Lines are

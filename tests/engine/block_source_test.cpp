@@ -18,7 +18,7 @@ constexpr std::size_t kBlock = BlockSource::kBlockSize;
 // What a block held, copied out before the next one may overwrite it.
 struct Seen {
     std::string text;
-    std::vector<linescan::CrOffset> crs;
+    bool startsInLineEnd;
     bool ctrlZ;
     bool fileEnd;
     int error;
@@ -31,9 +31,8 @@ std::vector<Seen> readBlocks(platform::File& file, bool readAhead) {
     std::vector<Seen> seen;
     for (;;) {
         const Block& b = source.next();
-        seen.push_back({std::string(b.text, b.size),
-                        std::vector<linescan::CrOffset>(b.crs, b.crs + b.crCount), b.ctrlZ,
-                        b.fileEnd, b.error});
+        seen.push_back({std::string(b.text, b.size), b.startsInLineEnd, b.ctrlZ, b.fileEnd,
+                        b.error});
         if (b.last())
             return seen;
     }
@@ -57,7 +56,7 @@ struct FileCase {
 class BlockSourceFiles : public ::testing::TestWithParam<FileCase> {};
 
 // Read ahead or on demand, the blocks are the same: the file's bytes in order
-// up to the first Ctrl-Z, each with the offsets of its CRs.
+// up to the first Ctrl-Z.
 TEST_P(BlockSourceFiles, GivesTheSameBlocksReadAheadOrNot) {
     const FileCase& c = GetParam();
     TempDir dir;
@@ -75,8 +74,10 @@ TEST_P(BlockSourceFiles, GivesTheSameBlocksReadAheadOrNot) {
     const std::vector<Seen>& blocks = ways[1];
     std::string text;
     for (const Seen& b : blocks) {
-        for (linescan::CrOffset offset : b.crs)
-            EXPECT_EQ(b.text.at(offset), '\r');
+        // A block starts in a line end where the one before ended on the CR
+        // of a CR LF.
+        EXPECT_EQ(b.startsInLineEnd,
+                  !text.empty() && text.back() == '\r' && b.text.starts_with('\n'));
         text += b.text;
     }
     EXPECT_EQ(text, c.bytes.substr(0, c.bytes.find('\x1a')));

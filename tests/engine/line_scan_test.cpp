@@ -2,70 +2,74 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <array>
 #include <string>
-#include <vector>
 
 namespace kuravel {
 namespace {
 
-using linescan::CrOffset;
+using linescan::kScanPadding;
 
-// The index as the readers need it, written out plainly.
-std::vector<CrOffset> expectedIndex(const std::string& text, std::size_t size) {
-    std::vector<CrOffset> offsets;
-    for (std::size_t i = 0; i < size; ++i) {
-        if (text[i] == '\r')
-            offsets.push_back(static_cast<CrOffset>(i));
-    }
-    return offsets;
+// The text in a buffer whose padding is all CRs, which must not be found.
+std::string padded(const std::string& text) {
+    return text + std::string(kScanPadding, '\r');
 }
 
-// Indexes the first `size` bytes of text one way, in a buffer whose padding
-// is filled with CRs (which must not be indexed), into an index with just
-// the room the functions may use.
-template <typename Index>
-std::vector<CrOffset> indexWith(Index index, const std::string& text, std::size_t size) {
-    std::string buffer = text.substr(0, size);
-    buffer.resize(size + linescan::kScanPadding, '\r');
-    std::vector<CrOffset> out(size + linescan::kIndexSlack);
-    out.resize(index(buffer.data(), size, out.data()));
-    return out;
-}
-
-void expectEveryWayAgrees(const std::string& text, std::size_t size, const std::string& what) {
-    const auto expected = expectedIndex(text, size);
-    EXPECT_EQ(indexWith(linescan::indexCrsPlain, text, size), expected) << what;
-#if defined(__SSE2__)
-    EXPECT_EQ(indexWith(linescan::indexCrsSse2, text, size), expected) << what;
-#endif
-    EXPECT_EQ(indexWith(linescan::indexCrs, text, size), expected) << what;
-}
-
-TEST(IndexCrs, EveryWayIndexesTheCrsBeforeTheSize) {
-    // Lines of every length from 0 to 40 one after the other (from none to
-    // dozens of CRs in one 64-byte group), cut at every size up to a few
-    // groups; CRs only; no CR at all.
-    std::string lines;
-    for (std::size_t length = 0; length <= 40; ++length)
-        lines += std::string(length, 'x') + "\r\n";
-    for (const std::string& text : {lines, std::string(100, '\r'), std::string(300, 'y')}) {
-        for (std::size_t size = 0; size <= std::min<std::size_t>(text.size(), 260); ++size)
-            expectEveryWayAgrees(text, size, "size " + std::to_string(size));
+TEST(FindCr, FindsTheFirstCrBeforeTheEndOnly) {
+    // A CR at every place of a few vectors, and none: at or past the end it
+    // is not found.
+    for (std::size_t size = 0; size <= 70; ++size) {
+        const std::string none = padded(std::string(size, 'x'));
+        EXPECT_EQ(linescan::findCr(none.data(), none.data() + size), nullptr) << size;
+        for (std::size_t at = 0; at < size; ++at) {
+            std::string text(size, '\x8d');  // a byte with the low bits of a CR
+            text[at] = '\r';
+            if (at + 3 < size)
+                text[at + 3] = '\r';
+            const std::string bytes = padded(text);
+            EXPECT_EQ(linescan::findCr(bytes.data(), bytes.data() + size), bytes.data() + at)
+                << size << " " << at;
+        }
     }
 }
 
-TEST(IndexCrs, AWholeBlock) {
-    // All CRs: the index is full to its last entry.
-    expectEveryWayAgrees(std::string(linescan::kMaxIndexed, '\r'), linescan::kMaxIndexed,
-                         "all CRs");
-    // Bytes above 0x7F, among them 0x8D with the low bits of a CR, and a CR
-    // at the last offset.
-    std::string text;
-    for (std::size_t i = 0; text.size() < linescan::kMaxIndexed; ++i)
-        text += (i % 5 == 0) ? '\r' : static_cast<char>(0x80 + i % 128);
-    text.back() = '\r';
-    expectEveryWayAgrees(text, text.size(), "high bytes");
+std::uint64_t plainMask(const std::string& bytes, const std::array<bool, 256>& set) {
+    std::uint64_t mask = 0;
+    for (std::size_t i = 0; i < 64; ++i)
+        mask |= std::uint64_t{set[static_cast<unsigned char>(bytes[i])]} << i;
+    return mask;
+}
+
+TEST(StopBytes, MasksTheBytesOfSmallSetsAndOfTheHighHalf) {
+    std::string bytes;
+    for (std::size_t i = 0; i < 64; ++i)
+        bytes += static_cast<char>(i * 37 % 256);
+    bytes[5] = 'M';
+    bytes[63] = 'P';
+    bytes[20] = '=';
+    std::array<bool, 256> headers{};
+    headers['M'] = headers['P'] = headers['='] = true;
+    std::array<bool, 256> high = headers;
+    for (std::size_t b = 0x80; b < 256; ++b)
+        high[b] = true;
+    for (const auto& set : {headers, high, std::array<bool, 256>{}}) {
+        const linescan::StopBytes stops(set);
+        ASSERT_TRUE(stops.representable());
+        EXPECT_EQ(stops.maskOf(bytes.data()), plainMask(bytes, set));
+    }
+    std::array<bool, 256> cr{};
+    cr['\r'] = true;
+    EXPECT_EQ(linescan::maskOfByte(bytes.data(), '\r'), plainMask(bytes, cr));
+}
+
+TEST(StopBytes, LargerSetsAreNotRepresentable) {
+    std::array<bool, 256> five{};
+    for (char c : {'a', 'b', 'c', 'd', 'e'})
+        five[static_cast<unsigned char>(c)] = true;
+    EXPECT_FALSE(linescan::StopBytes(five).representable());
+    std::array<bool, 256> partHigh{};
+    partHigh[0x89] = true;
+    EXPECT_FALSE(linescan::StopBytes(partHigh).representable());
 }
 
 }  // namespace

@@ -194,6 +194,23 @@ const SkipCase kSkipCases[] = {
          return bytes + "ab\r\n" + plainLines(200);
      }()},
     {"last_line_is_plain", plainLines(30)},
+    {"lines_of_every_length_and_line_end",
+     [] {
+         // Lengths 0 to 300 (the longest read in part), ended by CR, CR LF
+         // or CR LF LF (a line that begins with a lone LF), some beginning
+         // with a stop byte: line ends and stops at every place of the
+         // 64-byte groups the search looks at.
+         std::string bytes;
+         for (std::size_t i = 0; i <= 300; ++i) {
+             std::string line(i, static_cast<char>('a' + i % 26));
+             if (i % 13 == 5)
+                 line[0] = 'M';
+             bytes += line + (i % 3 == 0 ? "\r" : i % 3 == 1 ? "\r\n" : "\r\n\n");
+         }
+         return bytes + "end";
+     }()},
+    {"lines_of_255_and_256_bytes", plainLines(20) + std::string(255, 'x') + "\r\n" +
+                                       std::string(256, 'y') + "\r\n" + plainLines(20)},
     {"one_percent_per_byte",  // 100 bytes: every line reaches a percentage exactly
      [] {
          std::string bytes;
@@ -275,7 +292,8 @@ TEST_P(SkipMatchesReading, AtEveryLineItReads) {
         EXPECT_EQ(matched, steps.size());
         EXPECT_EQ(fast.host.percentages, plain.host.percentages);
         EXPECT_EQ(fast.log.progress(), plain.log.progress());
-        if (steps.size() > 20) {
+        // Each line that moves the gauge is read on its own.
+        if (steps.size() > 20 && plain.host.percentages.size() < steps.size() / 2) {
             EXPECT_LT(reads, steps.size()) << "nothing was passed over";
         }
     }

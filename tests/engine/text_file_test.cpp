@@ -220,24 +220,42 @@ TEST_P(ReadingWays, ViewsGiveTheSameLinesAndOutliveTheEndTest) {
     EXPECT_TRUE(reader.readLineView().empty());
 }
 
-TEST_P(ReadingWays, SkippingPassesOverTheSameLines) {
-    // Every third line offered is refused and read as a view; the others are
-    // passed over. Together they are the lines of the text.
-    std::vector<std::string> lines;
-    int offered = 0;
-    while (!reader.eof()) {
-        reader.skipLinesWhile([&](std::string_view line) {
-            if (++offered % 3 == 0)
-                return false;
-            lines.emplace_back(line);
-            return true;
-        });
-        // A line passed over always has a byte behind it.
-        ASSERT_FALSE(reader.eof());
-        lines.emplace_back(reader.readLineView());
+TEST_P(ReadingWays, PassingOverLinesCountsWhatReadingThemWouldGive) {
+    // Lines that begin with a marked byte are read as views, and so is the
+    // line behind each pass; the others are passed over, under budgets from
+    // one byte to no limit. Together they are the lines of the text, and
+    // each pass gives the number and the bytes of the lines it passed.
+    FirstByteSet marks{};
+    marks['a'] = marks['L'] = marks['\n'] = true;
+    reader.open(path, marks);
+    const std::vector<std::string> reference = referenceLines(GetParam().bytes);
+    const std::size_t budgets[] = {SIZE_MAX, 1, 40, 1000};
+    std::size_t next = 0;  // the reference line the reader stands on
+    std::size_t passedLines = 0;
+    for (std::size_t round = 0; !reader.eof(); ++round) {
+        const std::size_t budget = budgets[round % std::size(budgets)];
+        const TextReader::Passed passed = reader.passUnmarkedLines(budget);
+        std::size_t bytes = 0;
+        for (std::size_t i = 0; i < passed.lines; ++i, ++next) {
+            ASSERT_LT(next, reference.size());
+            const std::string& line = reference[next];
+            EXPECT_FALSE(!line.empty() && marks[static_cast<unsigned char>(line[0])])
+                << "line " << next << " passed over: " << line;
+            bytes += line.size();
+        }
+        EXPECT_EQ(passed.bytes, bytes) << "round " << round;
+        if (passed.lines > 0) {
+            EXPECT_LT(passed.bytes, budget);
+            // A line passed over always has a byte behind it.
+            ASSERT_FALSE(reader.eof());
+        }
+        passedLines += passed.lines;
+        ASSERT_LT(next, reference.size());
+        EXPECT_EQ(reader.readLineView().view(), reference[next]) << "line " << next;
+        ++next;
     }
-    EXPECT_EQ(lines, referenceLines(GetParam().bytes));
-    EXPECT_GT(offered, 0);
+    EXPECT_EQ(next, reference.size());
+    EXPECT_GT(passedLines, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(TextReader, ReadingWays, ::testing::ValuesIn(kBoundaryCases),
