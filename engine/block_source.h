@@ -48,7 +48,7 @@ class BlockSource {
   public:
     // Small enough that a block stays in the processor's cache while its
     // lines are scanned; large enough that the read calls cost little.
-    static constexpr std::size_t kBlockSize = 64 << 10;
+    static constexpr std::size_t kBlockSize = 128 << 10;
     // Read ahead: one block in the reader's hands, the rest being filled.
     // A thread, once its slots are full, sleeps until the reader has given
     // up some again: waking it costs the reader a system call, which it

@@ -47,17 +47,23 @@ class StopBytes {
   public:
     StopBytes() = default;
     explicit StopBytes(const std::array<bool, 256>& set) {
-        high_ = set[0x80];
-        for (std::size_t byte = 0; byte < set.size(); ++byte) {
-            if (byte >= 0x80) {
-                representable_ = representable_ && set[byte] == high_;
-            } else if (set[byte]) {
-                if (count_ == bytes_.size())
-                    representable_ = false;
-                else
-                    bytes_[count_++] = static_cast<char>(byte);
-            }
+        std::size_t count = 0;
+        for (std::size_t byte = 0; byte < 0x80; ++byte) {
+            if (!set[byte])
+                continue;
+            if (count == bytes_.size())
+                representable_ = false;
+            else
+                bytes_[count++] = static_cast<char>(byte);
         }
+        // The slots left over compare as the first byte again; with no byte
+        // at all, what they find is masked out.
+        for (std::size_t i = count; i < bytes_.size(); ++i)
+            bytes_[i] = bytes_[0];
+        lowMask_ = count > 0 ? ~0u : 0u;
+        highMask_ = set[0x80] ? ~0u : 0u;
+        for (std::size_t byte = 0x80; byte < set.size(); ++byte)
+            representable_ = representable_ && set[byte] == set[0x80];
     }
     bool representable() const { return representable_; }
 
@@ -73,29 +79,38 @@ class StopBytes {
     unsigned mask16(const char* p) const {
 #if defined(__SSE2__)
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        unsigned mask = high_ ? static_cast<unsigned>(_mm_movemask_epi8(v)) : 0;
-        for (std::size_t i = 0; i < count_; ++i)
-            mask |= static_cast<unsigned>(
-                _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(bytes_[i]))));
-        return mask;
+        __m128i hits = _mm_cmpeq_epi8(v, _mm_set1_epi8(bytes_[0]));
+        for (std::size_t i = 1; i < bytes_.size(); ++i)
+            hits = _mm_or_si128(hits, _mm_cmpeq_epi8(v, _mm_set1_epi8(bytes_[i])));
+        return (static_cast<unsigned>(_mm_movemask_epi8(hits)) & lowMask_) |
+               (static_cast<unsigned>(_mm_movemask_epi8(v)) & highMask_);
 #else
         unsigned mask = 0;
         for (int i = 0; i < 16; ++i) {
-            const auto c = static_cast<unsigned char>(p[i]);
-            bool stop = high_ && c >= 0x80;
-            for (std::size_t k = 0; k < count_; ++k)
-                stop = stop || p[i] == bytes_[k];
-            mask |= unsigned{stop} << i;
+            bool low = false;
+            for (char c : bytes_)
+                low = low || p[i] == c;
+            const bool high = static_cast<unsigned char>(p[i]) >= 0x80;
+            mask |= ((low ? lowMask_ : 0u) | (high ? highMask_ : 0u)) & (1u << i);
         }
         return mask;
 #endif
     }
 
     std::array<char, 4> bytes_{};
-    std::size_t count_ = 0;
-    bool high_ = false;
+    unsigned lowMask_ = 0;   // all ones when bytes_ holds stop bytes
+    unsigned highMask_ = 0;  // all ones when the bytes from 0x80 up stop
     bool representable_ = true;
 };
+
+// The number of set bits. std::popcount is a library call where the
+// processor's own instruction cannot be assumed; this is a few operations.
+inline std::size_t countBits(std::uint64_t x) {
+    x -= (x >> 1) & 0x5555555555555555u;
+    x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return static_cast<std::size_t>((x * 0x0101010101010101u) >> 56);
+}
 
 // Bit i: byte i of the 64 at p is c.
 inline std::uint64_t maskOfByte(const char* p, char c) {

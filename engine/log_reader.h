@@ -70,6 +70,28 @@ class LogReader {
     // line, only faster: the lines up to the next stop byte go by at once.
     void skipToStopByte();
 
+    // Reads on over the lines for which plain(line) is true, as calls of
+    // next() would read them: each counted, none moving the gauge, dropped
+    // as a separator line or changed by the trim. Gives the log's text of
+    // the lines, each followed by CR LF, ending with a line that is not empty
+    // (TextReader::passPlainLines); valid until the next line is read. Stops
+    // wherever a line is not such a line, and passes nothing in a UTF-8 log,
+    // whose lines are converted first.
+    template <typename Plain>
+    std::string_view passPlainLines(Plain&& plain) {
+        const std::int64_t budget = progressDue() - bytesRead_;
+        if (utf8_ != nullptr || budget <= 0)
+            return {};
+        const TextReader::PassedText passed =
+            file_.passPlainLines(static_cast<std::size_t>(budget), [&](PaddedLine line) {
+                return !(line.size() == kSeparatorLength && IsSeparatorLine(line)) &&
+                       TrimmedLineEnd(line).size() == line.size() && plain(line);
+            });
+        lineNo_ += static_cast<std::int64_t>(passed.passed.lines);
+        bytesRead_ += static_cast<std::int64_t>(passed.passed.bytes);
+        return passed.text;
+    }
+
     // The lines read so far, dropped ones included: the 1-based number of the
     // line next() gave last.
     std::int64_t lineNo() const {

@@ -88,6 +88,16 @@ class MessageScanner {
         return line;
     }
 
+    // Behind a body line that nextBodyLine() gave, reads on over the body
+    // lines for which plain(line) is true and that do not end the body, as
+    // calls of nextBodyLine() would; gives the log's text of them, each line
+    // followed by CR LF, the last one not empty (LogReader::passPlainLines).
+    template <typename Plain>
+    std::string_view passPlainBodyLines(Plain&& plain) {
+        return log_.passPlainLines(
+            [&](PaddedLine line) { return !isEndOfBodyHere(line) && plain(line); });
+    }
+
     bool atEnd() { return log_.atEnd(); }
     std::int64_t lineNo() const { return log_.lineNo(); }
     const std::filesystem::path& logPath() const { return log_.path(); }

@@ -165,8 +165,10 @@ FixedString<8> ScriptWriter::recipient(const MailDirective& mail) const {
 }
 
 // Empty lines are held until a text line follows, so those at the end are
-// dropped.
+// dropped. Behind each text line, the lines that need no guard go at once,
+// as they stand in the log.
 void ScriptWriter::copyBody(MessageScanner& body) {
+    const auto unguarded = [this](std::string_view line) { return !LineNeedsGuard(format_, line); };
     std::int64_t heldEmptyLines = 0;
     while (const std::optional<PaddedLine> line = body.nextBodyLine()) {
         if (line->empty()) {
@@ -175,10 +177,11 @@ void ScriptWriter::copyBody(MessageScanner& body) {
         }
         for (; heldEmptyLines > 0; --heldEmptyLines)
             out_.writeLine("");
-        if (LineNeedsGuard(format_, *line)) [[unlikely]]
+        if (LineNeedsGuard(format_, *line))
             out_.writeLine(GuardLine(format_, *line));
         else
-            out_.writePaddedLine(*line);
+            out_.writeLine(*line);
+        out_.writeText(body.passPlainBodyLines(unguarded));
     }
 }
 

@@ -179,8 +179,8 @@ TextReader::Passed TextReader::passUnmarkedLines(std::size_t budget) {
             stops |= ~std::uint64_t{0} << left;
         const std::uint64_t passed = stops == 0 ? ~std::uint64_t{0} : (stops & -stops) - 1;
         const std::uint64_t passedCrs = cr & passed;
-        lines += static_cast<std::size_t>(std::popcount(passedCrs));
-        lineEndLfs += static_cast<std::size_t>(std::popcount(crlf & passedCrs));
+        lines += linescan::countBits(passedCrs);
+        lineEndLfs += linescan::countBits(crlf & passedCrs);
         if (passedCrs != 0) {
             const char* lastCr = chunk + 63 - std::countl_zero(passedCrs);
             lineStart = lastCr + 1 + (lastCr[1] == '\n' ? 1 : 0);
@@ -379,6 +379,19 @@ void TextWriter::writeLineSlow(std::string_view line) {
     used_ += line.size();
     buffer_[used_++] = '\r';
     buffer_[used_++] = '\n';
+}
+
+void TextWriter::writeTextSlow(std::string_view text) {
+    if (!file_.isOpen())
+        throwWrite(name_, platform::kErrorNotOpen);
+    while (!text.empty()) {
+        if (used_ == kBufferSize)
+            handOff();
+        const std::size_t piece = std::min(text.size(), kBufferSize - used_);
+        std::memcpy(buffer_.get() + used_, text.data(), piece);
+        used_ += piece;
+        text.remove_prefix(piece);
+    }
 }
 
 void TextWriter::flush() {

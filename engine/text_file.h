@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -93,6 +94,46 @@ class TextReader {
     // does not; the caller reads that one as usual. Reads nothing from the
     // file, and passes nothing when the marks cannot be scanned for.
     Passed passUnmarkedLines(std::size_t budget);
+
+    // Lines passed together with the bytes they stand in, line ends included.
+    struct PassedText {
+        std::string_view text;
+        Passed passed;
+    };
+
+    // Passes over the lines ahead for which plain(line) is true, line as
+    // readLineView() would give it, as far as they end in CR LF, are at most
+    // kMaxLine bytes long, lie whole inside the block with a byte behind
+    // their line end and hold fewer than `budget` bytes together; then gives
+    // back the empty lines at the end of them. So the text passed over holds
+    // each line as it is followed by CR LF, and ends with a line that is not
+    // empty. The text stays valid until the next read. Reads nothing from the
+    // file.
+    template <typename Plain>
+    PassedText passPlainLines(std::size_t budget, Plain&& plain) {
+        if (end_ - pos_ < 3)
+            return {};
+        const char* const from = pos_;
+        const char* const limit = from + std::min(static_cast<std::size_t>(end_ - 2 - from), budget);
+        Passed passed;
+        PassedText taken{{}, {}};  // up to the last line that is not empty
+        const char* line = from;
+        for (;;) {
+            const char* cr = linescan::findCr(line, limit);
+            if (cr == nullptr || cr[1] != '\n')
+                break;
+            const auto length = static_cast<std::size_t>(cr - line);
+            if (length > kMaxLine || !plain(PaddedLine(line, length)))
+                break;
+            line = cr + 2;
+            ++passed.lines;
+            passed.bytes += length;
+            if (length > 0)
+                taken = {std::string_view(from, static_cast<std::size_t>(line - from)), passed};
+        }
+        pos_ = from + taken.text.size();
+        return taken;
+    }
 
   private:
     static std::size_t lineLength(const char* start, const char* cr) {
@@ -196,6 +237,15 @@ class TextWriter {
         endLine(out + line.size(), line.size());
         return true;
     }
+    // Writes bytes as they are, line ends included. Throws as writeLine.
+    void writeText(std::string_view text) {
+        if (!file_.isOpen() || text.size() > kBufferSize - used_) {
+            writeTextSlow(text);
+            return;
+        }
+        std::memcpy(buffer_.get() + used_, text.data(), text.size());
+        used_ += text.size();
+    }
     void flush();  // writes everything out before it returns; throws as writeLine
     void close();  // flushes; throws as writeLine
     // Closes without writing what is still buffered; for the way out after a
@@ -219,6 +269,7 @@ class TextWriter {
         used_ += length + 2;
     }
     void writeLineSlow(std::string_view line);
+    void writeTextSlow(std::string_view text);
     void handOff();  // the full buffer to the background writer
     void writeOut(const char* data, std::size_t size);
 
