@@ -40,13 +40,13 @@ inline const char* findCr(const char* p, const char* end) {
 #endif
 }
 
-// Up to four bytes below 0x80, and all bytes from 0x80 up when `high`: the
+// Up to four bytes below 0x80, and all bytes from 0x80 up when wanted: the
 // first bytes of the lines a scan stops at, in a form a vector compare
 // takes. Larger sets cannot be scanned for (representable() is false).
 class StopBytes {
   public:
     StopBytes() = default;
-    explicit StopBytes(const std::array<bool, 256>& set) {
+    explicit StopBytes(const std::array<bool, 256>& set) : set_(set) {
         std::size_t count = 0;
         for (std::size_t byte = 0; byte < 0x80; ++byte) {
             if (!set[byte])
@@ -60,56 +60,158 @@ class StopBytes {
         // at all, what they find is masked out.
         for (std::size_t i = count; i < bytes_.size(); ++i)
             bytes_[i] = bytes_[0];
-        lowMask_ = count > 0 ? ~0u : 0u;
-        highMask_ = set[0x80] ? ~0u : 0u;
+        anyLow_ = count > 0;
+        high_ = set[0x80];
         for (std::size_t byte = 0x80; byte < set.size(); ++byte)
-            representable_ = representable_ && set[byte] == set[0x80];
+            representable_ = representable_ && set[byte] == high_;
     }
     bool representable() const { return representable_; }
+    bool contains(char c) const { return set_[static_cast<unsigned char>(c)]; }
+
+#if defined(__SSE2__)
+    // -1 in each byte of v that is a stop byte, else 0.
+    __m128i find(__m128i v) const {
+        __m128i hits = _mm_setzero_si128();
+        if (anyLow_) {
+            hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(bytes_[0])),
+                                             _mm_cmpeq_epi8(v, _mm_set1_epi8(bytes_[1]))),
+                                _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(bytes_[2])),
+                                             _mm_cmpeq_epi8(v, _mm_set1_epi8(bytes_[3]))));
+        }
+        if (high_)
+            hits = _mm_or_si128(hits, _mm_cmpgt_epi8(_mm_setzero_si128(), v));
+        return hits;
+    }
+#endif
 
     // Bit i: byte i of the 64 at p is a stop byte.
     std::uint64_t maskOf(const char* p) const {
         std::uint64_t mask = 0;
-        for (int k = 0; k < 64; k += 16)
-            mask |= std::uint64_t{mask16(p + k)} << k;
+#if defined(__SSE2__)
+        for (int k = 0; k < 64; k += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+            mask |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(find(v)))} << k;
+        }
+#else
+        for (int i = 0; i < 64; ++i)
+            mask |= std::uint64_t{contains(p[i])} << i;
+#endif
         return mask;
     }
 
   private:
-    unsigned mask16(const char* p) const {
-#if defined(__SSE2__)
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        __m128i hits = _mm_cmpeq_epi8(v, _mm_set1_epi8(bytes_[0]));
-        for (std::size_t i = 1; i < bytes_.size(); ++i)
-            hits = _mm_or_si128(hits, _mm_cmpeq_epi8(v, _mm_set1_epi8(bytes_[i])));
-        return (static_cast<unsigned>(_mm_movemask_epi8(hits)) & lowMask_) |
-               (static_cast<unsigned>(_mm_movemask_epi8(v)) & highMask_);
-#else
-        unsigned mask = 0;
-        for (int i = 0; i < 16; ++i) {
-            bool low = false;
-            for (char c : bytes_)
-                low = low || p[i] == c;
-            const bool high = static_cast<unsigned char>(p[i]) >= 0x80;
-            mask |= ((low ? lowMask_ : 0u) | (high ? highMask_ : 0u)) & (1u << i);
-        }
-        return mask;
-#endif
-    }
-
+    std::array<bool, 256> set_{};
     std::array<char, 4> bytes_{};
-    unsigned lowMask_ = 0;   // all ones when bytes_ holds stop bytes
-    unsigned highMask_ = 0;  // all ones when the bytes from 0x80 up stop
+    bool anyLow_ = false;
+    bool high_ = false;
     bool representable_ = true;
 };
 
-// The number of set bits. std::popcount is a library call where the
-// processor's own instruction cannot be assumed; this is a few operations.
-inline std::size_t countBits(std::uint64_t x) {
-    x -= (x >> 1) & 0x5555555555555555u;
-    x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
-    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
-    return static_cast<std::size_t>((x * 0x0101010101010101u) >> 56);
+// The line ends in a stretch of text: its CRs, and those of them that an LF
+// follows (which the line end takes along).
+struct LineEnds {
+    std::size_t crs = 0;
+    std::size_t crLfs = 0;
+
+    LineEnds& operator+=(const LineEnds& other) {
+        crs += other.crs;
+        crLfs += other.crLfs;
+        return *this;
+    }
+};
+
+// The line ends in [p, end). Reads a vector past `end` and one byte more.
+inline LineEnds countLineEnds(const char* p, const char* end) {
+    LineEnds ends;
+#if defined(__SSE2__)
+    // Each compare gives -1 per byte found; 255 vectors at most are summed
+    // in the bytes of an accumulator before it is added up.
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i lanes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m128i zero = _mm_setzero_si128();
+    auto sum = [&](__m128i counts) {
+        const __m128i sums = _mm_sad_epu8(_mm_sub_epi8(zero, counts), zero);
+        return static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+               static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums)));
+    };
+    while (p < end) {
+        __m128i crs = zero;
+        __m128i crLfs = zero;
+        for (int i = 0; i < 255 && p < end; ++i, p += 16) {
+            __m128i isCr = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), cr);
+            if (end - p < 16)  // only the bytes in front of the end
+                isCr = _mm_and_si128(isCr, _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(end - p)),
+                                                          lanes));
+            const __m128i nextIsLf =
+                _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1)), lf);
+            crs = _mm_add_epi8(crs, isCr);
+            crLfs = _mm_add_epi8(crLfs, _mm_and_si128(isCr, nextIsLf));
+        }
+        ends.crs += sum(crs);
+        ends.crLfs += sum(crLfs);
+    }
+#else
+    for (; p < end; ++p) {
+        if (*p == '\r') {
+            ++ends.crs;
+            ends.crLfs += p[1] == '\n' ? 1 : 0;
+        }
+    }
+#endif
+    return ends;
+}
+
+// What a search for marked lines needs to know of 64 bytes of text.
+struct ChunkScan {
+    bool markedBehindLineEnd = false;  // a stop byte right behind a CR or an LF
+    bool anyCr = false;
+    LineEnds ends;
+};
+
+// The 64 bytes at p; reads the byte in front of them and the one behind.
+inline ChunkScan scanChunk(const char* p, const StopBytes& stops) {
+    ChunkScan scan;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i zero = _mm_setzero_si128();
+    __m128i crs = zero;
+    __m128i crLfs = zero;
+    __m128i marked = zero;
+    for (int k = 0; k < 64; k += 16) {
+        const auto load = [&](int at) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k + at));
+        };
+        const __m128i v = load(0);
+        const __m128i before = load(-1);
+        const __m128i isCr = _mm_cmpeq_epi8(v, cr);
+        crs = _mm_sub_epi8(crs, isCr);
+        crLfs = _mm_sub_epi8(crLfs, _mm_and_si128(isCr, _mm_cmpeq_epi8(load(1), lf)));
+        const __m128i behindLineEnd =
+            _mm_or_si128(_mm_cmpeq_epi8(before, cr), _mm_cmpeq_epi8(before, lf));
+        marked = _mm_or_si128(marked, _mm_and_si128(behindLineEnd, stops.find(v)));
+    }
+    const auto sum = [&](__m128i counts) {
+        const __m128i sums = _mm_sad_epu8(counts, zero);
+        return static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+               static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums)));
+    };
+    scan.ends = {sum(crs), sum(crLfs)};
+    scan.anyCr = scan.ends.crs != 0;
+    scan.markedBehindLineEnd = _mm_movemask_epi8(marked) != 0;
+#else
+    for (int i = 0; i < 64; ++i) {
+        if (p[i] == '\r') {
+            ++scan.ends.crs;
+            scan.ends.crLfs += p[i + 1] == '\n' ? 1 : 0;
+        }
+        scan.markedBehindLineEnd = scan.markedBehindLineEnd ||
+                                   ((p[i - 1] == '\r' || p[i - 1] == '\n') && stops.contains(p[i]));
+    }
+    scan.anyCr = scan.ends.crs != 0;
+#endif
+    return scan;
 }
 
 // Bit i: byte i of the 64 at p is c.

@@ -138,58 +138,84 @@ KURAVEL_NOINLINE PaddedLine TextReader::readLineViewSlow() {
     return PaddedLine(assembled_.get(), readLine(assembled_.get(), kMaxLine));
 }
 
-// The block is looked at 64 bytes at a time, as bit masks: bit i stands for
-// byte i of the 64. A line starts behind a CR that no LF follows and behind
-// the LF of a CR LF; the lines passed are counted by their CRs, and their
-// bytes are the bytes passed less their line ends.
+namespace {
+
+// Whether a line starts at q, for a line that starts at `from`: behind a CR
+// that no LF follows, or behind the LF of a CR LF.
+bool lineStartsAt(const char* q, const char* from) {
+    if (q == from)
+        return true;
+    if (q[-1] == '\r')
+        return q[0] != '\n';
+    return q[-1] == '\n' && q - 1 > from && q[-2] == '\r';
+}
+
+// The start of the line behind the last CR in front of p, for a line that
+// starts at `from`: behind that CR and an LF right after it.
+const char* lineStartBehindLastCr(const char* p, const char* from) {
+    for (const char* q = p; q > from; --q) {
+        if (q[-1] == '\r')
+            return q + (q[0] == '\n' ? 1 : 0);
+    }
+    return from;
+}
+
+// The first line start among the 64 bytes at chunk (those of `valid`) whose
+// first byte is marked, or nullptr. Bit i of a mask stands for byte i.
+const char* firstMarkedLineStart(const char* chunk, const char* from, std::uint64_t valid,
+                                 const linescan::StopBytes& marks) {
+    const std::uint64_t cr = linescan::maskOfByte(chunk, '\r');
+    const std::uint64_t lf = linescan::maskOfByte(chunk, '\n');
+    const std::uint64_t afterCr = cr << 1 | std::uint64_t{chunk > from && chunk[-1] == '\r'};
+    const std::uint64_t starts = (afterCr & ~lf) | (afterCr & lf) << 1 |
+                                 std::uint64_t{lineStartsAt(chunk, from)};
+    const std::uint64_t marked = starts & marks.maskOf(chunk) & valid;
+    return marked != 0 ? chunk + std::countr_zero(marked) : nullptr;
+}
+
+}  // namespace
+
+// The lines up to the first marked line start are looked for 64 bytes at a
+// time, by the marked bytes behind line ends in them, and counted by their
+// line ends on the way.
 TextReader::Passed TextReader::passUnmarkedLines(std::size_t budget) {
-    if (!marks_.representable() || end_ - pos_ < 3)
+    if (!marks_.representable() || end_ - pos_ < 3 || marks_.contains(*pos_))
         return {};
     const char* const from = pos_;
     // A line is passed only when its CR stands before `limit`: then a byte
     // follows its line end inside the block, and the lines passed hold
     // fewer than `budget` bytes.
     const char* const limit = from + std::min(static_cast<std::size_t>(end_ - 2 - from), budget);
-    const char* lineStart = from;  // of the first line not passed yet
-    std::size_t lines = 0;
-    std::size_t lineEndLfs = 0;
-    std::uint64_t crIn = 0;    // the byte in front of the chunk is a CR
-    std::uint64_t startIn = 1;  // the chunk's first byte starts a line
-    for (const char* chunk = from; chunk < limit; chunk += 64) {
-        const std::uint64_t cr = linescan::maskOfByte(chunk, '\r');
-        const std::uint64_t lf = linescan::maskOfByte(chunk, '\n');
-        const std::uint64_t afterCr = cr << 1 | crIn;
-        const std::uint64_t lfAfterCr = afterCr & lf;
-        const std::uint64_t starts = (afterCr & ~lf) | lfAfterCr << 1 | startIn;
-        crIn = cr >> 63;
-        startIn = lfAfterCr >> 63;
-        // The CRs that an LF follows (the byte behind the chunk read as well).
-        const std::uint64_t crlf = cr & (lf >> 1 | std::uint64_t{chunk[64] == '\n'} << 63);
-
-        // The first line of the chunk ends at its first CR, or later: longer
-        // than kMaxLine, it stops the pass where it starts.
-        const auto firstCr = static_cast<std::size_t>(std::countr_zero(cr));
-        if (static_cast<std::size_t>(chunk + firstCr - lineStart) > kMaxLine)
-            break;
-        // Where the chunk stops the pass: at the first marked line start, or
-        // at the limit; the lines that end in front of it are passed.
-        std::uint64_t stops = starts & marks_.maskOf(chunk);
-        const auto left = static_cast<std::size_t>(limit - chunk);
-        if (left < 64)
-            stops |= ~std::uint64_t{0} << left;
-        const std::uint64_t passed = stops == 0 ? ~std::uint64_t{0} : (stops & -stops) - 1;
-        const std::uint64_t passedCrs = cr & passed;
-        lines += linescan::countBits(passedCrs);
-        lineEndLfs += linescan::countBits(crlf & passedCrs);
-        if (passedCrs != 0) {
-            const char* lastCr = chunk + 63 - std::countl_zero(passedCrs);
-            lineStart = lastCr + 1 + (lastCr[1] == '\n' ? 1 : 0);
+    linescan::LineEnds ends;  // in front of `chunk`
+    const char* chunk = from;
+    const char* stop = nullptr;
+    for (bool crInChunkBefore = true; chunk + 64 <= limit; chunk += 64) {
+        const linescan::ChunkScan scan = linescan::scanChunk(chunk, marks_);
+        if (scan.markedBehindLineEnd) {
+            stop = firstMarkedLineStart(chunk, from, ~std::uint64_t{0}, marks_);
+            if (stop != nullptr)
+                break;
         }
-        if (stops != 0)
+        // A line longer than kMaxLine holds two whole chunks without a CR;
+        // the pass ends in front of the line that holds them.
+        if (!scan.anyCr && !crInChunkBefore) {
+            stop = lineStartBehindLastCr(chunk - 64, from);
             break;
+        }
+        crInChunkBefore = scan.anyCr;
+        ends += scan.ends;
     }
-    pos_ = lineStart;
-    return {lines, static_cast<std::size_t>(lineStart - from) - lines - lineEndLfs};
+    if (stop == nullptr && chunk < limit) {
+        const auto left = static_cast<std::size_t>(limit - chunk);
+        stop = firstMarkedLineStart(chunk, from, (std::uint64_t{1} << left) - 1, marks_);
+    }
+    if (stop == nullptr)
+        stop = lineStartBehindLastCr(limit, from);
+    // Behind `stop`, no CR stands in front of `chunk`.
+    if (stop > chunk)
+        ends += linescan::countLineEnds(chunk, stop);
+    pos_ = stop;
+    return {ends.crs, static_cast<std::size_t>(stop - from) - ends.crs - ends.crLfs};
 }
 
 // ---------------------------------------------------------------- TextWriter
