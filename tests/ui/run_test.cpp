@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -233,15 +233,16 @@ class RunTest : public ProgramTest {
 
         QVERIFY(reportButton->isEnabled());
         reportButton->click();
-        auto* table = status()->findChild<QTableWidget*>("reportTable");
+        auto* table = status()->findChild<QTableView*>("reportTable");
         QVERIFY(table != nullptr);
         QVERIFY(table->isVisible());
-        QCOMPARE(table->rowCount(), 6);
-        QCOMPARE(table->horizontalHeaderItem(7)->text(), QString("fate"));
-        auto column = [table](int col) {
+        const QAbstractItemModel* model = table->model();
+        QCOMPARE(model->rowCount(), 6);
+        QCOMPARE(model->headerData(7, Qt::Horizontal).toString(), QString("fate"));
+        auto column = [model](int col) {
             QStringList texts;
-            for (int row = 0; row < table->rowCount(); ++row)
-                texts << table->item(row, col)->text();
+            for (int row = 0; row < model->rowCount(); ++row)
+                texts << model->index(row, col).data().toString();
             return texts;
         };
         QCOMPARE(column(7), (QStringList{"forwarded", "forwarded", "not-read", "local",
@@ -255,6 +256,11 @@ class RunTest : public ProgramTest {
         QCOMPARE(column(2).first(), QString("8"));
         table->sortByColumn(0, Qt::DescendingOrder);
         QCOMPARE(column(0), (QStringList{"78", "65", "53", "46", "33", "19"}));
+
+        // Opened again, the report is in log order.
+        table->window()->close();
+        reportButton->click();
+        QCOMPARE(column(0), (QStringList{"19", "33", "46", "53", "65", "78"}));
     }
 
     // The data file and the script in a folder with a Japanese name, which

@@ -1,14 +1,16 @@
 #pragma once
 
-#include <vector>
+#include <memory>
 
 #include <QDialog>
 
-#include "report_format.h"
+#include "report_rows.h"
 
-class QTableWidget;
+class QTableView;
 
 namespace kuravel::ui {
+
+class ReportModel;
 
 // The report of a run as a table: a row for every message header the run
 // recognised, the columns of kuravel-run's report, sorted by a click on a
@@ -19,13 +21,16 @@ class ReportTable : public QDialog {
   public:
     explicit ReportTable(QWidget* parent);
 
-    // Fills the table with these rows, in log order, and shows it.
-    void showRows(const std::vector<report::RowFields>& rows);
+    // Shows these rows, in log order, and the window.
+    void showRows(std::shared_ptr<const ReportRows> rows);
+    // Hides the window and lets go of the rows it showed.
+    void clear();
 
-    QTableWidget* table() const { return table_; }
+    QTableView* table() const { return table_; }
 
   private:
-    QTableWidget* table_;
+    ReportModel* model_;
+    QTableView* table_;
 };
 
 }  // namespace kuravel::ui

@@ -11,8 +11,6 @@
 #include "../toolkit/modeless.h"
 #include "../toolkit/sjis_text.h"
 #include "../ui_texts.h"
-#include "cp932.h"
-#include "message_report.h"
 #include "report_table.h"
 
 namespace kuravel::ui {
@@ -77,9 +75,9 @@ StatusWindow::StatusWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 void StatusWindow::showRun(const QString& logFile, const QString& scriptFile) {
-    rows_.clear();
+    rows_ = std::make_shared<ReportRows>();
     reportButton_->setEnabled(false);
-    reportTable_->hide();
+    reportTable_->clear();
     logEncodingLabel_->clear();
     gauge_->setProgress(0);
     logFileLabel_->setText(logFile);
@@ -92,7 +90,7 @@ void StatusWindow::progress(int percent) {
 }
 
 void StatusWindow::messageDecided(const MessageOutcome& outcome) {
-    rows_.push_back(report::FieldsOf(outcome));
+    rows_->add(outcome);
 }
 
 void StatusWindow::showRunEnd(const RunResult* result) {
@@ -110,7 +108,8 @@ void StatusWindow::showRunEnd(const RunResult* result) {
 }
 
 void StatusWindow::showReport() {
-    reportTable_->showRows(rows_);
+    if (rows_)
+        reportTable_->showRows(rows_);
 }
 
 }  // namespace kuravel::ui

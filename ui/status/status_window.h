@@ -3,9 +3,9 @@
 #include <QString>
 #include <QWidget>
 
-#include <vector>
+#include <memory>
 
-#include "report_format.h"
+#include "report_rows.h"
 #include "run.h"
 
 class QFrame;
@@ -33,7 +33,8 @@ class StatusWindow : public QWidget, public RunObserver {
 
     // The gauge, painted at once.
     void progress(int percent) override;
-    // Keeps the row of every message for the report table.
+    // Keeps the row of every message for the report table, undecoded: the
+    // run waits for this call.
     void messageDecided(const MessageOutcome& outcome) override;
 
     // The run has ended: shows the log's encoding, and the report button
@@ -55,7 +56,7 @@ class StatusWindow : public QWidget, public RunObserver {
     QPushButton* reportButton_;
     QPushButton* closeButton_;
     ReportTable* reportTable_;
-    std::vector<report::RowFields> rows_;  // the report of the last run
+    std::shared_ptr<ReportRows> rows_;  // the report of the last run
 };
 
 }  // namespace kuravel::ui
