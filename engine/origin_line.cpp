@@ -1,6 +1,7 @@
 #include "origin_line.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 
 #include "script_guards.h"
@@ -9,15 +10,27 @@ namespace kuravel {
 
 namespace {
 
+// What each byte of a field becomes: a byte that breaks a line or a string a
+// blank, and in an ID field ">" the "_" that keeps the line's first ">" in
+// its column.
+constexpr std::array<char, 256> fieldBytes(bool replaceArrow) {
+    std::array<char, 256> bytes{};
+    for (int c = 0; c < 256; ++c)
+        bytes[c] = IsBreakingByte(static_cast<unsigned char>(c)) ? ' ' : static_cast<char>(c);
+    if (replaceArrow)
+        bytes['>'] = '_';
+    return bytes;
+}
+constexpr std::array<char, 256> kIdBytes = fieldBytes(true);
+constexpr std::array<char, 256> kFieldBytes = fieldBytes(false);
+
 // The field cut to `width` columns without a lone lead byte, then filled
 // with blanks. replaceArrow: a ">" in it becomes "_".
 void putField(FixedString<80>& line, std::string_view text, std::size_t width, bool replaceArrow) {
     const std::string_view cut = CutWhole(text, width);
-    for (char c : cut) {
-        if (IsBreakingByte(static_cast<unsigned char>(c)) || (replaceArrow && c == '>'))
-            c = (c == '>') ? '_' : ' ';
-        line.push_back(c);
-    }
+    const std::array<char, 256>& bytes = replaceArrow ? kIdBytes : kFieldBytes;
+    for (char c : cut)
+        line.push_back(bytes[static_cast<unsigned char>(c)]);
     for (std::size_t n = cut.size(); n < width; ++n)
         line.push_back(' ');
 }
