@@ -64,7 +64,12 @@ class FixedString {
     operator std::string_view() const { return view(); }  // NOLINT: implicit on purpose
     std::string str() const { return std::string(view()); }
 
-    bool startsWith(std::string_view prefix) const { return view().starts_with(prefix); }
+    // Compared in place: string_view's starts_with is often not inlined, and
+    // a prefix whose size is known takes a few instructions here.
+    bool startsWith(std::string_view prefix) const {
+        return prefix.empty() ||
+               (size_ >= prefix.size() && std::memcmp(bytes_, prefix.data(), prefix.size()) == 0);
+    }
 
     friend bool operator==(const FixedString& a, std::string_view b) { return a.view() == b; }
     template <std::size_t M>

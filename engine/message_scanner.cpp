@@ -191,14 +191,14 @@ std::optional<FoundMessage> MessageScanner::nextMessage() {
 // Judges the first non-empty line after the header. True when the user read
 // the message; may read further lines.
 bool MessageScanner::judgeReadingPrompt() {
-    const std::string_view line = inHand();
-    if (line.starts_with(kReadPrompt)) {
+    const LineBuf& line = inHand();
+    if (line.startsWith(kReadPrompt)) {
         const FixedString<1> answer = readAnswer();
         readNext();
         return answer.empty() || answer == "Y";
     }
-    if (line.starts_with(kConfirmPrompt) || line.starts_with(kEnterMessagePrompt) ||
-        line.starts_with(kDeletePrompt))
+    if (line.startsWith(kConfirmPrompt) || line.startsWith(kEnterMessagePrompt) ||
+        line.startsWith(kDeletePrompt))
         return false;
     if (profile_ != nullptr) {
         // The profile's lines between a header and its body, when the first
