@@ -46,6 +46,12 @@ constexpr std::size_t kKeyBytes = 16;
 constexpr HistoryKey kSmallestKey{std::numeric_limits<std::int64_t>::min(),
                                   std::numeric_limits<std::int64_t>::min()};
 
+// A key block is stored as its keys, each as two 8-byte little-endian words
+// (high, then low). That is how a little-endian machine holds the keys in
+// memory, so there the block is stored and read as it stands.
+constexpr bool kKeysHeldAsStored =
+    std::endian::native == std::endian::little && sizeof(HistoryKey) == kKeyBytes;
+
 void putWord(unsigned char* out, std::int64_t value) {
     auto bits = static_cast<std::uint64_t>(value);
     for (int i = 0; i < 8; ++i, bits >>= 8)
@@ -253,8 +259,14 @@ ForwardingHistory::Blocks::iterator ForwardingHistory::loadBlock(const HistoryKe
         throw RunError(Failure::kHistory, file_, 0, 0, "a damaged key block");
     }
     block.keys.reserve(size / kKeyBytes + 1);
-    for (std::size_t i = 0; i < size; i += kKeyBytes)
-        block.keys.push_back(HistoryKey{getWord(bytes + i), getWord(bytes + i + 8)});
+    if constexpr (kKeysHeldAsStored) {
+        block.keys.resize(size / kKeyBytes);
+        if (size > 0)
+            std::memcpy(block.keys.data(), bytes, size);
+    } else {
+        for (std::size_t i = 0; i < size; i += kKeyBytes)
+            block.keys.push_back(HistoryKey{getWord(bytes + i), getWord(bytes + i + 8)});
+    }
     sqlite3_reset(findBlock_);
     if (!std::is_sorted(block.keys.begin(), block.keys.end()))
         throw RunError(Failure::kHistory, file_, 0, 0, "a damaged key block");
@@ -302,15 +314,21 @@ void ForwardingHistory::splitIfFull(Blocks::iterator it) {
 }
 
 void ForwardingHistory::storeBlock(const HistoryKey& first, Block& block) {
-    std::vector<unsigned char> bytes(block.keys.size() * kKeyBytes);
-    for (std::size_t i = 0; i < block.keys.size(); ++i) {
-        putWord(bytes.data() + i * kKeyBytes, block.keys[i].high);
-        putWord(bytes.data() + i * kKeyBytes + 8, block.keys[i].low);
+    const auto size = static_cast<int>(block.keys.size() * kKeyBytes);
+    std::vector<unsigned char> bytes;
+    const void* blob = block.keys.data();
+    if constexpr (!kKeysHeldAsStored) {
+        bytes.resize(block.keys.size() * kKeyBytes);
+        for (std::size_t i = 0; i < block.keys.size(); ++i) {
+            putWord(bytes.data() + i * kKeyBytes, block.keys[i].high);
+            putWord(bytes.data() + i * kKeyBytes + 8, block.keys[i].low);
+        }
+        blob = bytes.data();
     }
     sqlite3_bind_int64(storeBlock_, 1, first.high);
     sqlite3_bind_int64(storeBlock_, 2, first.low);
-    sqlite3_bind_blob(storeBlock_, 3, bytes.data(), static_cast<int>(bytes.size()),
-                      SQLITE_TRANSIENT);
+    // The bytes stay as they are until the statement has run.
+    sqlite3_bind_blob(storeBlock_, 3, blob, size, SQLITE_STATIC);
     const int step = sqlite3_step(storeBlock_);
     sqlite3_reset(storeBlock_);
     if (step != SQLITE_DONE)
