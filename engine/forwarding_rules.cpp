@@ -151,6 +151,7 @@ ForwardingRules ForwardingRules::Load(const std::filesystem::path& dataFile, Utf
         const std::int16_t source = reader.boardNumber(NextWord(line, pos));
         const std::int16_t dest = reader.boardNumber(NextWord(line, pos));
         rules.boardMap_.push_back({source, dest});
+        rules.mappedBoards_.set(static_cast<std::uint16_t>(source));
     }
     for (DataLine line = reader.next(); !line.empty(); line = reader.next()) {
         if (rules.mailOptions_.size() == kMaxMailOptions)
@@ -170,6 +171,8 @@ ForwardingRules::ForwardingRules(const Fields& fields)
       boardMap_(fields.boardMap.begin(),
                 fields.boardMap.begin() + static_cast<std::ptrdiff_t>(std::min(
                                               fields.boardMap.size(), kMaxBoardMappings))) {
+    for (const BoardMapping& mapping : boardMap_)
+        mappedBoards_.set(static_cast<std::uint16_t>(mapping.sourceBoard));
     for (std::string_view option : fields.mailOptions) {
         if (mailOptions_.size() < kMaxMailOptions)
             mailOptions_.emplace_back(option);
@@ -177,8 +180,7 @@ ForwardingRules::ForwardingRules(const Fields& fields)
 }
 
 bool ForwardingRules::passesBoardFilter(std::int16_t board) const {
-    return board == 0 || std::any_of(boardMap_.begin(), boardMap_.end(),
-                                     [board](const auto& m) { return m.sourceBoard == board; });
+    return board == 0 || mappedBoards_[static_cast<std::uint16_t>(board)];
 }
 
 std::int16_t ForwardingRules::destinationBoard(std::int16_t board) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -85,6 +86,7 @@ class ForwardingRules {
     FixedString<255> nameLine1_, nameLine2_, nameLine3_;
     FixedString<8> sourceId_, destId_, mailId_;
     std::vector<BoardMapping> boardMap_;
+    std::bitset<1 << 16> mappedBoards_;  // by board as a 16-bit pattern: on some map line
     std::vector<FixedString<255>> mailOptions_;
 };
 
