@@ -70,10 +70,11 @@ FixedString<4> ZeroPad(std::int16_t value, int width) {
     if (sum >= 1000) {
         // Four digits or more (every value from -9000 up): the last four
         // places are its last four digits.
-        char last[4];
-        for (int i = 3, rest = sum; i >= 0; --i, rest /= 10)
-            last[i] = static_cast<char>('0' + rest % 10);
-        return FixedString<4>(std::string_view(last + 4 - w, w));
+        FixedString<4> last;
+        for (std::size_t i = w, rest = static_cast<std::size_t>(sum); i > 0; --i, rest /= 10)
+            last[i - 1] = static_cast<char>('0' + rest % 10);
+        last.setSize(w);
+        return last;
     }
     constexpr std::size_t kField = 6;
     char field[kField];
