@@ -47,23 +47,26 @@ class StopBytes {
   public:
     StopBytes() = default;
     explicit StopBytes(const std::array<bool, 256>& set) : set_(set) {
+        std::array<char, 4> bytes{};
         std::size_t count = 0;
         for (std::size_t byte = 0; byte < 0x80; ++byte) {
             if (!set[byte])
                 continue;
-            if (count == bytes_.size())
+            if (count == bytes.size())
                 representable_ = false;
             else
-                bytes_[count++] = static_cast<char>(byte);
+                bytes[count++] = static_cast<char>(byte);
         }
-        // The slots left over compare as the first byte again; with no byte
-        // at all, what they find is masked out.
-        for (std::size_t i = count; i < bytes_.size(); ++i)
-            bytes_[i] = bytes_[0];
-        anyLow_ = count > 0;
-        high_ = set[0x80];
+        const bool high = set[0x80];
         for (std::size_t byte = 0x80; byte < set.size(); ++byte)
-            representable_ = representable_ && set[byte] == high_;
+            representable_ = representable_ && set[byte] == high;
+#if defined(__SSE2__)
+        // The slots left over compare as the first byte again.
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            bytes_[i] = _mm_set1_epi8(bytes[i < count ? i : 0]);
+#endif
+        anyLow_ = count > 0;
+        high_ = high;
     }
     bool representable() const { return representable_; }
     bool contains(char c) const { return set_[static_cast<unsigned char>(c)]; }
@@ -72,14 +75,12 @@ class StopBytes {
     // -1 in each byte of v that is a stop byte, else 0.
     __m128i find(__m128i v) const {
         __m128i hits = _mm_setzero_si128();
-        if (anyLow_) {
-            hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(bytes_[0])),
-                                             _mm_cmpeq_epi8(v, _mm_set1_epi8(bytes_[1]))),
-                                _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(bytes_[2])),
-                                             _mm_cmpeq_epi8(v, _mm_set1_epi8(bytes_[3]))));
-        }
+        if (anyLow_)
+            hits = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(v, bytes_[0]), _mm_cmpeq_epi8(v, bytes_[1])),
+                _mm_or_si128(_mm_cmpeq_epi8(v, bytes_[2]), _mm_cmpeq_epi8(v, bytes_[3])));
         if (high_)
-            hits = _mm_or_si128(hits, _mm_cmpgt_epi8(_mm_setzero_si128(), v));
+            hits = _mm_or_si128(hits, _mm_cmpgt_epi8(_mm_setzero_si128(), v));  // 0x80 and up
         return hits;
     }
 #endif
@@ -101,14 +102,16 @@ class StopBytes {
 
   private:
     std::array<bool, 256> set_{};
-    std::array<char, 4> bytes_{};
-    bool anyLow_ = false;
-    bool high_ = false;
+#if defined(__SSE2__)
+    __m128i bytes_[4] = {};  // each stop byte below 0x80 in every lane
+#endif
+    bool anyLow_ = false;  // there are stop bytes below 0x80
+    bool high_ = false;    // the bytes from 0x80 up stop
     bool representable_ = true;
 };
 
-// The line ends in a stretch of text: its CRs, and those of them that an LF
-// follows (which the line end takes along).
+// The line ends in a stretch of text: its CRs, and the LFs that follow a CR
+// (which the line end takes along).
 struct LineEnds {
     std::size_t crs = 0;
     std::size_t crLfs = 0;
@@ -120,7 +123,20 @@ struct LineEnds {
     }
 };
 
-// The line ends in [p, end). Reads a vector past `end` and one byte more.
+#if defined(__SSE2__)
+namespace detail {
+// The sum of the byte counters, each the negated count of its lane.
+inline std::size_t sumOfNegated(__m128i counts) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i sums = _mm_sad_epu8(_mm_sub_epi8(zero, counts), zero);
+    return static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+           static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums)));
+}
+}  // namespace detail
+#endif
+
+// The line ends in [p, end), an LF that follows a CR counted where the LF
+// stands. Reads the byte in front of p and a vector past `end`.
 inline LineEnds countLineEnds(const char* p, const char* end) {
     LineEnds ends;
 #if defined(__SSE2__)
@@ -129,34 +145,26 @@ inline LineEnds countLineEnds(const char* p, const char* end) {
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
     const __m128i lanes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    const __m128i zero = _mm_setzero_si128();
-    auto sum = [&](__m128i counts) {
-        const __m128i sums = _mm_sad_epu8(_mm_sub_epi8(zero, counts), zero);
-        return static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
-               static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums)));
-    };
     while (p < end) {
-        __m128i crs = zero;
-        __m128i crLfs = zero;
+        __m128i crs = _mm_setzero_si128();
+        __m128i crLfs = _mm_setzero_si128();
         for (int i = 0; i < 255 && p < end; ++i, p += 16) {
-            __m128i isCr = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), cr);
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p - 1));
+            __m128i inRange = _mm_set1_epi8('\xff');
             if (end - p < 16)  // only the bytes in front of the end
-                isCr = _mm_and_si128(isCr, _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(end - p)),
-                                                          lanes));
-            const __m128i nextIsLf =
-                _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1)), lf);
-            crs = _mm_add_epi8(crs, isCr);
-            crLfs = _mm_add_epi8(crLfs, _mm_and_si128(isCr, nextIsLf));
+                inRange = _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(end - p)), lanes);
+            crs = _mm_add_epi8(crs, _mm_and_si128(inRange, _mm_cmpeq_epi8(v, cr)));
+            crLfs = _mm_add_epi8(crLfs, _mm_and_si128(_mm_and_si128(inRange, _mm_cmpeq_epi8(v, lf)),
+                                                      _mm_cmpeq_epi8(before, cr)));
         }
-        ends.crs += sum(crs);
-        ends.crLfs += sum(crLfs);
+        ends.crs += detail::sumOfNegated(crs);
+        ends.crLfs += detail::sumOfNegated(crLfs);
     }
 #else
     for (; p < end; ++p) {
-        if (*p == '\r') {
-            ++ends.crs;
-            ends.crLfs += p[1] == '\n' ? 1 : 0;
-        }
+        ends.crs += *p == '\r' ? 1 : 0;
+        ends.crLfs += *p == '\n' && p[-1] == '\r' ? 1 : 0;
     }
 #endif
     return ends;
@@ -169,7 +177,8 @@ struct ChunkScan {
     LineEnds ends;
 };
 
-// The 64 bytes at p; reads the byte in front of them and the one behind.
+// The 64 bytes at p (line ends counted as countLineEnds counts them); reads
+// the byte in front of them.
 inline ChunkScan scanChunk(const char* p, const StopBytes& stops) {
     ChunkScan scan;
 #if defined(__SSE2__)
@@ -184,28 +193,22 @@ inline ChunkScan scanChunk(const char* p, const StopBytes& stops) {
             return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k + at));
         };
         const __m128i v = load(0);
-        const __m128i before = load(-1);
+        const __m128i before = load(-1);  // the bytes in front of those of v
         const __m128i isCr = _mm_cmpeq_epi8(v, cr);
-        crs = _mm_sub_epi8(crs, isCr);
-        crLfs = _mm_sub_epi8(crLfs, _mm_and_si128(isCr, _mm_cmpeq_epi8(load(1), lf)));
-        const __m128i behindLineEnd =
-            _mm_or_si128(_mm_cmpeq_epi8(before, cr), _mm_cmpeq_epi8(before, lf));
+        const __m128i isLf = _mm_cmpeq_epi8(v, lf);
+        const __m128i behindCr = _mm_cmpeq_epi8(before, cr);
+        crs = _mm_add_epi8(crs, isCr);
+        crLfs = _mm_add_epi8(crLfs, _mm_and_si128(behindCr, isLf));
+        const __m128i behindLineEnd = _mm_or_si128(behindCr, _mm_cmpeq_epi8(before, lf));
         marked = _mm_or_si128(marked, _mm_and_si128(behindLineEnd, stops.find(v)));
     }
-    const auto sum = [&](__m128i counts) {
-        const __m128i sums = _mm_sad_epu8(counts, zero);
-        return static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
-               static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums)));
-    };
-    scan.ends = {sum(crs), sum(crLfs)};
+    scan.ends = {detail::sumOfNegated(crs), detail::sumOfNegated(crLfs)};
     scan.anyCr = scan.ends.crs != 0;
     scan.markedBehindLineEnd = _mm_movemask_epi8(marked) != 0;
 #else
     for (int i = 0; i < 64; ++i) {
-        if (p[i] == '\r') {
-            ++scan.ends.crs;
-            scan.ends.crLfs += p[i + 1] == '\n' ? 1 : 0;
-        }
+        scan.ends.crs += p[i] == '\r' ? 1 : 0;
+        scan.ends.crLfs += p[i] == '\n' && p[i - 1] == '\r' ? 1 : 0;
         scan.markedBehindLineEnd = scan.markedBehindLineEnd ||
                                    ((p[i - 1] == '\r' || p[i - 1] == '\n') && stops.contains(p[i]));
     }
