@@ -139,15 +139,53 @@ bool IsCommandLike(ScriptFormat format, std::string_view line) {
     return false;
 }
 
+namespace {
+
+// Whether the line begins or ends as a guarded line does; the rest of
+// LineNeedsGuard is the scan for breaking bytes.
+bool endsNeedGuard(ScriptFormat format, std::string_view line) {
+    const auto first = static_cast<unsigned char>(line.front());
+    const auto last = static_cast<unsigned char>(line.back());
+    return (kCommandFirstBytes[first] && IsCommandLike(format, line)) ||
+           (IsLeadByte(last) && WholeCharactersLength(line) != line.size());
+}
+
+// FindBreakingByte(line) != line.size(), reading whole vectors into the
+// padding behind a line short enough to have it: no byte-by-byte tail.
+bool holdsBreakingByte(PaddedLine line) {
+#if defined(__SSE2__)
+    const std::size_t n = line.size();
+    if (n + 16 <= kPaddedReach) {
+        for (std::size_t i = 0; i < n; i += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + i));
+            const __m128i hits = _mm_or_si128(
+                _mm_cmpeq_epi8(bytes, _mm_setzero_si128()),
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')),
+                             _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x1A))));
+            auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
+            if (n - i < 16)
+                mask &= (1u << (n - i)) - 1;
+            if (mask != 0)
+                return true;
+        }
+        return false;
+    }
+#endif
+    return FindBreakingByte(line) != line.size();
+}
+
+}  // namespace
+
 bool LineNeedsGuard(ScriptFormat format, std::string_view line) {
     if (line.empty())
         return false;
-    const auto first = static_cast<unsigned char>(line.front());
-    const auto last = static_cast<unsigned char>(line.back());
-    if ((kCommandFirstBytes[first] && IsCommandLike(format, line)) ||
-        (IsLeadByte(last) && WholeCharactersLength(line) != line.size()))
-        return true;
-    return FindBreakingByte(line) != line.size();
+    return endsNeedGuard(format, line) || FindBreakingByte(line) != line.size();
+}
+
+bool LineNeedsGuard(ScriptFormat format, PaddedLine line) {
+    if (line.empty())
+        return false;
+    return endsNeedGuard(format, line) || holdsBreakingByte(line);
 }
 
 std::string GuardLine(ScriptFormat format, std::string_view line) {

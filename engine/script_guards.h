@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "fixed_string.h"
+#include "padded_line.h"
 #include "run.h"
 
 // What keeps the text of a message from changing the upload script's
@@ -54,6 +55,8 @@ bool IsCommandLike(ScriptFormat format, std::string_view line);
 // Whether GuardLine would change the line. Cheap for the common line: its
 // first and last bytes and a scan for breaking bytes.
 bool LineNeedsGuard(ScriptFormat format, std::string_view line);
+// The same for a line whose padding the scan may read past its end.
+bool LineNeedsGuard(ScriptFormat format, PaddedLine line);
 
 // A line of the message (directive line or body line) as it may stand in an
 // entry: cleaned, with a blank in front when it is command-like.

@@ -168,7 +168,7 @@ FixedString<8> ScriptWriter::recipient(const MailDirective& mail) const {
 // dropped. Behind each text line, the lines that need no guard go at once,
 // as they stand in the log.
 void ScriptWriter::copyBody(MessageScanner& body) {
-    const auto unguarded = [this](std::string_view line) { return !LineNeedsGuard(format_, line); };
+    const auto unguarded = [this](PaddedLine line) { return !LineNeedsGuard(format_, line); };
     std::int64_t heldEmptyLines = 0;
     while (const std::optional<PaddedLine> line = body.nextBodyLine()) {
         if (line->empty()) {

@@ -49,6 +49,9 @@ TEST(GuardLine, NoPieceOfAGuardedLineIsACommandOrEnd) {
                     << ScriptFormatName(format) << " [" << text << "] [" << piece << "]";
             EXPECT_EQ(LineNeedsGuard(format, text), guarded != text)
                 << ScriptFormatName(format) << " " << text;
+            const LineBuf padded(text);
+            EXPECT_EQ(LineNeedsGuard(format, PaddedLine::inBuffer(padded)), guarded != text)
+                << ScriptFormatName(format) << " " << text;
         }
     }
 }
@@ -82,6 +85,24 @@ TEST(GuardLine, ChangesOnlyWhatItMust) {
         EXPECT_EQ(GuardLine(c.format, c.line), c.guarded)
             << ScriptFormatName(c.format) << " " << c.line;
         EXPECT_EQ(LineNeedsGuard(c.format, c.line), c.guarded != c.line) << c.line;
+    }
+}
+
+TEST(LineNeedsGuard, APaddedLineIsScannedToItsEndOnly) {
+    // A breaking byte at every place of lines up to a few vectors long, and
+    // none, with breaking bytes in the padding behind the line.
+    for (std::size_t length = 1; length <= 120; ++length) {
+        for (std::size_t at = 0; at <= length; ++at) {
+            std::string text(length, 'x');
+            if (at < length)
+                text[at] = "\0\n\x1a"[at % 3];
+            LineBuf buffer(std::string(kMaxLine, '\n'));
+            std::copy(text.begin(), text.end(), buffer.data());
+            buffer.setSize(length);
+            EXPECT_EQ(LineNeedsGuard(ScriptFormat::kWterm, PaddedLine::inBuffer(buffer)),
+                      at < length)
+                << length << " " << at;
+        }
     }
 }
 
