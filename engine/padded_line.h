@@ -10,11 +10,9 @@ namespace kuravel {
 
 // How far the text of a line can be read from its start whatever the line's
 // length: the routines that look at every line of a log (the end-of-body
-// test, the word scanner, the copy into the script's buffer) read a fixed
-// number of bytes instead of deciding by the length first, a decision the
-// processor mispredicts for lines of varying lengths. The reader's blocks
-// have this many bytes behind their text, and the script's buffer this much
-// room behind its end.
+// test, the word scanner, the guard's scan) read whole vectors or a fixed
+// place instead of deciding by the length first. The reader's blocks have
+// this many bytes behind their text, and line buffers at least this many.
 inline constexpr std::size_t kPaddedReach = 128;
 
 // A line whose first kPaddedReach bytes can be read. Only the owners of such
@@ -43,26 +41,9 @@ class PaddedLine {
     std::string_view text_;
 };
 
-// Copies a padded line to dst, which has kPaddedReach bytes of room past the
-// copy. A fixed Chunk bytes are moved first, which the compiler does in a few
-// vector moves, and only a longer line (few are) takes a second copy:
-// memcpy chooses its method by the length, and for lines of varying lengths
-// the processor mispredicts that choice often. Callers whose lines are
-// mostly shorter ask for a smaller Chunk.
-template <std::size_t Chunk = kPaddedReach>
-inline void copyPaddedLine(char* dst, PaddedLine line) {
-    static_assert(Chunk <= kPaddedReach);
-    std::memcpy(dst, line.data(), Chunk);
-    if (line.size() > Chunk) [[unlikely]]
-        std::memcpy(dst + Chunk, line.data() + Chunk, line.size() - Chunk);
-}
-
-// Copies a line the reader gave into a line buffer. Header, prompt and
-// directive lines are copied this way: most are shorter than 64 bytes.
+// Copies a line the reader gave into a line buffer.
 inline void copyLine(FixedString<kMaxLine>& buffer, PaddedLine line) {
-    static_assert(kMaxLine >= kPaddedReach);
-    copyPaddedLine<64>(buffer.data(), line);
-    buffer.setSize(line.size());
+    buffer.assign(line);
 }
 
 }  // namespace kuravel

@@ -258,7 +258,7 @@ bool TextWriter::openAppend(const std::filesystem::path& path) {
     }
 
     if (!buffer_)
-        buffer_ = std::make_unique<char[]>(kBufferAllocation);
+        buffer_ = std::make_unique<char[]>(kBufferSize);
     file_ = std::move(file);
     name_ = path;
     used_ = 0;
@@ -292,7 +292,7 @@ void TextWriter::openLocked(const std::filesystem::path& path) {
         throwIo(path, lockError);
     }
     if (!buffer_)
-        buffer_ = std::make_unique<char[]>(kBufferAllocation);
+        buffer_ = std::make_unique<char[]>(kBufferSize);
     file_ = std::move(file);
     name_ = path;
     used_ = 0;
@@ -342,7 +342,7 @@ void TextWriter::create(const std::filesystem::path& path) {
     if (const int error = file.open(path, platform::OpenMode::kWriteTruncate))
         throwIo(path, error);
     if (!buffer_)
-        buffer_ = std::make_unique<char[]>(kBufferAllocation);
+        buffer_ = std::make_unique<char[]>(kBufferSize);
     file_ = std::move(file);
     name_ = path;
     used_ = 0;
@@ -351,7 +351,7 @@ void TextWriter::create(const std::filesystem::path& path) {
 void TextWriter::openStandardOutput() {
     discardAndClose();
     if (!buffer_)
-        buffer_ = std::make_unique<char[]>(kBufferAllocation);
+        buffer_ = std::make_unique<char[]>(kBufferSize);
     file_ = platform::File::standardOutput();
     name_ = "-";
     used_ = 0;
@@ -364,7 +364,7 @@ void TextWriter::openDiscarding() {
     if (const int error = file.open(device, platform::OpenMode::kWriteTruncate))
         throwIo(device, error);
     if (!buffer_)
-        buffer_ = std::make_unique<char[]>(kBufferAllocation);
+        buffer_ = std::make_unique<char[]>(kBufferSize);
     file_ = std::move(file);
     name_ = device;
     used_ = 0;
@@ -383,7 +383,7 @@ void TextWriter::handOff() {
     const std::size_t pending = used_;
     used_ = 0;
     if (!spare_)
-        spare_ = std::make_unique_for_overwrite<char[]>(kBufferAllocation);
+        spare_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
     if (const int error = background_.write(file_, buffer_.get(), pending))
         throwWrite(name_, error);
     std::swap(buffer_, spare_);

@@ -223,20 +223,6 @@ class TextWriter {
         endLine(out + line.size(), line.size());
         return true;
     }
-    // writeLine for a padded line, copied by copyPaddedLine.
-    void writePaddedLine(PaddedLine line) {
-        if (!appendPaddedLineIfFits(line))
-            writeLineSlow(line);
-    }
-    // appendLineIfFits for a padded line: copied by copyPaddedLine.
-    bool appendPaddedLineIfFits(PaddedLine line) noexcept {
-        if (!file_.isOpen() || line.size() + 2 > kBufferSize - used_)
-            return false;
-        char* out = buffer_.get() + used_;
-        copyPaddedLine(out, line);
-        endLine(out + line.size(), line.size());
-        return true;
-    }
     // Writes bytes as they are, line ends included. Throws as writeLine.
     void writeText(std::string_view text) {
         if (!file_.isOpen() || text.size() > kBufferSize - used_) {
@@ -258,10 +244,6 @@ class TextWriter {
     static constexpr std::size_t kBufferSize = 512 << 10;
 
   private:
-    // The buffers have room for kPaddedReach bytes past kBufferSize, which
-    // copyPaddedLine may write behind a line that fits.
-    static constexpr std::size_t kBufferAllocation = kBufferSize + kPaddedReach;
-
     // Puts CR LF at `at`, behind the line of `length` bytes just appended.
     void endLine(char* at, std::size_t length) noexcept {
         at[0] = '\r';
