@@ -44,13 +44,7 @@ class LogReader {
 
     // The next line, valid until the next line is read (atEnd() leaves it
     // alone). Reading at the end gives an empty line. Throws RunError.
-    // Inline in every caller: it is called for every line of the log, and a
-    // call costs about as much as its common case.
-#if defined(__GNUC__) || defined(__clang__)
-    [[gnu::always_inline]]
-#endif
-    PaddedLine
-    next() {
+    PaddedLine next() {
         ++lineNo_;
         PaddedLine line = utf8_ == nullptr ? file_.readLineView() : readConverted(true);
         if (utf8_ == nullptr)
