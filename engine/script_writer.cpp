@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cstring>
 
-#include "inline_hints.h"
 #include "origin_line.h"
 #include "script_guards.h"
 #include "script_texts.h"
@@ -122,10 +121,7 @@ bool ScriptWriter::refuses(const Entry& entry) const {
            (!entry.mail.net.empty() && !IsPlainWord(entry.mail.net));
 }
 
-// Not inlined into the run's loop: compiled there, it crowds the loop that
-// passes over the lines between messages, and the run takes more instructions.
-KURAVEL_NOINLINE void ScriptWriter::write(const Entry& entry, const EntryAddress& address,
-                                          MessageScanner& body) {
+void ScriptWriter::write(const Entry& entry, const EntryAddress& address, MessageScanner& body) {
     const MessageHeader& h = entry.header;
     const LineBuf subject = GuardSubject(format_, h.subject);
     language_.writeOpening(out_, {address.mail, address.board, address.recipient, subject});

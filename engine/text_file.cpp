@@ -4,7 +4,6 @@
 
 #include "background_writer.h"
 #include "errors.h"
-#include "inline_hints.h"
 
 namespace kuravel {
 
@@ -128,9 +127,7 @@ std::size_t TextReader::readLine(char* dst, std::size_t capacity) {
     }
 }
 
-// Not inlined (link-time optimisation would): kept out of readLineView's
-// callers, their common case needs fewer registers saved.
-KURAVEL_NOINLINE PaddedLine TextReader::readLineViewSlow() {
+PaddedLine TextReader::readLineViewSlow() {
     // Not open: no line, but a place for it, with the padding of any other.
     static constexpr char kNoLine[kPaddedReach] = {};
     if (pos_ == nullptr)
