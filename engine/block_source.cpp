@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "fixed_string.h"
-#include "prefetch.h"
 
 namespace kuravel {
 
@@ -21,7 +20,6 @@ void BlockSource::start(platform::File& file, bool readAhead) {
     nextSequence_ = 0;
     holding_ = false;
     ended_ = false;
-    prefetched_ = 0;
     for (std::uint32_t i = 0; i < (readAhead ? kSlots : 1); ++i) {
         Slot& slot = slots_[i];
         if (!slot.storage) {
@@ -87,16 +85,6 @@ const Block& BlockSource::next() {
     ++nextSequence_;
     holding_ = true;
     const Block& block = slot.block;
-    // The blocks come from the caches of other processors. Fetched ahead
-    // into this one's, a block is there by the time its lines are read: the
-    // next block when it is ready, and this one if it was not fetched yet.
-    if (prefetched_ != nextSequence_)
-        prefetch(block);
-    Slot& following = slotOf(nextSequence_);
-    if (following.ready.load(std::memory_order_acquire) == nextSequence_ + 1) {
-        prefetch(following.block);
-        prefetched_ = nextSequence_ + 1;
-    }
     if (!block.last() && block.size < kBlockSize) {
         // A short block ends the file, as a read at its end would find it.
         // (The blocks behind it were read later: had the file grown in
@@ -107,15 +95,6 @@ const Block& BlockSource::next() {
         endBlock_.fileEnd = true;
     }
     return block;
-}
-
-void BlockSource::prefetch(const Block& block) {
-    auto fetch = [](const void* data, std::size_t bytes) {
-        const auto* p = static_cast<const char*>(data);
-        for (std::size_t offset = 0; offset < bytes; offset += 64)
-            platform::prefetchForReading(p + offset);
-    };
-    fetch(block.text, block.size);
 }
 
 void BlockSource::readAheadLoop(std::uint32_t first) noexcept {

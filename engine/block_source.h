@@ -97,7 +97,6 @@ class BlockSource {
     // front of it is a CR.
     void finish(Slot& slot, std::size_t bytes, bool afterCr);
     void readAheadLoop(std::uint32_t first) noexcept;  // blocks first, first + kReaders, ...
-    static void prefetch(const Block& block);
     Slot& slotOf(std::uint32_t sequence) { return slots_[sequence % kSlots]; }
 
     platform::File* file_ = nullptr;
@@ -112,7 +111,6 @@ class BlockSource {
     std::atomic<bool> stopping_{false};
     std::uint32_t nextSequence_ = 0;  // the reader's next block
     bool holding_ = false;            // the reader holds block nextSequence_ - 1
-    std::uint32_t prefetched_ = 0;    // the block fetched into the cache last, plus one
     bool ended_ = false;              // the block handed out last was short: the file ends there
     Block endBlock_;                  // the block handed out then
 };
