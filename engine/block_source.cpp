@@ -34,8 +34,7 @@ void BlockSource::start(platform::File& file, bool readAhead) {
         startOffset_ = file.position();
         given_.store(0);
         stopping_.store(false);
-        for (std::uint32_t r = 0; r < kReaders; ++r)
-            threads_[r] = std::thread(&BlockSource::readAheadLoop, this, r);
+        thread_ = std::thread(&BlockSource::readAheadLoop, this);
     }
 }
 
@@ -46,14 +45,12 @@ void BlockSource::stop() noexcept {
     }
     readingAhead_ = false;
     stopping_.store(true);
-    // A change of given_ wakes the threads that wait for a free slot.
+    // A change of given_ wakes the thread when it waits for a free slot.
     given_.fetch_add(1, std::memory_order_release);
     given_.notify_all();
-    for (std::thread& thread : threads_) {
-        if (thread.joinable())
-            thread.join();
-    }
-    // The threads read at their own places; the file position goes behind
+    if (thread_.joinable())
+        thread_.join();
+    // The thread reads at its own place; the file position goes behind
     // what the reader has taken, as reading it block by block would leave it.
     if (startOffset_ >= 0)
         file_->seek(startOffset_ + static_cast<std::int64_t>(nextSequence_) *
@@ -67,7 +64,7 @@ const Block& BlockSource::next() {
         return slots_[0].block;
     }
     if (holding_) {
-        // A thread waits for a free slot only with all of its own full, so
+        // The thread waits for a free slot only with all of them full, so
         // within any kSlots blocks given up one wakes it.
         const std::uint32_t given = given_.fetch_add(1, std::memory_order_release) + 1;
         if (given % kWakeEvery == 0)
@@ -97,16 +94,16 @@ const Block& BlockSource::next() {
     return block;
 }
 
-void BlockSource::readAheadLoop(std::uint32_t first) noexcept {
-    for (std::uint32_t sequence = first;; sequence += kReaders) {
+void BlockSource::readAheadLoop() noexcept {
+    for (std::uint32_t sequence = 0;; ++sequence) {
         // The slot is free once the reader has given up the block that was
         // in it, kSlots blocks before this one.
         for (;;) {
             // stop() sets stopping_ before it changes given_ and wakes the
-            // waiters, so stopping_ is looked at after given_ is: a thread
-            // that took given_'s last value sees that it is stopping, and one
-            // that took an earlier value does not sleep, as given_ is no
-            // longer that value. The other way round, a thread could see
+            // thread, so stopping_ is looked at after given_ is: having taken
+            // given_'s last value, the thread sees that it is stopping, and
+            // having taken an earlier value, it does not sleep, as given_ is
+            // no longer that value. The other way round, it could see
             // stopping_ false, then the last given_, and sleep with no one
             // left to wake it.
             const std::uint32_t given = given_.load(std::memory_order_acquire);

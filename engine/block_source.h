@@ -39,7 +39,7 @@ struct Block {
 };
 
 // The blocks of a file, in order. A regular file larger than one block is
-// read ahead by threads of their own, a few blocks in front of the reader:
+// read ahead by a thread of its own, a few blocks in front of the reader:
 // reading then costs the reader nothing but the wait for a block it is
 // faster than. Anything else (a small file, a pipe, a device) is read
 // when the reader asks for the next block, so nothing waits on a read that
@@ -50,15 +50,12 @@ class BlockSource {
     // lines are scanned; large enough that the read calls cost little.
     static constexpr std::size_t kBlockSize = 128 << 10;
     // Read ahead: one block in the reader's hands, the rest being filled.
-    // A thread, once its slots are full, sleeps until the reader has given
+    // The thread, once the slots are full, sleeps until the reader has given
     // up some again: waking it costs the reader a system call, which it
     // then makes once for every kWakeEvery blocks instead of once a block.
+    // Copying a block out of the system's file cache takes a fraction of
+    // the time the run takes to scan it, so the thread stays well ahead.
     static constexpr std::uint32_t kSlots = 8;
-    // The threads that read ahead, each every kReaders-th block at its own
-    // place in the file. Copying a block out of the system's file cache
-    // takes a fraction of the time the run takes to scan it: one thread
-    // stays well ahead.
-    static constexpr std::uint32_t kReaders = 1;
 
     BlockSource();
     ~BlockSource();
@@ -96,14 +93,14 @@ class BlockSource {
     // The block of the bytes read, ended at a Ctrl-Z. afterCr: the byte in
     // front of it is a CR.
     void finish(Slot& slot, std::size_t bytes, bool afterCr);
-    void readAheadLoop(std::uint32_t first) noexcept;  // blocks first, first + kReaders, ...
+    void readAheadLoop() noexcept;
     Slot& slotOf(std::uint32_t sequence) { return slots_[sequence % kSlots]; }
 
     platform::File* file_ = nullptr;
     bool afterCr_ = false;          // the block before ended with a CR (fillNext's own)
     std::int64_t startOffset_ = 0;  // where block 0 starts in the file (read ahead)
     Slot slots_[kSlots];
-    std::thread threads_[kReaders];
+    std::thread thread_;
     bool readingAhead_ = false;
     // Blocks given up by the reader, counted from the start modulo 2^32
     // (only differences count).
