@@ -107,19 +107,12 @@ class MessageScanner {
     // The tests that decide, for a single line.
     static bool IsHeaderLine(std::string_view line);
 
-    // Made for every body line: most are decided by their first byte and
-    // the bytes at the footer's place, which are compared also where they
-    // lie behind the line's end (a padded line can be read that far).
-    // Whether a line is long enough to hold the footer, or is empty, is a
-    // branch that the processor would often mispredict for body text.
-    static bool IsEndOfBody(PaddedLine line) {
-        static_assert(kFooterEnd <= kPaddedReach);
-        const bool mayHoldFooter =
-            std::memcmp(line.data() + kMainMenuIndex, texts::kEndMainMenu.data(),
-                        texts::kEndMainMenu.size()) == 0;
-        if (!mayHoldFooter && !kEndFirstBytes[static_cast<unsigned char>(line.data()[0])])
-            [[likely]]
-            return false;
+    // Made for every body line: most are decided by their first byte.
+    static bool IsEndOfBody(std::string_view line) {
+        if (line.empty() || !kEndFirstBytes[static_cast<unsigned char>(line[0])]) {
+            if (line.size() < kFooterEnd) [[likely]]
+                return false;
+        }
         return endsBody(line);
     }
 
