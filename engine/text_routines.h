@@ -29,13 +29,10 @@ std::size_t trimmedLength(std::string_view s);
 }  // namespace textroutines_detail
 
 // The line without its trailing blanks, tabs and full-width spaces (0x81 0x40).
-// The byte at s.data() is read even when s is empty.
 inline PaddedLine TrimmedLineEnd(PaddedLine s) {
     // Most lines end in none of the bytes that can end a blank: one look-up.
-    // For an empty line the byte looked at is the one at its place.
-    std::size_t n = s.size();
-    const auto last = static_cast<unsigned char>(s.data()[n - (n != 0 ? 1 : 0)]);
-    if (!textroutines_detail::kMayEndBlank[last] || n == 0) [[likely]]
+    if (s.empty() ||
+        !textroutines_detail::kMayEndBlank[static_cast<unsigned char>(s[s.size() - 1])])
         return s;
     return s.prefix(textroutines_detail::trimmedLength(s.view()));
 }
