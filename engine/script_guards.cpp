@@ -67,28 +67,11 @@ constexpr bool isTrailByte(unsigned char c) {
 }  // namespace
 
 std::size_t FindBreakingByte(std::string_view text) {
-    const char* const p = text.data();
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-#if defined(__SSE2__)
-    const __m128i nul = _mm_setzero_si128();
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i eof = _mm_set1_epi8(0x1A);
-    for (; i + 16 <= n; i += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const __m128i hits =
-            _mm_or_si128(_mm_cmpeq_epi8(bytes, nul),
-                         _mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, eof)));
-        const int mask = _mm_movemask_epi8(hits);
-        if (mask != 0)
-            return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
-    }
-#endif
-    for (; i < n; ++i) {
-        if (IsBreakingByte(static_cast<unsigned char>(p[i])))
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (IsBreakingByte(static_cast<unsigned char>(text[i])))
             return i;
     }
-    return n;
+    return text.size();
 }
 
 std::size_t WholeCharactersLength(std::string_view text) {
