@@ -3,20 +3,20 @@
 namespace kuravel {
 
 MessageOutcome OutcomeOf(const MessageHeader& header, Fate fate, const EntryAddress* address) {
-    MessageOutcome outcome;
-    outcome.line = header.line;
-    outcome.isPrivate = header.isPrivate;
-    outcome.board = header.board;
-    outcome.number = header.number;
-    outcome.sender = header.sender;
-    outcome.date = header.date;
-    outcome.subject = header.subject;
-    outcome.fate = fate;
-    if (address != nullptr) {
-        outcome.asMail = address->mail;
-        outcome.to = address->mail ? address->recipient.view() : address->board.view();
-    }
-    return outcome;
+    const bool asMail = address != nullptr && address->mail;
+    std::string_view to;
+    if (address != nullptr)
+        to = asMail ? address->recipient.view() : address->board.view();
+    return {.line = header.line,
+            .isPrivate = header.isPrivate,
+            .board = header.board,
+            .number = header.number,
+            .sender = header.sender,
+            .date = header.date,
+            .subject = header.subject,
+            .fate = fate,
+            .asMail = asMail,
+            .to = to};
 }
 
 std::optional<MessageToForward> FindMessageToForward(MessageScanner& scanner,
