@@ -258,6 +258,44 @@ TEST_P(ReadingWays, PassingOverLinesCountsWhatReadingThemWouldGive) {
     EXPECT_GT(passedLines, 0u);
 }
 
+TEST_P(ReadingWays, PassingPlainLinesGivesTheirTextAsItStands) {
+    // The lines that begin with 'a' or 'L' are not plain. Each pass gives
+    // the text of the lines it passed, each ended by CR LF, the last one not
+    // empty, and the line behind them is read as a view.
+    const auto plain = [](PaddedLine line) {
+        return line.empty() || (line[0] != 'a' && line[0] != 'L');
+    };
+    const std::vector<std::string> reference = referenceLines(GetParam().bytes);
+    const std::size_t budgets[] = {SIZE_MAX, 1, 40, 1000};
+    std::size_t next = 0;
+    std::size_t passedLines = 0;
+    for (std::size_t round = 0; !reader.eof(); ++round) {
+        const std::size_t budget = budgets[round % std::size(budgets)];
+        const TextReader::PassedText passed = reader.passPlainLines(budget, plain);
+        std::string text;
+        std::size_t bytes = 0;
+        for (std::size_t i = 0; i < passed.passed.lines; ++i, ++next) {
+            ASSERT_LT(next, reference.size());
+            EXPECT_TRUE(plain(PaddedLine::inBuffer(LineBuf(reference[next])))) << "line " << next;
+            text += reference[next] + "\r\n";
+            bytes += reference[next].size();
+        }
+        EXPECT_EQ(passed.text, text) << "round " << round;
+        EXPECT_EQ(passed.passed.bytes, bytes);
+        if (passed.passed.lines > 0) {
+            EXPECT_LT(passed.passed.bytes, budget);
+            EXPECT_NE(reference[next - 1], "") << "the text ends with an empty line";
+            ASSERT_FALSE(reader.eof());
+        }
+        passedLines += passed.passed.lines;
+        ASSERT_LT(next, reference.size());
+        EXPECT_EQ(reader.readLineView().view(), reference[next]) << "line " << next;
+        ++next;
+    }
+    EXPECT_EQ(next, reference.size());
+    EXPECT_GT(passedLines, 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(TextReader, ReadingWays, ::testing::ValuesIn(kBoundaryCases),
                          [](const ::testing::TestParamInfo<BoundaryCase>& p) {
                              return std::string(p.param.name);
