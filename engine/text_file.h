@@ -225,6 +225,8 @@ class TextWriter {
     }
     // Writes bytes as they are, line ends included. Throws as writeLine.
     void writeText(std::string_view text) {
+        if (text.empty())
+            return;  // its bytes may be nowhere, not even a place to copy from
         if (!file_.isOpen() || text.size() > kBufferSize - used_) {
             writeTextSlow(text);
             return;
