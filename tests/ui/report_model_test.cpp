@@ -3,9 +3,12 @@
 #include <QItemSelectionModel>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "status/prefaulted_blocks.h"
 #include "status/report_model.h"
 #include "status/report_rows.h"
 #include "ui_test_support.h"
@@ -124,6 +127,25 @@ class ReportModelTest : public QObject {
             QCOMPARE(rows.text(at, ReportRows::Text::kDate), std::string_view("96/05/01 12:00"));
             QCOMPARE(rows.text(at, ReportRows::Text::kSubject), subjectOf(i));
             QCOMPARE(rows.text(at, ReportRows::Text::kTo), i % 3 == 0 ? "" : "TO");
+        }
+    }
+
+    // More arrays than are made ready ahead, and more after the preparing
+    // has stopped: each is an array of its own, whole and writable.
+    void preparedArraysAreWholeAndOfTheirOwn() {
+        constexpr std::size_t kLength = 10000;  // more than two pages
+        PrefaultedBlocks<int> blocks(kLength, 2);
+        std::vector<std::unique_ptr<int[]>> taken;
+        for (int i = 0; i < 8; ++i) {
+            if (i == 5)
+                blocks.stop();
+            taken.push_back(blocks.take());
+            QVERIFY(taken.back() != nullptr);
+            std::fill_n(taken.back().get(), kLength, i);
+        }
+        for (int i = 0; i < 8; ++i) {
+            const int* block = taken[static_cast<std::size_t>(i)].get();
+            QVERIFY(std::all_of(block, block + kLength, [i](int value) { return value == i; }));
         }
     }
 

@@ -18,9 +18,9 @@ void ReportRows::add(const MessageOutcome& outcome) {
         bytes += text.size();
 
     if (size_ % kRowsPerChunk == 0)
-        rowChunks_.push_back(std::make_unique_for_overwrite<Row[]>(kRowsPerChunk));
+        rowChunks_.push_back(rowSupply_.take());
     if (textUsed_ + bytes > kTextChunkBytes) {
-        textChunks_.push_back(std::make_unique_for_overwrite<char[]>(kTextChunkBytes));
+        textChunks_.push_back(textSupply_.take());
         textUsed_ = 0;
     }
 
@@ -40,6 +40,11 @@ void ReportRows::add(const MessageOutcome& outcome) {
     }
     textUsed_ += bytes;
     ++size_;
+}
+
+void ReportRows::finish() {
+    rowSupply_.stop();
+    textSupply_.stop();
 }
 
 std::string_view ReportRows::text(std::size_t index, Text which) const {

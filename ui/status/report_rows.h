@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "message_fate.h"
+#include "prefaulted_blocks.h"
 
 namespace kuravel::ui {
 
@@ -14,8 +15,9 @@ namespace kuravel::ui {
 // on: the numbers of each message, and its texts as the log's Shift-JIS bytes,
 // one after the other. Keeping a message costs a copy of a few bytes and no
 // decoding; the report table decodes only what it shows. The run waits for
-// every add(), so the storage grows by fixed chunks that are never moved:
-// nothing already kept is copied again, and memory is touched once.
+// every add(), so the storage grows by fixed chunks that are never moved
+// (nothing already kept is copied again), and until finish() threads of their
+// own make the next chunks ready, their pages mapped.
 class ReportRows {
   public:
     enum class Text : std::uint8_t { kSender, kDate, kSubject, kTo };
@@ -34,6 +36,8 @@ class ReportRows {
     };
 
     void add(const MessageOutcome& outcome);
+    // No more rows come: frees the chunks made ready ahead.
+    void finish();
 
     std::size_t size() const { return size_; }
     const Row& row(std::size_t index) const {
@@ -46,9 +50,13 @@ class ReportRows {
     static constexpr std::size_t kRowsPerChunk = std::size_t{1} << 14;
     // Far more than the longest texts of a row, 4 lengths of 16 bits.
     static constexpr std::size_t kTextChunkBytes = std::size_t{1} << 20;
+    // A run fills a chunk in milliseconds; readying one takes less.
+    static constexpr std::size_t kChunksAhead = 2;
 
     std::vector<std::unique_ptr<Row[]>> rowChunks_;
     std::vector<std::unique_ptr<char[]>> textChunks_;
+    PrefaultedBlocks<Row> rowSupply_{kRowsPerChunk, kChunksAhead};
+    PrefaultedBlocks<char> textSupply_{kTextChunkBytes, kChunksAhead};
     std::size_t size_ = 0;
     std::size_t textUsed_ = kTextChunkBytes;  // of the last text chunk: none yet
 };

@@ -94,6 +94,8 @@ void StatusWindow::messageDecided(const MessageOutcome& outcome) {
 }
 
 void StatusWindow::showRunEnd(const RunResult* result) {
+    if (rows_)
+        rows_->finish();
     if (result != nullptr) {
         std::string text(result->logEncoding == TextEncoding::kUtf8 ? texts::kLogEncodingUtf8
                                                                     : texts::kLogEncodingShiftJis);
