@@ -10,10 +10,11 @@
 #endif
 
 // The two searches the log reader makes in a block of text, a vector of
-// bytes at a time instead of byte by byte: the end of the next line, and, for
-// a stretch of lines nobody looks at, the bit masks of its line ends and of
-// the bytes that can begin a line worth a look. Both read up to kScanPadding
-// bytes past the end they are given; the reader's blocks have that padding.
+// bytes at a time instead of byte by byte: the end of the next line, and,
+// over a stretch of lines nobody looks at, the next line that begins with
+// one of a few bytes, counting the line ends on the way. They read up to
+// kScanPadding bytes past the end they are given, and the byte in front of
+// where they start; the reader's blocks have both.
 namespace kuravel::linescan {
 
 inline constexpr std::size_t kScanPadding = 64;
