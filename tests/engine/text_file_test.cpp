@@ -181,6 +181,8 @@ const BoundaryCase kBoundaryCases[] = {
          "a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk\nl\nm\nn\no\np\nq\nr\ns\nt\nu\nv\n\r\n"},
     {"last_line_without_line_end_at_the_block_end", filler(kBlock - 2) + "ab"},
     {"text_of_exactly_one_block", filler(kBlock)},
+    {"empty_lines_in_front_of_lines_that_stop_a_pass",
+     filler(1000) + "\r\n\r\nab\r\nx\r\n\r\nL\r\n" + filler(1000)},
     {"lines_of_every_length",
      [] {
          std::string bytes;
