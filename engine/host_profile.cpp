@@ -200,9 +200,10 @@ const LineRule* LineRules::find(std::string_view line) const {
     // No rule's text matches an empty line (the parser sees to that).
     if (line.empty())
         return nullptr;
-    if (startFirstBytes_[static_cast<unsigned char>(line.front())]) {
+    const auto first = static_cast<unsigned char>(line.front());
+    if (startFirstBytes_[first]) {
         for (const LineRule& rule : atStart_) {
-            if (rule.matchEnd(line) != std::string_view::npos)
+            if (rule.text.firstBytes()[first] && rule.matchEnd(line) != std::string_view::npos)
                 return &rule;
         }
     }

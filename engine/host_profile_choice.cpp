@@ -28,7 +28,20 @@ std::string_view trimmedEnd(std::string_view line) {
 
 }  // namespace
 
-SignatureScan::SignatureScan(std::span<const HostProfile> profiles) : profiles_(profiles) {}
+SignatureScan::SignatureScan(std::span<const HostProfile> profiles) : profiles_(profiles) {
+    findFirstBytes();
+}
+
+void SignatureScan::findFirstBytes() {
+    for (std::size_t byte = 0; byte < firstBytes_.size(); ++byte) {
+        firstBytes_[byte] = false;
+        for (std::size_t i = 0; i < profiles_.size(); ++i) {
+            if (std::find(found_.begin(), found_.end(), i) == found_.end() &&
+                profiles_[i].maySign(static_cast<char>(byte)))
+                firstBytes_[byte] = true;
+        }
+    }
+}
 
 void SignatureScan::take(std::string_view text) {
     if (text.empty())
@@ -39,11 +52,17 @@ void SignatureScan::take(std::string_view text) {
         const std::size_t cr = text.find('\r');
         if (cr == std::string_view::npos)
             break;
-        const std::string_view line = trimmedEnd(text.substr(0, std::min(cr, kMaxLineBytes)));
-        for (std::size_t i = 0; i < profiles_.size(); ++i) {
-            if (std::find(found_.begin(), found_.end(), i) == found_.end() &&
-                profiles_[i].isSignature(line))
-                found_.push_back(i);
+        // Most lines begin with a byte no signature begins with.
+        if (cr > 0 && firstBytes_[static_cast<unsigned char>(text[0])]) {
+            const std::string_view line = trimmedEnd(text.substr(0, std::min(cr, kMaxLineBytes)));
+            const std::size_t before = found_.size();
+            for (std::size_t i = 0; i < profiles_.size(); ++i) {
+                if (std::find(found_.begin(), found_.end(), i) == found_.end() &&
+                    profiles_[i].isSignature(line))
+                    found_.push_back(i);
+            }
+            if (found_.size() != before)
+                findFirstBytes();
         }
         text.remove_prefix(cr + 1);
         if (text.starts_with('\n'))

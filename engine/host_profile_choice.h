@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <filesystem>
 #include <span>
@@ -35,8 +36,13 @@ class SignatureScan {
     std::vector<std::size_t> found() const;
 
   private:
+    // Which first bytes a line needs to be looked at: those of the
+    // signatures not found yet.
+    void findFirstBytes();
+
     std::span<const HostProfile> profiles_;
     std::vector<std::size_t> found_;
+    std::array<bool, 256> firstBytes_{};
     bool afterCr_ = false;  // the last text ended with a CR: an LF first belongs to it
 };
 

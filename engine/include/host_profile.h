@@ -119,6 +119,10 @@ class LineRules {
     bool matches(std::string_view line) const { return find(line) != nullptr; }
 
     bool empty() const { return atStart_.empty() && atColumn_.empty(); }
+    // Whether a rule may hold for a line that begins with this byte.
+    bool mayHoldForLineBeginningWith(char first) const {
+        return startFirstBytes_[static_cast<unsigned char>(first)] || !atColumn_.empty();
+    }
     std::size_t size() const { return atStart_.size() + atColumn_.size(); }
 
   private:
@@ -153,6 +157,8 @@ class HostProfile {
 
     // A log line that shows the log comes from this profile's host.
     bool isSignature(std::string_view line) const { return rules_.signatures.matches(line); }
+    // Whether a line that begins with this byte may be a signature.
+    bool maySign(char first) const { return rules_.signatures.mayHoldForLineBeginningWith(first); }
 
     // Host output that ends a message body (besides the built-in end texts).
     bool endsBody(std::string_view line) const { return rules_.ends.matches(line); }
