@@ -6,27 +6,16 @@
 #include <vector>
 
 #include "origin_line.h"
+#include "test_support.h"
 
 namespace kuravel {
 namespace {
 
 using namespace std::string_literals;
+using test::piecesOf;
 
 constexpr ScriptFormat kFormats[] = {ScriptFormat::kWterm, ScriptFormat::kXterm,
                                      ScriptFormat::kKtap, ScriptFormat::kKtxktbbs};
-
-// The pieces of a written text as readers that end lines at CR or LF, or
-// strings at NUL, see them.
-std::vector<std::string> piecesOf(const std::string& text) {
-    std::vector<std::string> pieces(1);
-    for (char c : text) {
-        if (c == '\r' || c == '\n' || c == '\0')
-            pieces.emplace_back();
-        else
-            pieces.back() += c;
-    }
-    return pieces;
-}
 
 // Texts a message may hold to end the text or start commands of its own.
 const std::vector<std::string> kHostileTexts = {

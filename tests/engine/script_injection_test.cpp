@@ -53,19 +53,7 @@ std::string hostileLog() {
     return log + "MAIN (A,C,E,F,H,J) :\r\nBye\r\n";
 }
 constexpr int kPostings = 8;
-
-// The pieces of the script as readers that end lines at CR or LF, or
-// strings at NUL, see them.
-std::vector<std::string> piecesOf(const std::string& text) {
-    std::vector<std::string> pieces(1);
-    for (char c : text) {
-        if (c == '\r' || c == '\n' || c == '\0')
-            pieces.emplace_back();
-        else
-            pieces.back() += c;
-    }
-    return pieces;
-}
+using test::piecesOf;
 
 class NullObserver : public RunObserver {
     void progress(int) override {}

@@ -15,6 +15,19 @@
 
 namespace kuravel::test {
 
+// The pieces of a written text as readers that end lines at CR or LF, or
+// strings at NUL, see them.
+inline std::vector<std::string> piecesOf(const std::string& text) {
+    std::vector<std::string> pieces(1);
+    for (char c : text) {
+        if (c == '\r' || c == '\n' || c == '\0')
+            pieces.emplace_back();
+        else
+            pieces.back() += c;
+    }
+    return pieces;
+}
+
 // A folder of its own for each test, removed afterwards.
 class TempDir {
   public:
