@@ -164,8 +164,8 @@ const char* firstMarkedLineStart(const char* chunk, const char* from, std::uint6
     const std::uint64_t cr = linescan::maskOfByte(chunk, '\r');
     const std::uint64_t lf = linescan::maskOfByte(chunk, '\n');
     const std::uint64_t afterCr = cr << 1 | std::uint64_t{chunk > from && chunk[-1] == '\r'};
-    const std::uint64_t starts = (afterCr & ~lf) | (afterCr & lf) << 1 |
-                                 std::uint64_t{lineStartsAt(chunk, from)};
+    const std::uint64_t starts =
+        (afterCr & ~lf) | (afterCr & lf) << 1 | std::uint64_t{lineStartsAt(chunk, from)};
     const std::uint64_t marked = starts & marks.maskOf(chunk) & valid;
     return marked != 0 ? chunk + std::countr_zero(marked) : nullptr;
 }
@@ -176,13 +176,10 @@ const char* firstMarkedLineStart(const char* chunk, const char* from, std::uint6
 // time, by the marked bytes behind line ends in them, and counted by their
 // line ends on the way.
 TextReader::Passed TextReader::passUnmarkedLines(std::size_t budget) {
-    if (!marks_.representable() || end_ - pos_ < 3 || marks_.contains(*pos_))
-        return {};
     const char* const from = pos_;
-    // A line is passed only when its CR stands before `limit`: then a byte
-    // follows its line end inside the block, and the lines passed hold
-    // fewer than `budget` bytes.
-    const char* const limit = from + std::min(static_cast<std::size_t>(end_ - 2 - from), budget);
+    const char* const limit = passLimit(budget);
+    if (!marks_.representable() || limit == from || marks_.contains(*from))
+        return {};
     linescan::LineEnds ends;  // in front of `chunk`
     const char* chunk = from;
     const char* stop = nullptr;
@@ -254,12 +251,16 @@ bool TextWriter::openAppend(const std::filesystem::path& path) {
         }
     }
 
+    adopt(std::move(file), path);
+    return true;
+}
+
+void TextWriter::adopt(platform::File file, std::filesystem::path name) {
     if (!buffer_)
         buffer_ = std::make_unique<char[]>(kBufferSize);
     file_ = std::move(file);
-    name_ = path;
+    name_ = std::move(name);
     used_ = 0;
-    return true;
 }
 
 void TextWriter::openLocked(const std::filesystem::path& path) {
@@ -288,11 +289,7 @@ void TextWriter::openLocked(const std::filesystem::path& path) {
             throw RunError(Failure::kScriptInUse, path);
         throwIo(path, lockError);
     }
-    if (!buffer_)
-        buffer_ = std::make_unique<char[]>(kBufferSize);
-    file_ = std::move(file);
-    name_ = path;
-    used_ = 0;
+    adopt(std::move(file), path);
 }
 
 std::int64_t TextWriter::size() const {
@@ -338,20 +335,12 @@ void TextWriter::create(const std::filesystem::path& path) {
     platform::File file;
     if (const int error = file.open(path, platform::OpenMode::kWriteTruncate))
         throwIo(path, error);
-    if (!buffer_)
-        buffer_ = std::make_unique<char[]>(kBufferSize);
-    file_ = std::move(file);
-    name_ = path;
-    used_ = 0;
+    adopt(std::move(file), path);
 }
 
 void TextWriter::openStandardOutput() {
     discardAndClose();
-    if (!buffer_)
-        buffer_ = std::make_unique<char[]>(kBufferSize);
-    file_ = platform::File::standardOutput();
-    name_ = "-";
-    used_ = 0;
+    adopt(platform::File::standardOutput(), "-");
 }
 
 void TextWriter::openDiscarding() {
@@ -360,11 +349,7 @@ void TextWriter::openDiscarding() {
     platform::File file;
     if (const int error = file.open(device, platform::OpenMode::kWriteTruncate))
         throwIo(device, error);
-    if (!buffer_)
-        buffer_ = std::make_unique<char[]>(kBufferSize);
-    file_ = std::move(file);
-    name_ = device;
-    used_ = 0;
+    adopt(std::move(file), device);
 }
 
 void TextWriter::writeOut(const char* data, std::size_t size) {

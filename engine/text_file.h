@@ -111,10 +111,8 @@ class TextReader {
     // file.
     template <typename Plain>
     PassedText passPlainLines(std::size_t budget, Plain&& plain) {
-        if (end_ - pos_ < 3)
-            return {};
         const char* const from = pos_;
-        const char* const limit = from + std::min(static_cast<std::size_t>(end_ - 2 - from), budget);
+        const char* const limit = passLimit(budget);
         Passed passed;
         PassedText taken{{}, {}};  // up to the last line that is not empty
         const char* line = from;
@@ -143,6 +141,14 @@ class TextReader {
     // Moves past the CR at cr and past an LF right behind it; cr + 1 lies
     // inside the block.
     void takeLineEnd(const char* cr) { pos_ = cr + 1 + (cr[1] == '\n' ? 1 : 0); }
+    // A pass takes a line only when its CR stands before this: then a byte
+    // follows its line end inside the block, and the lines passed hold fewer
+    // than `budget` bytes. pos_ when nothing can be passed.
+    const char* passLimit(std::size_t budget) const {
+        if (end_ - pos_ < 3)
+            return pos_;
+        return pos_ + std::min(static_cast<std::size_t>(end_ - 2 - pos_), budget);
+    }
     bool available();
     bool refill();
     PaddedLine readLineViewSlow();
@@ -252,6 +258,8 @@ class TextWriter {
         at[1] = '\n';
         used_ += length + 2;
     }
+    // Writes to file from now on, as name, with an empty buffer.
+    void adopt(platform::File file, std::filesystem::path name);
     void writeLineSlow(std::string_view line);
     void writeTextSlow(std::string_view text);
     void handOff();  // the full buffer to the background writer
