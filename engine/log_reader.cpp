@@ -78,10 +78,11 @@ void LogReader::reportProgress() {
     gaugeSpan_ = bytesRead_ >= from && bytesRead_ < to ? static_cast<std::uint64_t>(to - from) : 0;
 }
 
-std::int64_t LogReader::progressDue() const {
+std::size_t LogReader::passBudget() const {
     if (!gaugeStays())
-        return bytesRead_;
-    return gaugeFrom_ + static_cast<std::int64_t>(gaugeSpan_);
+        return 0;
+    return static_cast<std::size_t>(gaugeFrom_ + static_cast<std::int64_t>(gaugeSpan_) -
+                                    bytesRead_);
 }
 
 // The lines of a separator block behind the opening separator line: up to
@@ -103,14 +104,7 @@ PaddedLine LogReader::dropSeparatorBlock() {
 }
 
 void LogReader::skipToStopByte() {
-    // Only as far as the gauge stays: the line that moves it is read by
-    // next(), which tells the observer.
-    const std::int64_t budget = progressDue() - bytesRead_;
-    if (budget <= 0)
-        return;
-    const TextReader::Passed passed = file_.passUnmarkedLines(static_cast<std::size_t>(budget));
-    lineNo_ += static_cast<std::int64_t>(passed.lines);
-    bytesRead_ += static_cast<std::int64_t>(passed.bytes);
+    count(file_.passUnmarkedLines(passBudget()));
 }
 
 }  // namespace kuravel

@@ -73,42 +73,30 @@ class LogReader {
     // whose lines are converted first.
     template <typename Plain>
     std::string_view passPlainLines(Plain&& plain) {
-        const std::int64_t budget = progressDue() - bytesRead_;
-        if (utf8_ != nullptr || budget <= 0)
+        if (utf8_ != nullptr)
             return {};
         const TextReader::PassedText passed =
-            file_.passPlainLines(static_cast<std::size_t>(budget), [&](PaddedLine line) {
+            file_.passPlainLines(passBudget(), [&](PaddedLine line) {
                 return !(line.size() == kSeparatorLength && IsSeparatorLine(line)) &&
                        TrimmedLineEnd(line).size() == line.size() && plain(line);
             });
-        lineNo_ += static_cast<std::int64_t>(passed.passed.lines);
-        bytesRead_ += static_cast<std::int64_t>(passed.passed.bytes);
+        count(passed.passed);
         return passed.text;
     }
 
     // The lines read so far, dropped ones included: the 1-based number of the
     // line next() gave last.
-    std::int64_t lineNo() const {
-        return lineNo_;
-    }
+    std::int64_t lineNo() const { return lineNo_; }
     // The bytes of line text read so far (the gauge's measure): each line as
     // read, before trimming, without its line end; dropped lines not counted.
-    std::int64_t bytesRead() const {
-        return bytesRead_;
-    }
+    std::int64_t bytesRead() const { return bytesRead_; }
     // The percentage last given to the observer; 0 before any.
-    int progress() const {
-        return progress_;
-    }
+    int progress() const { return progress_; }
     // The gauge's percentage for bytesRead of logSize bytes: 0 to 100.
     static int Percent(std::int64_t bytesRead, std::int64_t logSize);
-    const std::filesystem::path& path() const {
-        return file_.name();
-    }
+    const std::filesystem::path& path() const { return file_.name(); }
     // Characters of a UTF-8 log that Shift-JIS cannot hold, made 〓 so far.
-    std::int64_t replacedCharacters() const {
-        return replaced_;
-    }
+    std::int64_t replacedCharacters() const { return replaced_; }
 
     // A line of exactly 60 equals signs and nothing else.
     static bool IsSeparatorLine(std::string_view line);
@@ -132,15 +120,20 @@ class LogReader {
     // A log of unknown size tells the bytes read in steps of this many.
     static constexpr std::int64_t kBytesReadStep = 1 << 20;
     void setUp();
-    // The least bytesRead_ at which the percentage is no longer progress_.
-    std::int64_t progressDue() const;
+    // The bytes of line text a pass may go over: as many as leave the
+    // gauge's percentage as it is, so that the line that moves it is read
+    // by next(), which tells the observer.
+    std::size_t passBudget() const;
+    // Counts the lines a pass went over.
+    void count(const TextReader::Passed& passed) {
+        lineNo_ += static_cast<std::int64_t>(passed.lines);
+        bytesRead_ += static_cast<std::int64_t>(passed.bytes);
+    }
     void reportProgress();
     PaddedLine dropSeparatorBlock();
     // The next line of the file: as it is, or converted from UTF-8. A line
     // counted moves the gauge by its bytes in the file.
-    PaddedLine readLine() {
-        return utf8_ == nullptr ? file_.readLineView() : readConverted(false);
-    }
+    PaddedLine readLine() { return utf8_ == nullptr ? file_.readLineView() : readConverted(false); }
     PaddedLine readConverted(bool counted);
 
     // A UTF-8 character takes up to three bytes where Shift-JIS takes one
