@@ -1,5 +1,7 @@
 #include "cp932.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QStringConverter>
 
@@ -25,6 +27,12 @@ bool decodeOne(QByteArrayView bytes, QString& out) {
 }  // namespace
 
 QString fromCp932(std::string_view bytes) {
+    // CP932's printable bytes below 0x80 are ASCII's characters (its control
+    // bytes are not all). Opening a converter costs several times what
+    // decoding a field takes, and most of the fields a report and its window
+    // show (sender, date, board) are printable ASCII.
+    if (std::ranges::all_of(bytes, [](char c) { return c >= 0x20 && c < 0x7F; }))
+        return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
     const QByteArrayView view(bytes.data(), static_cast<qsizetype>(bytes.size()));
     QStringDecoder decoder(kCodecName, QStringConverter::Flag::Stateless);
     QString text = decoder.decode(view);
