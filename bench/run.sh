@@ -3,7 +3,10 @@
 # generates synthetic logs, and times kuravel-run on each log beside
 # `rg -c '^Message '` (ripgrep, which looks only around the bytes that can
 # start a match), `grep -c '^Message '` (which looks at every line) and
-# `wc -l` on the same file, all reading from the page cache. Every figure is
+# `wc -l` on the same file, all reading from the page cache. Beside them,
+# `rg -c '^[MP=]'` counts the lines that begin with a byte the run itself has
+# to stop at between messages (that of a header, a private header or a
+# separator line): ripgrep making the search the run makes. Every figure is
 # the median of several runs, wall time and CPU time (user + system) apart.
 #
 # kuravel-run runs twice on each log: with the generator's data file, and with
@@ -164,6 +167,7 @@ for size in $sizes; do
     declare -A first_sha=()
     for ((r = 1; r <= reps; r++)); do
         timed rg "$work/rg.out" rg -c '^Message ' "$log"
+        timed rg-stops "$work/rg-stops.out" rg -c '^[MP=]' "$log"
         timed grep "$work/grep.out" grep -c '^Message ' "$log"
         timed wc "$work/wc.out" wc -l "$log"
         for c in $cases; do
@@ -193,11 +197,13 @@ for size in $sizes; do
     lines="$(awk '{ print $1 }' "$work/wc.out")"
     t_rg="$(wall_of rg)"
     c_rg="$(cpu_of rg)"
+    t_stops="$(wall_of rg-stops)"
     t_grep="$(wall_of grep)"
     tool_row[$size]="$(awk -v s="$size" -v by="$bytes" -v li="$lines" -v tr="$t_rg" -v cr="$c_rg" \
+        -v ts="$t_stops" -v cs="$(cpu_of rg-stops)" \
         -v tg="$t_grep" -v cg="$(cpu_of grep)" -v tw="$(wall_of wc)" -v cw="$(cpu_of wc)" 'BEGIN {
-        printf "| %s | %.1f | %.2f | %.3f | %.3f | %.3f | %.3f | %.3f | %.3f |",
-            s, by / 1e6, li / 1e6, tr, cr, tg, cg, tw, cw }')"
+        printf "| %s | %.1f | %.2f | %.3f | %.3f | %.3f | %.3f | %.3f | %.3f | %.3f | %.3f |",
+            s, by / 1e6, li / 1e6, tr, cr, ts, cs, tg, cg, tw, cw }')"
 
     for c in $cases; do
         key="$(key_of "$size" "$c")"
@@ -234,9 +240,9 @@ for size in $sizes; do
         cpu_ratio[$key]="$(awk -v a="$c_run" -v b="$c_rg" 'BEGIN { printf "%.2f", a / b }')"
         run_row[$key]="$(awk -v k="$key" -v f="$reported" -v sb="$(stat -c %s "$scratch/$c/out.pad")" \
             -v by="$bytes" -v tr="$t_run" -v cr="$c_run" -v rss="$rss" -v tg="$t_grep" \
-            -v wr="${wall_ratio[$key]}" -v cx="${cpu_ratio[$key]}" 'BEGIN {
-            printf "| %s | %s | %.1f | %.3f | %.3f | %.0f | %.1f | %.2f | %.2f | %.2f |",
-                k, f, sb / 1e6, tr, cr, by / 1e6 / tr, rss / 1024, wr, cx, tr / tg }')"
+            -v ts="$t_stops" -v wr="${wall_ratio[$key]}" -v cx="${cpu_ratio[$key]}" 'BEGIN {
+            printf "| %s | %s | %.1f | %.3f | %.3f | %.0f | %.1f | %.2f | %.2f | %.2f | %.2f |",
+                k, f, sb / 1e6, tr, cr, by / 1e6 / tr, rss / 1024, wr, cx, tr / ts, tr / tg }')"
     done
     if [ "$ui" -eq 1 ]; then
         t_ui="$(cut -d' ' -f1 "$work/ui.times" | median)"
@@ -296,12 +302,12 @@ disk_line="$(awk -v s="$last_size" -v fs="$(fs_type "$work")" -v mb="$(stat -c %
 
 # ---------------------------------------------------------------- report
 echo ""
-echo "| log | MB | Mlines | rg -c s | rg CPU s | grep -c s | grep CPU s | wc -l s | wc CPU s |"
-echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|"
+echo "| log | MB | Mlines | rg -c s | rg CPU s | rg -c '^[MP=]' s | its CPU s | grep -c s | grep CPU s | wc -l s | wc CPU s |"
+echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
 for size in $sizes; do echo "${tool_row[$size]}"; done
 echo ""
-echo "| run | forwarded | script MB | kuravel-run s | its CPU s | MB/s | peak RSS MiB | run/rg wall | run/rg CPU | run/grep wall |"
-echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
+echo "| run | forwarded | script MB | kuravel-run s | its CPU s | MB/s | peak RSS MiB | run/rg wall | run/rg CPU | run/rg '^[MP=]' wall | run/grep wall |"
+echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
 for size in $sizes; do
     for c in $cases; do echo "${run_row[$(key_of "$size" "$c")]}"; done
 done
