@@ -188,11 +188,6 @@ void ScriptWriter::writeGuarded(std::string_view line) {
         out_.writeLine(line);
 }
 
-FixedString<80> BuildOriginLine(const ForwardingRules& rules, const MessageHeader& header) {
-    return BuildOriginLine(OriginFields{rules.sourceId(), header.sender, rules.destId(),
-                                        header.board, header.number, header.date});
-}
-
 FixedString<80> PadToWidth(std::string_view text, std::size_t width) {
     width = std::min(width, FixedString<80>::kCapacity);
     FixedString<80> result(text.substr(0, std::min(text.size(), width)));

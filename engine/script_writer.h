@@ -84,12 +84,6 @@ class ScriptWriter {
     const OriginLines originLines_;
 };
 
-// The origin line of a message (origin_line.h): "%%%%% ", the source net ID
-// and the sender each filled to 8 characters, " > ", the destination net ID
-// filled to 8, " [", the source board in 2 and the message number in 4
-// digits, the date filled to 17 and "]".
-FixedString<80> BuildOriginLine(const ForwardingRules& rules, const MessageHeader& header);
-
 // The text cut or filled with blanks to width characters (at most 80).
 FixedString<80> PadToWidth(std::string_view text, std::size_t width);
 

@@ -145,12 +145,12 @@ TEST(OriginLine, Layout) {
          "%%%%% NETA    U        > NETB     [23 2767 96/05/12 2       ]"},
         {"", "", "", -1, -1, "", "%%%%%                  >          [99 9999                  ]"},
     };
+    // As the writer makes it: the columns of the run's net IDs, then the
+    // message's fields.
     auto originLine = [](std::string_view sourceId, std::string_view destId,
                          const MessageHeader& header) {
-        ForwardingRules::Fields fields;
-        fields.sourceId = sourceId;
-        fields.destId = destId;
-        return BuildOriginLine(ForwardingRules(fields), header);
+        return OriginLines(sourceId, destId)
+            .of(header.sender, header.board, header.number, header.date);
     };
     for (const auto& c : cases) {
         MessageHeader header;
