@@ -32,14 +32,17 @@ SignatureScan::SignatureScan(std::span<const HostProfile> profiles) : profiles_(
     findFirstBytes();
 }
 
+bool SignatureScan::isFound(std::size_t profile) const {
+    return std::find(found_.begin(), found_.end(), profile) != found_.end();
+}
+
 void SignatureScan::findFirstBytes() {
-    for (std::size_t byte = 0; byte < firstBytes_.size(); ++byte) {
-        firstBytes_[byte] = false;
-        for (std::size_t i = 0; i < profiles_.size(); ++i) {
-            if (std::find(found_.begin(), found_.end(), i) == found_.end() &&
-                profiles_[i].maySign(static_cast<char>(byte)))
-                firstBytes_[byte] = true;
-        }
+    firstBytes_.fill(false);
+    for (std::size_t i = 0; i < profiles_.size(); ++i) {
+        if (isFound(i))
+            continue;
+        for (std::size_t byte = 0; byte < firstBytes_.size(); ++byte)
+            firstBytes_[byte] = firstBytes_[byte] || profiles_[i].maySign(static_cast<char>(byte));
     }
 }
 
@@ -57,8 +60,7 @@ void SignatureScan::take(std::string_view text) {
             const std::string_view line = trimmedEnd(text.substr(0, std::min(cr, kMaxLineBytes)));
             const std::size_t before = found_.size();
             for (std::size_t i = 0; i < profiles_.size(); ++i) {
-                if (std::find(found_.begin(), found_.end(), i) == found_.end() &&
-                    profiles_[i].isSignature(line))
+                if (!isFound(i) && profiles_[i].isSignature(line))
                     found_.push_back(i);
             }
             if (found_.size() != before)

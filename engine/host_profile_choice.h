@@ -39,6 +39,7 @@ class SignatureScan {
     // Which first bytes a line needs to be looked at: those of the
     // signatures not found yet.
     void findFirstBytes();
+    bool isFound(std::size_t profile) const;
 
     std::span<const HostProfile> profiles_;
     std::vector<std::size_t> found_;
