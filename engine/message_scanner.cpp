@@ -174,8 +174,8 @@ std::optional<FoundMessage> MessageScanner::nextMessage() {
         FoundMessage found;
         const std::int64_t headerLine = log_.lineNo();
         header_[0].assign(inHand());  // its bytes only, not the whole buffer
-        copyLine(header_[1], log_.next());
-        copyLine(header_[2], log_.next());
+        header_[1].assign(log_.next());
+        header_[2].assign(log_.next());
         log_.next();  // the fourth header line holds nothing the run takes
         do {
             readNext();

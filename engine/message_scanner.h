@@ -82,7 +82,7 @@ class MessageScanner {
         // holds them; only the line that stops the copy is put into hand.
         const PaddedLine line = log_.next();
         if (log_.atEnd() || isEndOfBodyHere(line)) [[unlikely]] {
-            copyLine(inHand(), line);
+            inHand().assign(line);
             return std::nullopt;
         }
         return line;
@@ -125,7 +125,7 @@ class MessageScanner {
     static bool endsBody(std::string_view line);
 
     LineBuf& inHand() { return lines_[inHand_]; }
-    void readNext() { copyLine(inHand(), log_.next()); }
+    void readNext() { inHand().assign(log_.next()); }
     std::optional<PaddedLine> firstBodyLine();
     bool judgeReadingPrompt();
     FixedString<1> readAnswer();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstring>
 #include <string_view>
 
 #include "fixed_string.h"
@@ -40,10 +39,5 @@ class PaddedLine {
 
     std::string_view text_;
 };
-
-// Copies a line the reader gave into a line buffer.
-inline void copyLine(FixedString<kMaxLine>& buffer, PaddedLine line) {
-    buffer.assign(line);
-}
 
 }  // namespace kuravel
