@@ -109,7 +109,7 @@ RunResult RunCommand(const Command& command, RunObserver& observer) {
     codec::Utf8ToCp932 utf8;
     settings.utf8Converter = &utf8;
 #if KURAVEL_HOST_PROFILES
-    codec::SetHostProfiles(settings, command.hostProfile);
+    profiles::SetHostProfiles(settings, command.hostProfile);
 #else
     // A build without Qt (Windows) reads no profile files: the built-in
     // texts alone.

@@ -4,12 +4,12 @@
 #include <optional>
 #include <vector>
 
-#include "decision.h"
+#include "rules/decision.h"
 #include "fixed_string.h"
-#include "forwarding_rules.h"
-#include "log_reader.h"
-#include "message_scanner.h"
-#include "script_writer.h"
+#include "rules/forwarding_rules.h"
+#include "log/log_reader.h"
+#include "recognition/message_scanner.h"
+#include "script/script_writer.h"
 
 namespace kuravel {
 

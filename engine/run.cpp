@@ -7,15 +7,15 @@
 
 #include "errors.h"
 #include "forwarding.h"
-#include "forwarding_history.h"
-#include "forwarding_rules.h"
-#include "host_profile_choice.h"
+#include "history/forwarding_history.h"
+#include "rules/forwarding_rules.h"
+#include "recognition/host_profile_choice.h"
 #include "log_encoding.h"
-#include "log_reader.h"
-#include "message_scanner.h"
+#include "log/log_reader.h"
+#include "recognition/message_scanner.h"
 #include "run_files.h"
-#include "script_writer.h"
-#include "text_file.h"
+#include "script/script_writer.h"
+#include "script/text_file.h"
 
 namespace kuravel {
 

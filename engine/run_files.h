@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "forwarding_history.h"
+#include "history/forwarding_history.h"
 #include "run.h"
-#include "text_file.h"
+#include "script/text_file.h"
 
 // What a run checks and settles about its files before it writes anything.
 

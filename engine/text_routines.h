@@ -10,7 +10,7 @@
 #endif
 
 #include "fixed_string.h"
-#include "padded_line.h"
+#include "log/padded_line.h"
 
 // The text routines of the run: trimming line ends, upper-casing and the
 // word scanner, on Shift-JIS bytes.

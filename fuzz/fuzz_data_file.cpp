@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "errors.h"
-#include "forwarding_rules.h"
+#include "rules/forwarding_rules.h"
 #include "fuzz_support.h"
 #include "utf8_to_cp932.h"
 

@@ -1,4 +1,4 @@
-#include "block_source.h"
+#include "log/block_source.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "data_file_text.h"
+#include "rules/data_file_text.h"
 
 #include <gtest/gtest.h>
 

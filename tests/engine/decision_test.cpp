@@ -1,4 +1,4 @@
-#include "decision.h"
+#include "rules/decision.h"
 
 #include <gtest/gtest.h>
 

@@ -8,12 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "decision.h"
+#include "rules/decision.h"
 #include "forwarding.h"
-#include "forwarding_rules.h"
-#include "log_reader.h"
-#include "message_scanner.h"
-#include "script_writer.h"
+#include "rules/forwarding_rules.h"
+#include "log/log_reader.h"
+#include "recognition/message_scanner.h"
+#include "script/script_writer.h"
 #include "test_support.h"
 
 namespace kuravel::test {

@@ -1,4 +1,4 @@
-#include "forwarding_history.h"
+#include "history/forwarding_history.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -1,4 +1,4 @@
-#include "forwarding_rules.h"
+#include "rules/forwarding_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "errors.h"
 #include "forwarding_fixture.h"
-#include "forwarding_history.h"
+#include "history/forwarding_history.h"
 #include "run.h"
 #include "script_examples.h"
 

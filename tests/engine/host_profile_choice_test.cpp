@@ -1,4 +1,4 @@
-#include "host_profile_choice.h"
+#include "recognition/host_profile_choice.h"
 
 #include <gtest/gtest.h>
 
@@ -88,20 +88,20 @@ TEST(ProfileLibrary, LaterFoldersReplaceProfilesOfTheSameName) {
     const std::vector<std::filesystem::path> folders = {
         dir.path() / "shipped", dir.path() / "missing", dir.path() / "user"};
 
-    const std::vector<HostProfile> all = codec::LoadHostProfiles(folders);
+    const std::vector<HostProfile> all = profiles::LoadHostProfiles(folders);
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[0].name(), "alpha");
     EXPECT_TRUE(all[0].isSignature("A2"));
     EXPECT_FALSE(all[0].isSignature("A1"));
     EXPECT_EQ(all[1].name(), "beta");
 
-    EXPECT_TRUE(codec::NamedHostProfile("alpha", folders).isSignature("A2"));
-    EXPECT_TRUE(codec::NamedHostProfile(dir.file("shipped/alpha.kvp"), folders).isSignature("A1"));
-    EXPECT_THROW((void)codec::NamedHostProfile("gamma", folders), HostProfileError);
+    EXPECT_TRUE(profiles::NamedHostProfile("alpha", folders).isSignature("A2"));
+    EXPECT_TRUE(profiles::NamedHostProfile(dir.file("shipped/alpha.kvp"), folders).isSignature("A1"));
+    EXPECT_THROW((void)profiles::NamedHostProfile("gamma", folders), HostProfileError);
 
     test::writeFile(dir.file("user/broken.kvp"), "signature line \"X\"\nend line\n");
     try {
-        (void)codec::LoadHostProfiles(folders);
+        (void)profiles::LoadHostProfiles(folders);
         ADD_FAILURE() << "a faulty profile was taken";
     } catch (const HostProfileError& e) {
         EXPECT_EQ(e.file(), dir.file("user/broken.kvp"));

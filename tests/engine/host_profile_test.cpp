@@ -287,12 +287,12 @@ TEST(ProfileFile, Utf8AndShiftJis) {
     const std::string utf8 = "signature begins \"総数\"\nend line \"新しいメッセージ\"\n";
     for (const std::string& bytes : {utf8, "\xEF\xBB\xBF" + utf8, sj(utf8)}) {
         const HostProfile p =
-            ParseHostProfile(codec::HostProfileTextAsSjis(bytes, "f.kvp"), "f.kvp", "f");
+            ParseHostProfile(profiles::HostProfileTextAsSjis(bytes, "f.kvp"), "f.kvp", "f");
         EXPECT_TRUE(p.isSignature(sj("総数: 0057")));
         EXPECT_TRUE(p.endsBody(sj("新しいメッセージ")));
     }
     try {
-        (void)codec::HostProfileTextAsSjis("; ok\nend line \"\xF0\x9F\x98\x80\"\n", "f.kvp");
+        (void)profiles::HostProfileTextAsSjis("; ok\nend line \"\xF0\x9F\x98\x80\"\n", "f.kvp");
         ADD_FAILURE() << "an emoji was taken";
     } catch (const HostProfileError& e) {
         EXPECT_EQ(e.line(), 2);
@@ -304,7 +304,7 @@ TEST(ProfileFile, Utf8AndShiftJis) {
 // The profile that ships for the host whose prompt after a text offers
 // +:frwd, read from the source tree, against that host's texts.
 TEST(ShippedProfile, KnowsTheHostsTexts) {
-    const HostProfile p = codec::LoadHostProfileFile(std::filesystem::path(KURAVEL_PROFILES_DIR) /
+    const HostProfile p = profiles::LoadHostProfileFile(std::filesystem::path(KURAVEL_PROFILES_DIR) /
                                                      "next-prev-reply.kvp");
     EXPECT_EQ(p.name(), "next-prev-reply");
 

@@ -1,9 +1,9 @@
-#include "message_scanner.h"
+#include "recognition/message_scanner.h"
 
 #include <gtest/gtest.h>
 
 #include "forwarding_fixture.h"
-#include "host_texts.h"
+#include "recognition/host_texts.h"
 
 namespace kuravel {
 namespace {

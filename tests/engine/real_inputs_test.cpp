@@ -9,7 +9,7 @@
 
 #include "cp932.h"
 #include "errors.h"
-#include "forwarding_history.h"
+#include "history/forwarding_history.h"
 #include "forwarding_fixture.h"
 #include "run.h"
 #include "test_support.h"

@@ -1,11 +1,11 @@
-#include "script_guards.h"
+#include "script/script_guards.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "origin_line.h"
+#include "script/origin_line.h"
 #include "test_support.h"
 
 namespace kuravel {

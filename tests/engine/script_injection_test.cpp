@@ -9,7 +9,7 @@
 
 #include "errors.h"
 #include "run.h"
-#include "script_guards.h"
+#include "script/script_guards.h"
 #include "test_support.h"
 
 namespace kuravel {

@@ -1,4 +1,4 @@
-#include "script_writer.h"
+#include "script/script_writer.h"
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -12,7 +12,7 @@
 #include "errors.h"
 #include "forwarding_fixture.h"
 #include "script_examples.h"
-#include "script_texts.h"
+#include "script/script_texts.h"
 
 namespace kuravel {
 namespace {

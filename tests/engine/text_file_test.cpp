@@ -1,4 +1,4 @@
-#include "text_file.h"
+#include "script/text_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

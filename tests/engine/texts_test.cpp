@@ -1,6 +1,6 @@
-#include "host_texts.h"
+#include "recognition/host_texts.h"
 #include "message_texts.h"
-#include "script_texts.h"
+#include "script/script_texts.h"
 
 #include <gtest/gtest.h>
 

@@ -101,7 +101,7 @@ class HostLogGoal : public ::testing::TestWithParam<GoalCase> {
 };
 
 HostProfile shippedProfile() {
-    return codec::LoadHostProfileFile(std::filesystem::path(KURAVEL_PROFILES_DIR) /
+    return profiles::LoadHostProfileFile(std::filesystem::path(KURAVEL_PROFILES_DIR) /
                                       "next-prev-reply.kvp");
 }
 

@@ -269,7 +269,7 @@ void MainWindow::forward(const RunSettings& settings) {
     run.utf8Converter = &utf8;
     try {
         // The log chooses among the shipped and the user's host profiles.
-        codec::SetHostProfiles(run, std::nullopt);
+        profiles::SetHostProfiles(run, std::nullopt);
         const RunResult result = Run(run, *statusWindow_);
         lastRun_ = settings;
         statusWindow_->showRunEnd(&result);

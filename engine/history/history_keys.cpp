@@ -1,0 +1,108 @@
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include "history/forwarding_history.h"
+
+// The parts of the forwarding history that need no database: the keys of
+// messages, the digest of the script's tail and the history file's name.
+
+namespace kuravel {
+
+namespace {
+
+// A 128-bit digest in two lanes over 8-byte words; each text is preceded by
+// its length, so that no two lists of fields give the same word stream.
+class Digest {
+  public:
+    Digest() = default;
+    Digest(std::uint64_t a, std::uint64_t b) : a_(a), b_(b) {}
+
+    void addNumber(std::uint64_t value) { addWord(value); }
+
+    void addText(std::string_view text) {
+        addWord(text.size());
+        std::size_t i = 0;
+        for (; i + 8 <= text.size(); i += 8)
+            addWord(load(text.data() + i, 8));
+        if (i < text.size())
+            addWord(load(text.data() + i, text.size() - i));
+    }
+
+    std::uint64_t first() const { return finish(a_); }
+    std::uint64_t second() const { return finish(b_ ^ a_); }
+    std::uint64_t laneA() const { return a_; }
+    std::uint64_t laneB() const { return b_; }
+
+  private:
+    // The n bytes (at most 8) as a number whose lowest byte is the first.
+    static std::uint64_t load(const char* bytes, std::size_t n) {
+        std::uint64_t word = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&word, bytes, n);
+            return word;
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            word |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
+        return word;
+    }
+
+    void addWord(std::uint64_t word) {
+        a_ = std::rotl(a_ ^ word, 23) * 0x9E3779B97F4A7C15ULL;
+        b_ = (std::rotl(b_ + word, 31) ^ a_) * 0xC2B2AE3D27D4EB4FULL;
+    }
+
+    static std::uint64_t finish(std::uint64_t x) {
+        x ^= x >> 30;
+        x *= 0xBF58476D1CE4E5B9ULL;
+        x ^= x >> 27;
+        x *= 0x94D049BB133111EBULL;
+        return x ^ (x >> 31);
+    }
+
+    std::uint64_t a_ = 0x243F6A8885A308D3ULL;
+    std::uint64_t b_ = 0x13198A2E03707344ULL;
+};
+
+}  // namespace
+
+HistoryKey KeyOf(const MessageIdentity& message) {
+    return HistoryKeys(message.sourceNet, message.destNet)
+        .of(message.board, message.messageNo, message.sender, message.date, message.subject);
+}
+
+HistoryKeys::HistoryKeys(std::string_view sourceNet, std::string_view destNet) {
+    Digest digest;
+    digest.addText(sourceNet);
+    digest.addText(destNet);
+    lanes_[0] = digest.laneA();
+    lanes_[1] = digest.laneB();
+}
+
+HistoryKey HistoryKeys::of(std::int16_t board, std::int16_t messageNo, std::string_view sender,
+                           std::string_view date, std::string_view subject) const {
+    Digest digest(lanes_[0], lanes_[1]);
+    digest.addNumber(static_cast<std::uint16_t>(board));
+    digest.addNumber(static_cast<std::uint16_t>(messageNo));
+    digest.addText(sender);
+    digest.addText(date);
+    digest.addText(subject);
+    const std::uint64_t high = (std::uint64_t{static_cast<std::uint16_t>(board)} << 48) |
+                               (std::uint64_t{static_cast<std::uint16_t>(messageNo)} << 32) |
+                               (digest.first() >> 32);
+    return HistoryKey{static_cast<std::int64_t>(high), static_cast<std::int64_t>(digest.second())};
+}
+
+std::uint64_t TailDigest(std::string_view bytes) {
+    Digest digest;
+    digest.addText(bytes);
+    return digest.first();
+}
+
+std::filesystem::path ForwardingHistory::PathFor(const std::filesystem::path& script) {
+    std::filesystem::path file = script;
+    file += ".history";
+    return file;
+}
+
+}  // namespace kuravel

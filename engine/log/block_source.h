@@ -1,0 +1,115 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <thread>
+
+#include "log/line_scan.h"
+#include "log/padded_line.h"
+#include "platform_file.h"
+
+namespace kuravel {
+
+// The byte that ends a text file's text: what follows it does not count.
+inline constexpr char kCtrlZ = 0x1A;
+
+// The first bytes that mark a line: a set of byte values.
+using FirstByteSet = std::array<bool, 256>;
+
+// Behind a block's text, kPaddedReach bytes can be read: a line inside the
+// block is a PaddedLine, and the scans of line_scan.h read no further.
+static_assert(kPaddedReach >= linescan::kScanPadding);
+
+// One block of a file as the line reader takes it: the bytes in front of the
+// first Ctrl-Z. `text` can be read kPaddedReach bytes past `size`.
+struct Block {
+    const char* text = nullptr;
+    std::size_t size = 0;
+    bool startsInLineEnd = false;            // its first byte is the LF of a CR LF whose
+                                             // CR ended the block before
+    bool ctrlZ = false;                      // a Ctrl-Z ends the text inside this block
+    bool fileEnd = false;                    // the file had no more bytes (size is 0)
+    int error = 0;                           // the system's error of a failed read (size is 0)
+
+    // Nothing comes after this block.
+    bool last() const { return ctrlZ || fileEnd || error != 0; }
+};
+
+// The blocks of a file, in order. A regular file larger than one block is
+// read ahead by a thread of its own, a few blocks in front of the reader:
+// reading then costs the reader nothing but the wait for a block it is
+// faster than. Anything else (a small file, a pipe, a device) is read
+// when the reader asks for the next block, so nothing waits on a read that
+// nobody asked for.
+class BlockSource {
+  public:
+    // Small enough that a block stays in the processor's cache while its
+    // lines are scanned; large enough that the read calls cost little.
+    static constexpr std::size_t kBlockSize = 128 << 10;
+    // Read ahead: one block in the reader's hands, the rest being filled.
+    // The thread, once the slots are full, sleeps until the reader has given
+    // up some again: waking it costs the reader a system call, which it
+    // then makes once for every kWakeEvery blocks instead of once a block.
+    // Copying a block out of the system's file cache takes a fraction of
+    // the time the run takes to scan it, so the thread stays well ahead.
+    static constexpr std::uint32_t kSlots = 8;
+
+    BlockSource();
+    ~BlockSource();
+    BlockSource(const BlockSource&) = delete;
+    BlockSource& operator=(const BlockSource&) = delete;
+
+    // Starts on the open file at its file position; the file stays the
+    // caller's and must stay open until stop(). Reads ahead when readAhead
+    // is true, which needs a regular file.
+    void start(platform::File& file, bool readAhead);
+
+    // The next block. The block handed out before is given up: its text
+    // may be overwritten from now on. Not to be called again after a
+    // block that is last().
+    const Block& next();
+
+    // Ends the reading ahead and leaves the file position behind the blocks
+    // handed out; the file is no longer touched afterwards.
+    void stop() noexcept;
+
+  private:
+    static constexpr std::uint32_t kWakeEvery = kSlots / 2;
+
+    struct Slot {
+        std::unique_ptr<char[]> storage;  // the byte in front of the text, then the text
+        char* text = nullptr;
+        Block block;
+        // The sequence number of the block in it, plus one, once it is filled.
+        std::atomic<std::uint32_t> ready{0};
+    };
+
+    void fillNext(Slot& slot);                        // at the file position
+    void fillAt(Slot& slot, std::uint32_t sequence);  // at the block's own place
+    void failed(Slot& slot, int error);               // the block of a failed read
+    // The block of the bytes read, ended at a Ctrl-Z. afterCr: the byte in
+    // front of it is a CR.
+    void finish(Slot& slot, std::size_t bytes, bool afterCr);
+    void readAheadLoop() noexcept;
+    Slot& slotOf(std::uint32_t sequence) { return slots_[sequence % kSlots]; }
+
+    platform::File* file_ = nullptr;
+    bool afterCr_ = false;          // the block before ended with a CR (fillNext's own)
+    std::int64_t startOffset_ = 0;  // where block 0 starts in the file (read ahead)
+    Slot slots_[kSlots];
+    std::thread thread_;
+    bool readingAhead_ = false;
+    // Blocks given up by the reader, counted from the start modulo 2^32
+    // (only differences count).
+    std::atomic<std::uint32_t> given_{0};
+    std::atomic<bool> stopping_{false};
+    std::uint32_t nextSequence_ = 0;  // the reader's next block
+    bool holding_ = false;            // the reader holds block nextSequence_ - 1
+    bool ended_ = false;              // the block handed out last was short: the file ends there
+    Block endBlock_;                  // the block handed out then
+};
+
+}  // namespace kuravel

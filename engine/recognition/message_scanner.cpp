@@ -1,0 +1,284 @@
+#include "recognition/message_scanner.h"
+
+#include <array>
+#include <cstring>
+#include <limits>
+
+#include "rules/forwarding_rules.h"
+#include "recognition/host_texts.h"
+#include "text_routines.h"
+
+namespace kuravel {
+
+namespace {
+
+using namespace texts;
+
+// Header columns (1-based, as NextWord takes them) and field sizes.
+constexpr int kMsgNoColumn = 11;
+constexpr int kSenderColumn = 25;
+constexpr int kBoardColumn = 33;
+constexpr std::size_t kIsFromFirstIndex = 14;  // "is from: " at column 15 or later
+constexpr std::size_t kFieldIndex = 6;         // date and subject start at column 7
+constexpr std::size_t kDateLength = 17;
+
+// The texts a header line begins with.
+constexpr std::array<std::string_view, 2> kHeaderBeginnings = {kMessageHeader, kPrivateHeader};
+
+// The output that ends a body: lines that begin with one of these texts
+// (with a further condition for some), and the menu footer "/ main menu" at
+// column 67, which may stand behind anything.
+constexpr std::array<std::string_view, 12> kEndBeginnings = {
+    kMessageHeader, kEndPrivateMessage, kEndChannelStar,    kEndMainMenuA,
+    kEndMainMenuB,  kEndReadMenu,       kEndWhichNumber,    kEndDeleteQuestion,
+    kEndReport,     kEndChannel,        kEndUserPromptRead, kEndUserPromptNext,
+};
+constexpr std::size_t kReportFirstIndex = 48;  // reports at column 49 or later
+
+template <std::size_t N>
+constexpr FirstByteSet firstBytesOf(const std::array<std::string_view, N>& texts) {
+    FirstByteSet first{};
+    for (std::string_view text : texts)
+        first[static_cast<unsigned char>(text[0])] = true;
+    return first;
+}
+
+constexpr FirstByteSet kHeaderFirstBytes = firstBytesOf(kHeaderBeginnings);
+
+// The first occurrence of text in line begins at index at or later. An empty
+// text is found nowhere.
+bool foundFrom(std::string_view line, std::string_view text, std::size_t at) {
+    const std::size_t p = text.empty() ? std::string_view::npos : line.find(text);
+    return p != std::string_view::npos && p >= at;
+}
+
+bool charAt(std::string_view line, std::size_t index, char c) {
+    return index < line.size() && line[index] == c;
+}
+
+// A header number: an optional sign, then decimal digits or '$' and hex
+// digits. Anything else, and any value outside the signed 32-bit range,
+// gives 0. The value is kept in 16 bits, as the message fields are.
+std::int16_t headerNumber(std::string_view word) {
+    // The numbers the host writes: one to nine decimal digits, no sign. Such
+    // a value is always inside the 32-bit range; the general reading below
+    // gives the same result for them.
+    if (!word.empty() && word.size() <= 9) {
+        std::int32_t plain = 0;
+        std::size_t k = 0;
+        for (; k < word.size() && word[k] >= '0' && word[k] <= '9'; ++k)
+            plain = plain * 10 + (word[k] - '0');
+        if (k == word.size())
+            return static_cast<std::int16_t>(static_cast<std::uint16_t>(plain & 0xFFFF));
+    }
+    long long value = 0;
+    if (!ParseNumber(word, value) || value < std::numeric_limits<std::int32_t>::min() ||
+        value > std::numeric_limits<std::int32_t>::max())
+        return 0;
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFF));
+}
+
+// "Re:(12)Re:(9)Meeting" becomes "Re:)Meeting": every reply level that ends
+// with ")" is dropped and one "Re:)" stands for them all. When the chain
+// reaches a "Re:" without a ")" behind it, the levels dropped so far stay
+// dropped and no prefix is added.
+void collapseReplyPrefix(FixedString<80>& subject) {
+    if (!subject.startsWith(kReplyPrefix))
+        return;
+    std::string_view rest = subject;
+    do {
+        const std::size_t close = rest.find(')');
+        if (close == std::string_view::npos) {
+            subject = FixedString<80>(rest);
+            return;
+        }
+        rest.remove_prefix(close + 1);
+    } while (rest.starts_with(kReplyPrefix));
+    FixedString<80> collapsed(kCollapsedReplyPrefix);
+    collapsed.append(rest);
+    subject = collapsed;
+}
+
+}  // namespace
+
+const FirstByteSet MessageScanner::kEndFirstBytes = firstBytesOf(kEndBeginnings);
+
+// IsEndOfBody for a line that begins with an end text's first byte, or
+// holds the footer's first bytes at its place.
+bool MessageScanner::endsBody(std::string_view line) {
+    if (line.size() >= kFooterEnd &&
+        line.substr(kMainMenuIndex, kEndMainMenu.size()) == kEndMainMenu &&
+        line.find(kEndMainMenu) == kMainMenuIndex)
+        return true;
+    if (line.empty())
+        return false;
+    switch (line[0]) {
+        case 'M':
+            return line.starts_with(kMessageHeader) || line.starts_with(kEndMainMenuA) ||
+                   line.starts_with(kEndMainMenuB);
+        case 'P':
+            return line.starts_with(kEndPrivateMessage);
+        case '*':
+            return line.starts_with(kEndChannelStar) && charAt(line, 5, '*');
+        case 'R':
+            return line.starts_with(kEndReadMenu);
+        case 'C':
+            return line.starts_with(kEndChannel) && (charAt(line, 3, '>') || charAt(line, 3, ':'));
+        case '[':
+            return line.starts_with(kEndUserPromptRead) || line.starts_with(kEndUserPromptNext);
+        case kEndReport[0]:
+            for (std::string_view report : {kEndSearchDone, kEndNoUnread, kEndNoMessages,
+                                            kEndSearching, kEndSkipJa, kEndSkip}) {
+                if (foundFrom(line, report, kReportFirstIndex))
+                    return true;
+            }
+            return false;
+        case kEndWhichNumber[0]:
+            return line.starts_with(kEndWhichNumber);
+        case kEndDeleteQuestion[0]:
+            return line.starts_with(kEndDeleteQuestion);
+        default:
+            return false;
+    }
+}
+
+MessageScanner::MessageScanner(LogReader& log, const HostProfile* profile)
+    : log_(log), profile_(profile) {
+    if (!log_.atEnd())
+        readNext();
+}
+
+const FirstByteSet& MessageScanner::HeaderFirstBytes() {
+    return kHeaderFirstBytes;
+}
+
+bool MessageScanner::IsHeaderLine(std::string_view line) {
+    if (line.empty() || !kHeaderFirstBytes[static_cast<unsigned char>(line[0])])
+        return false;
+    const bool header =
+        (line.starts_with(kMessageHeader) && foundFrom(line, kIsFrom, kIsFromFirstIndex)) ||
+        line.starts_with(kPrivateHeader);
+    return header && line.find(kGuest) == std::string_view::npos;
+}
+
+std::optional<FoundMessage> MessageScanner::nextMessage() {
+    inBody_ = false;
+    while (!log_.atEnd()) {
+        if (!IsHeaderLine(inHand())) {
+            // Lines with another first byte are neither header nor separator
+            // lines; they are passed over without being copied.
+            log_.skipToStopByte();
+            readNext();
+            continue;
+        }
+        FoundMessage found;
+        const std::int64_t headerLine = log_.lineNo();
+        header_[0].assign(inHand());  // its bytes only, not the whole buffer
+        header_[1].assign(log_.next());
+        header_[2].assign(log_.next());
+        log_.next();  // the fourth header line holds nothing the run takes
+        do {
+            readNext();
+        } while (inHand().empty() && !log_.atEnd());
+        found.read = judgeReadingPrompt();
+        found.header = ParseHeader(header_[0], header_[1], header_[2]);
+        found.header.line = headerLine;
+        return found;
+    }
+    return std::nullopt;
+}
+
+// Judges the first non-empty line after the header. True when the user read
+// the message; may read further lines.
+bool MessageScanner::judgeReadingPrompt() {
+    const LineBuf& line = inHand();
+    if (line.startsWith(kReadPrompt)) {
+        const FixedString<1> answer = readAnswer();
+        readNext();
+        return answer.empty() || answer == "Y";
+    }
+    if (line.startsWith(kConfirmPrompt) || line.startsWith(kEnterMessagePrompt) ||
+        line.startsWith(kDeletePrompt))
+        return false;
+    if (profile_ != nullptr) {
+        // The profile's lines between a header and its body, when the first
+        // is one: passed over, the body begins behind them.
+        const std::optional<bool> read =
+            profile_->passPromptLines(line, [this]() -> std::optional<std::string_view> {
+                if (log_.atEnd())
+                    return std::nullopt;
+                readNext();
+                return inHand().view();
+            });
+        if (read)
+            return *read;
+    }
+    return true;
+}
+
+// The answer typed at the last of a run of prompt lines: 0 or 1 character,
+// upper-cased. Leaves the first line without '>' in hand.
+FixedString<1> MessageScanner::readAnswer() {
+    FixedString<1> answer;
+    for (;;) {
+        const std::size_t prompt = inHand().view().find('>');
+        if (prompt == std::string_view::npos)
+            break;
+        answer = inHand().view().substr(prompt + 1, 1);
+        readNext();
+        // The host's echo of the answer, and its question whether to delete,
+        // stand between prompts; neither holds an answer.
+        if (inHand().startsWith(kEchoLine) || inHand().startsWith(kDeleteQuestion))
+            readNext();
+    }
+    UpperCaseLine(answer);
+    return answer;
+}
+
+void MessageScanner::skipToDirectives() {
+    while (inHand().empty() && !log_.atEnd())
+        readNext();
+}
+
+std::optional<DirectiveLine> MessageScanner::nextDirective() {
+    if (!inHand().startsWith(kDirectiveMark))
+        return std::nullopt;
+    // The directive line stays where it is, upper-cased, and the next line
+    // comes into the other buffer.
+    LineBuf& directive = inHand();
+    UpperCaseLine(directive);
+    const DirectiveLine line{PaddedLine::inBuffer(directive), log_.lineNo()};
+    inHand_ ^= 1;
+    readNext();
+    return line;
+}
+
+std::optional<PaddedLine> MessageScanner::firstBodyLine() {
+    inBody_ = true;
+    skipToDirectives();  // the empty lines before the body
+    const PaddedLine first = PaddedLine::inBuffer(inHand());
+    if (log_.atEnd() || isEndOfBodyHere(first))
+        return std::nullopt;
+    return first;
+}
+
+MessageHeader ParseHeader(const LineBuf& line1, const LineBuf& line2, const LineBuf& line3) {
+    MessageHeader header;
+    header.isPrivate = line1.startsWith(kPrivate);
+    int pos = kSenderColumn;
+    header.sender = NextWord(PaddedLine::inBuffer(line1), pos);
+    if (!header.isPrivate) {
+        pos = kMsgNoColumn;
+        header.number = headerNumber(NextWord(PaddedLine::inBuffer(line1), pos));
+        pos = kBoardColumn;
+        header.board = headerNumber(NextWord(PaddedLine::inBuffer(line2), pos));
+    }
+    const std::string_view second = line2;
+    header.date = second.size() > kFieldIndex ? second.substr(kFieldIndex, kDateLength) : "";
+    const std::string_view third = line3;
+    header.subject = third.size() > kFieldIndex ? third.substr(kFieldIndex) : "";
+    collapseReplyPrefix(header.subject);
+    return header;
+}
+
+}  // namespace kuravel

@@ -1,0 +1,151 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+#include "fixed_string.h"
+#include "host_profile.h"
+#include "recognition/host_texts.h"
+#include "log/log_reader.h"
+#include "log/padded_line.h"
+
+namespace kuravel {
+
+// The fields of a message header, as the host shows them.
+struct MessageHeader {
+    std::int64_t line = 0;   // the header line's number in the log
+    bool isPrivate = false;  // a private message: no number and no board
+    std::int16_t number = 0;
+    FixedString<8> sender;
+    FixedString<20> date;
+    std::int16_t board = 0;
+    FixedString<80> subject;  // a chain of reply prefixes collapsed into one "Re:)"
+};
+
+// A message whose header the scanner recognised, and whether the user read
+// it: answered the host's reading prompt with RET or Y, or the body followed
+// without a prompt.
+struct FoundMessage {
+    MessageHeader header;
+    bool read = false;
+};
+
+// A directive line at the start of a message body, upper-cased, with its
+// line number in the log. The text stays valid until the scanner is asked
+// for the next directive line.
+struct DirectiveLine {
+    PaddedLine text;
+    std::int64_t lineNo = 0;
+};
+
+// The log as the host's screen output: message headers, the prompts after
+// them, directive lines, bodies and what ends a body. The one place that
+// knows the host's texts. A message is taken in order: nextMessage(), then
+// skipToDirectives() and nextDirective() while the caller wants directive
+// lines, then nextBodyLine() until the body ends; a message not wanted is
+// left at any point, and nextMessage() goes on from the line reached.
+//
+// A host profile (host_profile.h) adds texts of another host: lines that end
+// a body, and lines between a header and its body. Kuravel's own texts
+// always apply; without a profile the scanner knows only them.
+class MessageScanner {
+  public:
+    // Reads the log's first line, unless the log is empty.
+    // The profile, when given, must outlive the scanner.
+    explicit MessageScanner(LogReader& log, const HostProfile* profile = nullptr);
+
+    // The lines whose first byte can begin a message header: everything
+    // else is passed over at once.
+    static const FirstByteSet& HeaderFirstBytes();
+
+    // Passes over text up to the next header line, then takes the header's
+    // lines and the prompt after them. Nothing when the log ended first. The
+    // log may end inside the header; the message is given all the same.
+    std::optional<FoundMessage> nextMessage();
+
+    // Passes over the empty lines between the prompt and the body.
+    void skipToDirectives();
+    // The next line of the directive block at the start of the body (a line
+    // beginning with "%%%%%"), or nothing where the block ends.
+    std::optional<DirectiveLine> nextDirective();
+
+    // The next body line, or nothing when the body has ended: at host
+    // output that ends it (which is where nextMessage() goes on) or at the
+    // log's last line, which is never part of a body. The line is valid
+    // until the next call. Empty lines before the first are passed over.
+    std::optional<PaddedLine> nextBodyLine() {
+        if (!inBody_) [[unlikely]]
+            return firstBodyLine();
+        // The lines behind the first are looked at where the log reader
+        // holds them; only the line that stops the copy is put into hand.
+        const PaddedLine line = log_.next();
+        if (log_.atEnd() || isEndOfBodyHere(line)) [[unlikely]] {
+            inHand().assign(line);
+            return std::nullopt;
+        }
+        return line;
+    }
+
+    // Behind a body line that nextBodyLine() gave, reads on over the body
+    // lines for which plain(line) is true and that do not end the body, as
+    // calls of nextBodyLine() would; gives the log's text of them, each line
+    // followed by CR LF, the last one not empty (LogReader::passPlainLines).
+    template <typename Plain>
+    std::string_view passPlainBodyLines(Plain&& plain) {
+        return log_.passPlainLines(
+            [&](PaddedLine line) { return !isEndOfBodyHere(line) && plain(line); });
+    }
+
+    bool atEnd() { return log_.atEnd(); }
+    std::int64_t lineNo() const { return log_.lineNo(); }
+    const std::filesystem::path& logPath() const { return log_.path(); }
+    // The line in hand: the next one examined.
+    std::string_view current() const { return lines_[inHand_]; }
+
+    // The tests that decide, for a single line.
+    static bool IsHeaderLine(std::string_view line);
+
+    // Made for every body line: most are decided by their first byte.
+    static bool IsEndOfBody(std::string_view line) {
+        if (line.empty() || !kEndFirstBytes[static_cast<unsigned char>(line[0])]) {
+            if (line.size() < kFooterEnd) [[likely]]
+                return false;
+        }
+        return endsBody(line);
+    }
+
+  private:
+    // The menu footer's place: at column 67, behind anything.
+    static constexpr std::size_t kMainMenuIndex = 66;
+    static constexpr std::size_t kFooterEnd = kMainMenuIndex + texts::kEndMainMenu.size();
+    // The first bytes of the other output that ends a body.
+    static const FirstByteSet kEndFirstBytes;
+    static bool endsBody(std::string_view line);
+
+    LineBuf& inHand() { return lines_[inHand_]; }
+    void readNext() { inHand().assign(log_.next()); }
+    std::optional<PaddedLine> firstBodyLine();
+    bool judgeReadingPrompt();
+    FixedString<1> readAnswer();
+    // IsEndOfBody, or an end line of the profile.
+    bool isEndOfBodyHere(PaddedLine line) const {
+        return IsEndOfBody(line) || (profile_ != nullptr && profile_->endsBody(line));
+    }
+
+    LogReader& log_;
+    const HostProfile* profile_;  // null: Kuravel's own texts only
+    // The line in hand, not yet examined or taken, is lines_[inHand_]; the
+    // other one holds the directive line given last.
+    LineBuf lines_[2];
+    int inHand_ = 0;
+    bool inBody_ = false;  // nextBodyLine() has given the line in hand already
+    LineBuf header_[3];    // the header line and the two after it
+};
+
+// Header fields from the header's lines (the header line and the two after
+// it); exposed for the tests of their columns.
+MessageHeader ParseHeader(const LineBuf& line1, const LineBuf& line2, const LineBuf& line3);
+
+}  // namespace kuravel

@@ -1,0 +1,438 @@
+#include "script/text_file.h"
+
+#include <cstring>
+
+#include "script/background_writer.h"
+#include "errors.h"
+
+namespace kuravel {
+
+namespace {
+
+constexpr std::int64_t kCtrlZWindow = 128;
+
+[[noreturn]] void throwIo(const std::filesystem::path& name, int error) {
+    throw RunError(Failure::kInputOutput, name, 0, error);
+}
+
+[[noreturn]] void throwWrite(const std::filesystem::path& name, int error) {
+    throw RunError(Failure::kScriptWriteFailed, name, 0, error);
+}
+
+}  // namespace
+
+std::int64_t fileSize(const std::filesystem::path& path) {
+    platform::File file;
+    if (const int error = file.open(path, platform::OpenMode::kRead))
+        throwIo(path, error);
+    platform::FileStatus status;
+    if (const int error = file.status(status))
+        throwIo(path, error);
+    if (status.directory)
+        throwIo(path, platform::kErrorIsDirectory);
+    return status.size;
+}
+
+// ---------------------------------------------------------------- TextReader
+
+TextReader::TextReader() = default;
+
+TextReader::~TextReader() {
+    close();
+}
+
+void TextReader::open(const std::filesystem::path& path, const FirstByteSet& marks) {
+    close();
+    platform::File file;
+    if (const int error = file.open(path, platform::OpenMode::kRead))
+        throwIo(path, error);
+    open(std::move(file), path, marks);
+}
+
+void TextReader::open(platform::File file, const std::filesystem::path& name,
+                      const FirstByteSet& marks) {
+    close();
+    platform::FileStatus status;
+    if (file.status(status) == 0 && status.directory)
+        throwIo(name, platform::kErrorIsDirectory);
+    if (!assembled_)
+        assembled_ = std::make_unique<char[]>(kMaxLine + kPaddedReach);
+    file_ = std::move(file);
+    name_ = name;
+    marks_ = linescan::StopBytes(marks);
+    // No block yet: an empty one, so the first read asks for the next.
+    pos_ = end_ = assembled_.get();
+    atCtrlZ_ = atFileEnd_ = false;
+    readError_ = 0;
+    const bool readAhead = status.regular && status.size > static_cast<std::int64_t>(kBlockSize);
+    blocks_.start(file_, readAhead);
+}
+
+void TextReader::close() {
+    blocks_.stop();
+    file_.close();
+    pos_ = end_ = nullptr;
+    atCtrlZ_ = false;
+    atFileEnd_ = true;
+    readError_ = 0;
+}
+
+bool TextReader::refill() {
+    if (readError_ != 0)
+        throwIo(name_, readError_);
+    if (!file_.isOpen() || atCtrlZ_ || atFileEnd_)
+        return false;
+    const Block& block = blocks_.next();
+    if (block.error != 0) {
+        readError_ = block.error;
+        throwIo(name_, readError_);
+    }
+    pos_ = block.text + (block.startsInLineEnd ? 1 : 0);
+    end_ = block.text + block.size;
+    atCtrlZ_ = block.ctrlZ;
+    atFileEnd_ = block.fileEnd;
+    return true;  // a block, perhaps with nothing left in it once its LF is passed over
+}
+
+bool TextReader::available() {
+    while (pos_ == end_) {
+        if (!refill())
+            return false;
+    }
+    return true;
+}
+
+std::size_t TextReader::readLine(char* dst, std::size_t capacity) {
+    if (!available())
+        return 0;
+    std::size_t length = 0;
+    for (;;) {
+        const char* cr = linescan::findCr(pos_, end_);
+        const auto lineBytes = static_cast<std::size_t>((cr != nullptr ? cr : end_) - pos_);
+        const std::size_t taken = std::min(lineBytes, capacity - length);
+        std::memcpy(dst + length, pos_, taken);
+        length += taken;
+        if (cr != nullptr) {
+            // The LF of the line end is taken along while it is in the block;
+            // one in the next block is passed over there (Block::startsInLineEnd).
+            if (cr + 1 == end_)
+                pos_ = end_;
+            else
+                takeLineEnd(cr);
+            return length;
+        }
+        pos_ = end_;
+        if (!refill())
+            return length;  // the text ended inside the line
+    }
+}
+
+PaddedLine TextReader::readLineViewSlow() {
+    // Not open: no line, but a place for it, with the padding of any other.
+    static constexpr char kNoLine[kPaddedReach] = {};
+    if (pos_ == nullptr)
+        return PaddedLine(kNoLine, 0);
+    return PaddedLine(assembled_.get(), readLine(assembled_.get(), kMaxLine));
+}
+
+namespace {
+
+// Whether a line starts at q, for a line that starts at `from`: behind a CR
+// that no LF follows, or behind the LF of a CR LF.
+bool lineStartsAt(const char* q, const char* from) {
+    if (q == from)
+        return true;
+    if (q[-1] == '\r')
+        return q[0] != '\n';
+    return q[-1] == '\n' && q - 1 > from && q[-2] == '\r';
+}
+
+// The start of the line behind the last CR in front of p, for a line that
+// starts at `from`: behind that CR and an LF right after it.
+const char* lineStartBehindLastCr(const char* p, const char* from) {
+    for (const char* q = p; q > from; --q) {
+        if (q[-1] == '\r')
+            return q + (q[0] == '\n' ? 1 : 0);
+    }
+    return from;
+}
+
+// The first line start among the 64 bytes at chunk (those of `valid`) whose
+// first byte is marked, or nullptr. Bit i of a mask stands for byte i.
+const char* firstMarkedLineStart(const char* chunk, const char* from, std::uint64_t valid,
+                                 const linescan::StopBytes& marks) {
+    const std::uint64_t cr = linescan::maskOfByte(chunk, '\r');
+    const std::uint64_t lf = linescan::maskOfByte(chunk, '\n');
+    const std::uint64_t afterCr = cr << 1 | std::uint64_t{chunk > from && chunk[-1] == '\r'};
+    const std::uint64_t starts =
+        (afterCr & ~lf) | (afterCr & lf) << 1 | std::uint64_t{lineStartsAt(chunk, from)};
+    const std::uint64_t marked = starts & marks.maskOf(chunk) & valid;
+    return marked != 0 ? chunk + std::countr_zero(marked) : nullptr;
+}
+
+}  // namespace
+
+// The lines up to the first marked line start are looked for 64 bytes at a
+// time, by the marked bytes behind line ends in them, and counted by their
+// line ends on the way.
+TextReader::Passed TextReader::passUnmarkedLines(std::size_t budget) {
+    const char* const from = pos_;
+    const char* const limit = passLimit(budget);
+    if (!marks_.representable() || limit == from || marks_.contains(*from))
+        return {};
+    linescan::LineEnds ends;  // in front of `chunk`
+    const char* chunk = from;
+    const char* stop = nullptr;
+    for (bool crInChunkBefore = true; chunk + 64 <= limit; chunk += 64) {
+        const linescan::ChunkScan scan = linescan::scanChunk(chunk, marks_);
+        if (scan.markedBehindLineEnd) {
+            stop = firstMarkedLineStart(chunk, from, ~std::uint64_t{0}, marks_);
+            if (stop != nullptr)
+                break;
+        }
+        // A line longer than kMaxLine holds two whole chunks without a CR;
+        // the pass ends in front of the line that holds them.
+        if (!scan.anyCr && !crInChunkBefore) {
+            stop = lineStartBehindLastCr(chunk - 64, from);
+            break;
+        }
+        crInChunkBefore = scan.anyCr;
+        ends += scan.ends;
+    }
+    if (stop == nullptr && chunk < limit) {
+        const auto left = static_cast<std::size_t>(limit - chunk);
+        stop = firstMarkedLineStart(chunk, from, (std::uint64_t{1} << left) - 1, marks_);
+    }
+    if (stop == nullptr)
+        stop = lineStartBehindLastCr(limit, from);
+    // Behind `stop`, no CR stands in front of `chunk`.
+    if (stop > chunk)
+        ends += linescan::countLineEnds(chunk, stop);
+    pos_ = stop;
+    return {ends.crs, static_cast<std::size_t>(stop - from) - ends.crs - ends.crLfs};
+}
+
+// ---------------------------------------------------------------- TextWriter
+
+TextWriter::TextWriter() = default;
+
+TextWriter::~TextWriter() {
+    discardAndClose();
+}
+
+bool TextWriter::openAppend(const std::filesystem::path& path) {
+    discardAndClose();
+    // Every write goes to the end of the file, wherever that is by then.
+    platform::File file;
+    if (const int error = file.open(path, platform::OpenMode::kReadAppend)) {
+        if (platform::isNotFound(error))
+            return false;
+        throwIo(path, error);
+    }
+    platform::FileStatus status;
+    if (const int error = file.status(status))
+        throwIo(path, error);
+    if (status.directory)
+        throwIo(path, platform::kErrorIsDirectory);
+
+    const std::int64_t end = status.size;
+    const std::int64_t window = std::min<std::int64_t>(end, kCtrlZWindow);
+    if (window > 0) {
+        char tail[kCtrlZWindow];
+        const platform::ReadResult read =
+            file.readAt(tail, static_cast<std::size_t>(window), end - window);
+        if (read.error != 0)
+            throwIo(path, read.error);
+        if (read.bytes != static_cast<std::size_t>(window))
+            throwIo(path, platform::kErrorIo);
+        if (const auto* z = static_cast<const char*>(std::memchr(tail, kCtrlZ, read.bytes))) {
+            if (const int error = file.truncate(end - window + (z - tail)))
+                throwIo(path, error);
+        }
+    }
+
+    adopt(std::move(file), path);
+    return true;
+}
+
+void TextWriter::adopt(platform::File file, std::filesystem::path name) {
+    if (!buffer_)
+        buffer_ = std::make_unique<char[]>(kBufferSize);
+    file_ = std::move(file);
+    name_ = std::move(name);
+    used_ = 0;
+}
+
+void TextWriter::openLocked(const std::filesystem::path& path) {
+    discardAndClose();
+    platform::File file;
+    int error = file.open(path, platform::OpenMode::kReadAppend);
+    if (platform::isNotFound(error)) {
+        // Made empty, then opened as an existing file would be; when another
+        // run made it in between, that one is opened.
+        platform::File created;
+        const int createError = created.open(path, platform::OpenMode::kWriteNew);
+        if (createError != 0 && !platform::isAlreadyExists(createError))
+            throwIo(path, createError);
+        created.close();
+        error = file.open(path, platform::OpenMode::kReadAppend);
+    }
+    if (error != 0)
+        throwIo(path, error);
+    platform::FileStatus status;
+    if (const int statusError = file.status(status))
+        throwIo(path, statusError);
+    if (!status.regular)
+        throw RunError(Failure::kNotRegularFile, path);
+    if (const int lockError = file.tryLock()) {
+        if (lockError == platform::kErrorLockHeld)
+            throw RunError(Failure::kScriptInUse, path);
+        throwIo(path, lockError);
+    }
+    adopt(std::move(file), path);
+}
+
+std::int64_t TextWriter::size() const {
+    platform::FileStatus status;
+    if (const int error = file_.status(status))
+        throwIo(name_, error);
+    return status.size;
+}
+
+void TextWriter::readAt(char* out, std::size_t size, std::int64_t offset) const {
+    const platform::ReadResult read = file_.readAt(out, size, offset);
+    if (read.error != 0)
+        throwIo(name_, read.error);
+    if (read.bytes != size)
+        throwIo(name_, platform::kErrorIo);
+}
+
+void TextWriter::cutTo(std::int64_t length) {
+    if (const int error = file_.truncate(length))
+        throwIo(name_, error);
+}
+
+void TextWriter::cutAtCtrlZ() {
+    const std::int64_t end = size();
+    const std::int64_t window = std::min<std::int64_t>(end, kCtrlZWindow);
+    if (window <= 0)
+        return;
+    char tail[kCtrlZWindow];
+    readAt(tail, static_cast<std::size_t>(window), end - window);
+    if (const auto* z =
+            static_cast<const char*>(std::memchr(tail, kCtrlZ, static_cast<std::size_t>(window))))
+        cutTo(end - window + (z - tail));
+}
+
+void TextWriter::sync() {
+    flush();
+    if (const int error = file_.sync())
+        throwWrite(name_, error);
+}
+
+void TextWriter::create(const std::filesystem::path& path) {
+    discardAndClose();
+    platform::File file;
+    if (const int error = file.open(path, platform::OpenMode::kWriteTruncate))
+        throwIo(path, error);
+    adopt(std::move(file), path);
+}
+
+void TextWriter::openStandardOutput() {
+    discardAndClose();
+    adopt(platform::File::standardOutput(), "-");
+}
+
+void TextWriter::openDiscarding() {
+    discardAndClose();
+    const std::filesystem::path device = platform::nullDevicePath();
+    platform::File file;
+    if (const int error = file.open(device, platform::OpenMode::kWriteTruncate))
+        throwIo(device, error);
+    adopt(std::move(file), device);
+}
+
+void TextWriter::writeOut(const char* data, std::size_t size) {
+    if (const int error = file_.writeAll(data, size))
+        throwWrite(name_, error);
+}
+
+void TextWriter::handOff() {
+    if (used_ == 0)
+        return;
+    // Whatever part of a failed buffer reached the file stays there; the
+    // rest is dropped, so that a failed write is not repeated on the way out.
+    const std::size_t pending = used_;
+    used_ = 0;
+    if (!spare_)
+        spare_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
+    if (const int error = background_.write(file_, buffer_.get(), pending))
+        throwWrite(name_, error);
+    std::swap(buffer_, spare_);
+}
+
+void TextWriter::writeLineSlow(std::string_view line) {
+    if (!file_.isOpen())
+        throwWrite(name_, platform::kErrorNotOpen);
+    const std::size_t needed = line.size() + 2;
+    if (used_ + needed > kBufferSize)
+        handOff();
+    if (needed > kBufferSize) {
+        flush();
+        writeOut(line.data(), line.size());
+        writeOut("\r\n", 2);
+        return;
+    }
+    std::memcpy(buffer_.get() + used_, line.data(), line.size());
+    used_ += line.size();
+    buffer_[used_++] = '\r';
+    buffer_[used_++] = '\n';
+}
+
+void TextWriter::writeTextSlow(std::string_view text) {
+    if (!file_.isOpen())
+        throwWrite(name_, platform::kErrorNotOpen);
+    while (!text.empty()) {
+        if (used_ == kBufferSize)
+            handOff();
+        const std::size_t piece = std::min(text.size(), kBufferSize - used_);
+        std::memcpy(buffer_.get() + used_, text.data(), piece);
+        used_ += piece;
+        text.remove_prefix(piece);
+    }
+}
+
+void TextWriter::flush() {
+    if (!file_.isOpen())
+        return;
+    // What was handed over first, then the rest, here and now.
+    if (const int error = background_.wait()) {
+        used_ = 0;
+        throwWrite(name_, error);
+    }
+    const std::size_t pending = used_;
+    used_ = 0;
+    writeOut(buffer_.get(), pending);
+}
+
+void TextWriter::close() {
+    if (!file_.isOpen())
+        return;
+    try {
+        flush();
+    } catch (...) {
+        discardAndClose();
+        throw;
+    }
+    background_.stop();
+    if (const int error = file_.close())
+        throwWrite(name_, error);
+}
+
+void TextWriter::discardAndClose() noexcept {
+    background_.stop();
+    file_.close();
+    used_ = 0;
+}
+
+}  // namespace kuravel
