@@ -529,7 +529,10 @@ std::vector<std::string> LogGenerator::directivesFor(Fate fate) {
             break;
         case Fate::ExceptDest:
             d.push_back(addressingArea());
-            d.push_back(rng_.chance(500) ? "%%%%% EXCEPT NETD NETB" : "%%%%% except netb");
+            if (rng_.chance(500))
+                d.push_back("%%%%% EXCEPT NETD NETB");
+            else
+                d.push_back("%%%%% except netb");
             break;
         case Fate::OnlyOthers: {
             static constexpr std::string_view kOnly[] = {"%%%%% ONLY NETC NETD", "%%%%% ONLY",

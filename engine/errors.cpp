@@ -13,14 +13,16 @@ std::string describe(Failure failure, const std::filesystem::path& file, std::in
     // UTF-8 on every system (string() would fail on Windows for a name
     // outside the ANSI code page).
     const std::u8string name = file.u8string();
+    // Appended piece by piece: GCC 12 takes "literal" + a temporary string
+    // for a memcpy without a bound it can see (-Wstringop-overread).
     std::string text(name.begin(), name.end());
     if (line > 0)
-        text += "(" + std::to_string(line) + ")";
+        text.append("(").append(std::to_string(line)).append(")");
     if (systemError != 0)
-        text += ": " + SystemReason(systemError);
+        text.append(": ").append(SystemReason(systemError));
     if (!detail.empty())
-        text += ": " + detail;
-    return text + " [failure " + std::to_string(static_cast<int>(failure)) + "]";
+        text.append(": ").append(detail);
+    return text.append(" [failure ").append(std::to_string(static_cast<int>(failure))).append("]");
 }
 
 }  // namespace

@@ -30,8 +30,10 @@ class Utf8Console {
     Utf8Console(const Utf8Console&) = delete;
     Utf8Console& operator=(const Utf8Console&) = delete;
 
+#if defined(_WIN32)
   private:
     unsigned previousCodePage_ = 0;  // 0: nothing to restore
+#endif
 };
 
 // A request from outside to stop the program: on POSIX the signals SIGHUP,

@@ -52,13 +52,15 @@ constexpr HistoryKey kSmallestKey{std::numeric_limits<std::int64_t>::min(),
 constexpr bool kKeysHeldAsStored =
     std::endian::native == std::endian::little && sizeof(HistoryKey) == kKeyBytes;
 
-void putWord(unsigned char* out, std::int64_t value) {
+// Called only where the keys are not held as stored: not at all on a
+// little-endian machine.
+[[maybe_unused]] void putWord(unsigned char* out, std::int64_t value) {
     auto bits = static_cast<std::uint64_t>(value);
     for (int i = 0; i < 8; ++i, bits >>= 8)
         out[i] = static_cast<unsigned char>(bits & 0xFF);
 }
 
-std::int64_t getWord(const unsigned char* in) {
+[[maybe_unused]] std::int64_t getWord(const unsigned char* in) {
     std::uint64_t bits = 0;
     for (int i = 7; i >= 0; --i)
         bits = (bits << 8) | in[i];

@@ -173,7 +173,12 @@ bool LineNeedsGuard(ScriptFormat format, PaddedLine line) {
 
 std::string GuardLine(ScriptFormat format, std::string_view line) {
     const LineBuf clean = CleanText(line);
-    return (IsCommandLike(format, clean) ? " " : "") + clean.str();
+    std::string guarded;
+    guarded.reserve(1 + clean.size());
+    if (IsCommandLike(format, clean))
+        guarded.push_back(' ');
+    guarded.append(clean.view());
+    return guarded;
 }
 
 LineBuf GuardSubject(ScriptFormat format, std::string_view subject) {
