@@ -3,14 +3,18 @@
 # installs, under /usr.
 set(CPACK_PACKAGE_NAME kuravel)
 set(CPACK_PACKAGE_VENDOR "The Kuravel developers")
-set(CPACK_PACKAGE_CONTACT "The Kuravel developers")
+# The package's Maintainer field: a name and a mail address.
+set(CPACK_PACKAGE_CONTACT "Kuravel developers <kuravel@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "forwards messages between bulletin-board nets")
+# The lines as the control file shows them (each at most 80 columns there);
+# CPack puts a blank before every line.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Kuravel reads the log a terminal program captured on one bulletin-board net, \
-decides for every message read there whether it goes to a chosen destination net, \
-and appends the messages that go to an upload script in the automatic-operation \
-format of a terminal program (WTERM, XTERM, KTap or KTXKTBBS). kuravel is the window \
-program, kuravel-run the same run from the command line. All files are Shift-JIS.")
+    "Kuravel reads the log a terminal program captured on one bulletin-board
+net, decides for every message read there whether it goes to a chosen
+destination net, and appends the messages that go to an upload script in
+the automatic-operation format of a terminal program (WTERM, XTERM, KTap
+or KTXKTBBS). kuravel is the window program, kuravel-run the same run from
+the command line. All files are Shift-JIS.")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 

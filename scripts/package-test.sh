@@ -29,6 +29,7 @@ expected=(
     ./usr/share/kuravel/help.html
     ./usr/share/applications/kuravel.desktop
     ./usr/share/doc/kuravel/copyright
+    ./usr/share/doc/kuravel/changelog.gz
 )
 for pixels in 16 32 48 64 128 256; do
     expected+=("./usr/share/icons/hicolor/${pixels}x${pixels}/apps/kuravel.png")
@@ -44,6 +45,9 @@ for library in libc6 libstdc++6 libqt6core6 libqt6widgets6; do
     grep -q "\b$library\b" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is not $version"
+
+# Debian's own checks of a package: any error fails.
+lintian --fail-on error "$deb" || fail "lintian found errors in $deb"
 
 root="$(mktemp -d)"
 trap 'rm -rf "$root"' EXIT
@@ -64,6 +68,10 @@ sleep 2
 kill -0 "$window" 2>/dev/null || { wait "$window" || true; fail "kuravel ended at start"; }
 kill "$window"
 wait "$window" 2>/dev/null || true
+
+# The changelog's latest entry is of this version.
+logged="$(gzip -dc "$root/usr/share/doc/kuravel/changelog.gz" | dpkg-parsechangelog -l - -S Version)"
+[ "$logged" = "$version" ] || fail "the changelog's latest entry is $logged, not $version"
 
 # The manual pages are roff, the desktop entry is valid and names what the package installs.
 for page in kuravel kuravel-run; do

@@ -11,7 +11,7 @@ packages=(
     # The fuzzers and the second compiler: clang and its sanitizer runtimes.
     clang libclang-rt-dev
     # Manual pages, and the Debian package and its checks (scripts/package-test.sh).
-    scdoc dpkg-dev file desktop-file-utils
+    scdoc dpkg-dev file desktop-file-utils lintian
     # The forwarding history beside each upload script.
     libsqlite3-dev
     # bench/run.sh times ripgrep beside the run.
