@@ -30,8 +30,10 @@ enum Option : std::size_t {
 
 constexpr std::array<OptionSpec, kOptionCount> kOptions = {{
     {"list", '\0', "FILE",
-     "destination list file (default: kuravel.DAT beside the program);\n"
-     "NET is the net name of the destination to forward to"},
+     "destination list file; NET is the net name of the destination to\n"
+     "forward to. The default is the window program's list: kuravel.DAT beside\n"
+     "the programs when it is there or that folder takes files, otherwise in\n"
+     "~/.config/kuravel/ ($XDG_CONFIG_HOME/kuravel/)"},
     {"data", '\0', "FILE", "forwarding data file, instead of a destination from the list"},
     {"out", '\0', "FILE", "upload script to append to (created when missing)"},
     {"format", '\0', "NAME", "WTERM (default), XTERM, KTap or KTXKTBBS"},

@@ -36,11 +36,17 @@ std::filesystem::path DefaultListFile() {
 
 // The window program takes a missing list for an empty one, which it will
 // save; here it would only turn into "no destination named NET", hiding a
-// mistyped path. A missing list is an input/output error of its own.
-void RequireListFile(const std::filesystem::path& listFile) {
+// mistyped path. A missing list is an input/output error of its own; when
+// it is the default list, the message says where a list comes from.
+void RequireListFile(const std::filesystem::path& listFile, bool isDefault) {
     platform::File file;
-    if (const int error = file.open(listFile, platform::OpenMode::kRead))
-        throw RunError(Failure::kInputOutput, listFile, 0, error);
+    if (const int error = file.open(listFile, platform::OpenMode::kRead)) {
+        const bool noListYet = isDefault && platform::isNotFound(error);
+        throw RunError(Failure::kInputOutput, listFile, 0, error,
+                       noListYet ? "the window program, kuravel, makes this list when a "
+                                   "destination is added; --list FILE names another list"
+                                 : "");
+    }
 }
 
 RunSettings SettingsOf(const Command& command) {
@@ -53,9 +59,9 @@ RunSettings SettingsOf(const Command& command) {
         settings.format = command.format;
         return settings;
     }
-    const std::filesystem::path listFile =
-        command.listFile.empty() ? DefaultListFile() : command.listFile;
-    RequireListFile(listFile);
+    const bool defaultList = command.listFile.empty();
+    const std::filesystem::path listFile = defaultList ? DefaultListFile() : command.listFile;
+    RequireListFile(listFile, defaultList);
     DestinationList list;
     DestinationListFile(listFile).load(list);
     if (!HasDestination(list, command.netName))

@@ -102,7 +102,10 @@ std::string ErrorText(const RunError& error) {
         case Failure::kInputOutput:
             break;
     }
-    return DisplayPath(error.file()) + ": " + SystemReason(error.systemError());
+    std::string text = DisplayPath(error.file()) + ": " + SystemReason(error.systemError());
+    if (!error.detail().empty())
+        text.append("\n").append(error.detail());
+    return text;
 }
 
 std::string DisplayPath(const std::filesystem::path& path) {

@@ -20,7 +20,7 @@ std::string ResultText(const RunResult& result);
 // "FILE(N) に誤りがあります" or "メールオプションが多すぎます"; for the log
 // "LOG(N) に誤りがあります"; for a failed write to the script
 // "出力エラー！（ディスクがいっぱいかもしれません）"; otherwise the file and the
-// system's reason.
+// system's reason, and below them the error's detail when it has one.
 std::string ErrorText(const RunError& error);
 
 // A path as the user reads it.

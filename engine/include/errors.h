@@ -34,7 +34,7 @@ enum class Failure {
     kDestNetIdMissing,
     kBadOriginLine,      // file() (the log), line(): an origin line of the wrong form
     kScriptWriteFailed,  // file(): the script; a write did not reach it
-    kInputOutput,        // file(), systemError(): anything else that failed
+    kInputOutput,        // file(), systemError(), detail() (what to do, or empty): anything else
     kHistory,         // file() (the history), systemError(), detail(): it cannot be read or written
     kScriptInUse,     // file(): another run holds the script
     kSameFile,        // file(): the script is the log or the data file

@@ -36,14 +36,16 @@ struct Outcome {
     std::string err;
 };
 
-// Starts kuravel-run with the given file actions and waits for it.
-int spawnAndWait(const std::vector<std::string>& args, const posix_spawn_file_actions_t& actions) {
-    std::vector<char*> argv{const_cast<char*>(KURAVEL_RUN)};
+// Starts kuravel-run (the built one, or program) with the given file
+// actions and waits for it.
+int spawnAndWait(const std::vector<std::string>& args, const posix_spawn_file_actions_t& actions,
+                 const char* program = KURAVEL_RUN) {
+    std::vector<char*> argv{const_cast<char*>(program)};
     for (const auto& arg : args)
         argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
     pid_t pid = 0;
-    if (posix_spawn(&pid, KURAVEL_RUN, &actions, nullptr, argv.data(), environ) != 0)
+    if (posix_spawn(&pid, program, &actions, nullptr, argv.data(), environ) != 0)
         return -1;
     int status = 0;
     if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
@@ -86,13 +88,14 @@ class KuravelRun : public ::testing::Test {
         if (inFolder)
             posix_spawn_file_actions_addchdir_np(&actions, dir.path().c_str());
         Outcome outcome;
-        outcome.exitCode = spawnAndWait(args, actions);
+        outcome.exitCode = spawnAndWait(args, actions, program.c_str());
         posix_spawn_file_actions_destroy(&actions);
         outcome.out = readFile(out);
         outcome.err = readFile(err);
         return outcome;
     }
 
+    std::string program = KURAVEL_RUN;
     test::TempDir dir;
     const std::string dataFile = dir.file("NETB.KVD");
     const std::string logFile = dir.file("NETA.LOG");
@@ -118,6 +121,22 @@ TEST_F(KuravelRun, ListFormRunsTheDestinationOfTheName) {
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out, kNoMessages);
     EXPECT_TRUE(std::filesystem::exists(dir.file("sub/NETB.PAD")));
+}
+
+// Without --list the window program's list is read, here the one beside a
+// copy of the program: when there is none yet, the message says how to get one.
+TEST_F(KuravelRun, MissingDefaultListSaysWhereAListComesFrom) {
+    const std::filesystem::path folder = dir.file("bin");
+    std::filesystem::create_directory(folder);
+    std::filesystem::copy_file(KURAVEL_RUN, folder / "kuravel-run");
+    program = (folder / "kuravel-run").string();
+
+    const Outcome result = run({logFile, "NETB"});
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_EQ(result.err, "kuravel-run: " + (folder / "kuravel.DAT").string() +
+                              ": No such file or directory\n"
+                              "the window program, kuravel, makes this list when a destination "
+                              "is added; --list FILE names another list\n");
 }
 
 // A log of the host that the shipped profile is for: the profile is taken
