@@ -243,8 +243,14 @@ std::string boardMessages(int count) {
 TEST_F(KuravelRun, AFullDiskExitsWith2AndKeepsEverythingWrittenBefore) {
     // Room for the script's history as well.
     test::FaultFolder disk(dir.path() / "disk", 160 << 10);
-    if (!disk.isSmallDisk())
-        GTEST_SKIP() << "a small disk is a tmpfs, which only root can mount " << disk.unusable();
+    if (!disk.isSmallDisk()) {
+        if (disk.unusable().empty())
+            GTEST_SKIP() << "The small disk is a tmpfs, which only root can mount. "
+                            "This test runs as another user.";
+        GTEST_SKIP() << "The small disk is a tmpfs in a mount namespace of the test's own. "
+                        "Here "
+                     << disk.unusable() << ".";
+    }
     const std::string small = disk.file("out.PAD");
     writeFile(dataFile,
               "KANTO\r\nKANTO\r\nSHUTOKEN\r\nNETA\r\nNETB\r\nNONE\r\n-\r\n3 12\r\n99\r\n");

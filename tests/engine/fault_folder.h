@@ -27,13 +27,13 @@ class FaultFolder {
         std::filesystem::create_directories(path_);
         if (::geteuid() != 0)
             return;
-        if (!privateMounts()) {
-            unusable_ = "no mount namespace of our own (" + reason() + ")";
+        if (const std::string& failed = privateMountsFailure(); !failed.empty()) {
+            unusable_ = failed;
             return;
         }
         const std::string options = "size=" + std::to_string(diskBytes) + ",mode=0755";
         if (::mount("tmpfs", path_.c_str(), "tmpfs", 0, options.c_str()) != 0) {
-            unusable_ = "cannot mount a tmpfs (" + reason() + ")";
+            unusable_ = "the tmpfs could not be mounted (" + reason(errno) + ")";
             return;
         }
         mounted_ = true;
@@ -54,7 +54,8 @@ class FaultFolder {
     FaultFolder(const FaultFolder&) = delete;
     FaultFolder& operator=(const FaultFolder&) = delete;
 
-    // Why the folder cannot be made read-only; empty when it can.
+    // Why the folder cannot be made read-only (as root, where the small disk
+    // could not be made); empty when it can.
     const std::string& unusable() const { return unusable_; }
     // True when the folder is a small disk of its own (as root).
     bool isSmallDisk() const { return mounted_; }
@@ -75,13 +76,20 @@ class FaultFolder {
     }
 
   private:
-    static std::string reason() { return std::strerror(errno); }
+    static std::string reason(int error) { return std::strerror(error); }
 
-    // Mounts made from here on are seen by this process and its children only.
-    static bool privateMounts() {
-        static const bool done = ::unshare(CLONE_NEWNS) == 0 &&
-                                 ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-        return done;
+    // Mounts made from here on are seen by this process and its children
+    // only. Empty, or what failed in the first attempt (kept, since a later
+    // call does not try again).
+    static const std::string& privateMountsFailure() {
+        static const std::string failure = []() -> std::string {
+            if (::unshare(CLONE_NEWNS) != 0)
+                return "the mount namespace could not be made (" + reason(errno) + ")";
+            if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+                return "the mounts under / could not be made private (" + reason(errno) + ")";
+            return {};
+        }();
+        return failure;
     }
 
     std::filesystem::path path_;
