@@ -97,8 +97,8 @@ struct RunResult {
     std::int64_t refusedRecipient = 0;
     // The script was not what the history recorded last time (emptied or
     // edited since): it was appended to as it stands, nothing cut.
-    bool scriptChangedSinceLastRun =
-        false;  // The encoding the log was read in; for UTF-8, how many of its
+    bool scriptChangedSinceLastRun = false;
+    // The encoding the log was read in; for UTF-8, how many of its
     // characters Shift-JIS cannot hold and became 〓.
     TextEncoding logEncoding = TextEncoding::kShiftJis;
     std::int64_t replacedCharacters = 0;
@@ -106,11 +106,17 @@ struct RunResult {
     std::vector<std::string> hostProfiles{};
 };
 
-// Measures the log, opens the script for appending (creating it when it does
-// not exist), loads the data file, forwards every message that goes to the
-// destination and closes both files. However it ends, the script is flushed
-// and closed, and both files are closed, before it returns or throws.
-// Throws RunError.
+// Checks the files, measures the log and finds its encoding, loads the data
+// file and opens the log; only then opens the script for appending (locked,
+// created when it does not exist) and its history, and cuts off what a run
+// that did not finish left in the script. Then forwards every message that
+// goes to the destination, reading the log with the host profiles chosen,
+// and records each one written in the history. At the end the script reaches
+// the disk before the history commits it. A dry run writes neither, and a
+// script on standard output has no history. However it ends, the log and the
+// script are closed before it returns or throws; after a failed write to the
+// script the rest of its buffer is dropped. Throws RunError, also for a stop
+// that the observer asked for.
 RunResult Run(const RunSettings& settings, RunObserver& observer);
 
 }  // namespace kuravel
