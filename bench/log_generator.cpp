@@ -529,6 +529,8 @@ std::vector<std::string> LogGenerator::directivesFor(Fate fate) {
             break;
         case Fate::ExceptDest:
             d.push_back(addressingArea());
+            // Not a choice between the two literals in one push_back: GCC 12
+            // with link-time optimisation warns about it (-Wstringop-overread).
             if (rng_.chance(500))
                 d.push_back("%%%%% EXCEPT NETD NETB");
             else

@@ -13,8 +13,8 @@ std::string describe(Failure failure, const std::filesystem::path& file, std::in
     // UTF-8 on every system (string() would fail on Windows for a name
     // outside the ANSI code page).
     const std::u8string name = file.u8string();
-    // Appended piece by piece: GCC 12 takes "literal" + a temporary string
-    // for a memcpy without a bound it can see (-Wstringop-overread).
+    // Appended piece by piece: for "literal" + a temporary string GCC 12 may
+    // see no bound for the copy and warn (-Wstringop-overflow, -overread).
     std::string text(name.begin(), name.end());
     if (line > 0)
         text.append("(").append(std::to_string(line)).append(")");

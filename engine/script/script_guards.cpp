@@ -173,6 +173,8 @@ bool LineNeedsGuard(ScriptFormat format, PaddedLine line) {
 
 std::string GuardLine(ScriptFormat format, std::string_view line) {
     const LineBuf clean = CleanText(line);
+    // Appended, not " " + clean.str(): GCC 12 with link-time optimisation
+    // sees no bound for the copy into the front of a temporary and warns.
     std::string guarded;
     guarded.reserve(1 + clean.size());
     if (IsCommandLike(format, clean))
