@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# Builds kuravel-run.exe for 64-bit Windows with MinGW-w64 (without Qt) in
-# build-windows/, and runs under wine: the platform layer's tests for either
-# side (tests/platform/platform_test.cpp, on its Win32 side here), the UTF-8
-# to CP932 cases on the codec's Win32 side, and command-line cases (the
-# README example gives the same script bytes as on Linux, an existing script
-# is appended to, the destination list beside the program is found, Japanese
-# file names come through, and failures end with their exit codes).
+# Builds kuravel-run.exe for 64-bit Windows with MinGW-w64 (without Qt, with
+# SQLite from Debian's source package) in build-windows/, and runs under
+# wine: the platform layer's tests for either side
+# (tests/platform/platform_test.cpp, on its Win32 side here), the UTF-8 to
+# CP932 cases on the codec's Win32 side, and command-line cases (the README
+# example gives the same script bytes as on Linux and keeps its history
+# beside the script, a second run appends nothing, the destination list
+# beside the program is found, Japanese file names come through, and
+# failures end with their exit codes).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # ---------------------------------------------------------------- setup
-packages=(g++-mingw-w64-x86-64-posix wine64 googletest cmake ninja-build)
+# SQLite for the history is made from Debian's source package of it
+# (scripts/windows-sqlite.sh): dpkg-source, tclsh and make.
+packages=(g++-mingw-w64-x86-64-posix wine64 googletest cmake ninja-build dpkg-dev tcl make)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -47,6 +51,8 @@ mkdir -p "$work"
 readme_script=16788f19a19f481a401168700fca0ac441b42d2e92b0a1d7497731519607e6ae
 readme_script_twice=ce45cabf91b8195b8d9d1c54a2478eedc8598084e68b0334d29a29d027107e1b
 readme_result="回送メッセージが 3 個ありました。"
+readme_again="回送メッセージはありません。
+回送済みのため除いたメッセージが 3 個ありました。"
 
 # Each case counts once: failed when its run or any check after it failed.
 cases=0 failures=0 case_failed=0
@@ -77,15 +83,23 @@ digest() { sha256sum "$1" | cut -d' ' -f1; }
 
 cp examples/SAKURA.KVD examples/MIDORI.LOG "$work/"
 
-# The README example, then the same run appending to its script.
+# The README example, with its history beside the script; the same run
+# again, which the history leaves with nothing to append; and once more
+# with --resend, which appends the messages a second time.
 if run 0 "README example" --data SAKURA.KVD --out SAKURA.PAD MIDORI.LOG; then
     [ "$(cat "$out")" = "$readme_result" ] || fail "README example: printed '$(cat "$out")'"
     [ "$(digest "$work/SAKURA.PAD")" = "$readme_script" ] ||
         fail "README example: the script differs from the Linux build's"
+    [ -s "$work/SAKURA.PAD.history" ] || fail "README example: no history beside the script"
 fi
-if run 0 "a second run appends" --data SAKURA.KVD --out SAKURA.PAD MIDORI.LOG; then
+if run 0 "a second run appends nothing and says so" --data SAKURA.KVD --out SAKURA.PAD MIDORI.LOG; then
+    [ "$(cat "$out")" = "$readme_again" ] || fail "a second run: printed '$(cat "$out")'"
+    [ "$(digest "$work/SAKURA.PAD")" = "$readme_script" ] ||
+        fail "a second run: the script changed"
+fi
+if run 0 "--resend appends again" --resend --data SAKURA.KVD --out SAKURA.PAD MIDORI.LOG; then
     [ "$(digest "$work/SAKURA.PAD")" = "$readme_script_twice" ] ||
-        fail "a second run appends: the script is not the first one twice"
+        fail "--resend: the script is not the first one twice"
 fi
 
 # The list form with the default list, kuravel.DAT beside the program, in a
