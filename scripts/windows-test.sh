@@ -5,7 +5,8 @@
 # (tests/platform/platform_test.cpp, on its Win32 side here), the UTF-8 to
 # CP932 cases on the codec's Win32 side, and command-line cases (the README
 # example gives the same script bytes as on Linux and keeps its history
-# beside the script, a second run appends nothing, the destination list
+# beside the script, a second run appends nothing, the shipped host profile
+# beside the program is used, the destination list
 # beside the program is found, Japanese file names come through, and
 # failures end with their exit codes).
 set -euo pipefail
@@ -101,6 +102,43 @@ if run 0 "--resend appends again" --resend --data SAKURA.KVD --out SAKURA.PAD MI
     [ "$(digest "$work/SAKURA.PAD")" = "$readme_script_twice" ] ||
         fail "--resend: the script is not the first one twice"
 fi
+
+# The README example's log as the host of the shipped profile shows it,
+# with that host's prompt after each text: the profile beside the program
+# (profiles\next-prev-reply.kvp), named or chosen by the log's signature,
+# keeps the prompts out of the bodies, so the script is the README
+# example's; without a profile they are taken into the bodies.
+prompt='[RET]:next  P:prev  R:reply  +:frwd  -:back  0:end >'
+sed "s/^READ (R,I,S,L,N,Q) > \([NQ]\)/$prompt\1/" examples/MIDORI.LOG >"$work/NEXT.LOG"
+profile_used="ホストプロファイル: next-prev-reply"
+for how in "--host-profile=next-prev-reply" ""; do
+    rm -f "$work"/NEXT.PAD*
+    if run 0 "the host profile, ${how:-chosen by the signature}" $how \
+        --data SAKURA.KVD --out NEXT.PAD NEXT.LOG; then
+        [ "$(cat "$out")" = "$readme_result
+$profile_used" ] || fail "the host profile: printed '$(cat "$out")'"
+        [ "$(digest "$work/NEXT.PAD")" = "$readme_script" ] ||
+            fail "the host profile: the script is not the README example's"
+    fi
+done
+rm -f "$work"/NEXT.PAD*
+if run 0 "no host profile" --host-profile=none --data SAKURA.KVD --out NEXT.PAD NEXT.LOG; then
+    [ "$(digest "$work/NEXT.PAD")" != "$readme_script" ] ||
+        fail "no host profile: the prompts were left out all the same"
+fi
+# A user's own profile, in %LOCALAPPDATA%\kuravel\profiles (wine's folder
+# for it in the prefix), taken by its name.
+user_profiles=$WINEPREFIX/drive_c/users/$(id -un)/AppData/Local/kuravel/profiles
+mkdir -p "$user_profiles"
+cp profiles/next-prev-reply.kvp "$user_profiles/mine.kvp"
+rm -f "$work"/NEXT.PAD*
+if run 0 "a user's profile" --host-profile=mine --data SAKURA.KVD --out NEXT.PAD NEXT.LOG; then
+    [ "$(sed -n 2p "$out")" = "ホストプロファイル: mine" ] ||
+        fail "a user's profile: printed '$(cat "$out")'"
+    [ "$(digest "$work/NEXT.PAD")" = "$readme_script" ] ||
+        fail "a user's profile: the script is not the README example's"
+fi
+rm -rf "$user_profiles"
 
 # The list form with the default list, kuravel.DAT beside the program, in a
 # folder with a Japanese name, on a log with a Japanese name. The record:
