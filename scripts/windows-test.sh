@@ -14,8 +14,9 @@ cd "$(dirname "$0")/.."
 
 # ---------------------------------------------------------------- setup
 # SQLite for the history is made from Debian's source package of it
-# (scripts/windows-sqlite.sh): dpkg-source, tclsh and make.
-packages=(g++-mingw-w64-x86-64-posix wine64 googletest cmake ninja-build dpkg-dev tcl make)
+# (scripts/windows-sqlite.sh): dpkg-source, tclsh and make; unzip opens
+# the package.
+packages=(g++-mingw-w64-x86-64-posix wine64 googletest cmake ninja-build dpkg-dev tcl make unzip)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -34,8 +35,13 @@ cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
     -DKURAVEL_WITH_QT=OFF -DKURAVEL_BUILD_TESTS=OFF \
     -DKURAVEL_GTEST_SOURCE=/usr/src/googletest >/dev/null
-cmake --build build-windows --target kuravel-run kuravel_platform_tests kuravel_codec_tests
+cmake --build build-windows
+cmake --build build-windows --target kuravel_platform_tests kuravel_codec_tests
 exe=$PWD/build-windows/bin/kuravel-run.exe
+# The package, made by CPack; its unpacked folder is run below.
+rm -f build-windows/kuravel-*-windows-x86_64.zip
+(cd build-windows && cpack -G ZIP >/dev/null)
+package=$(ls build-windows/kuravel-*-windows-x86_64.zip)
 
 # A wine of its own, made on the first run; UTF-8 arguments become the
 # program's UTF-16 command line.
@@ -162,6 +168,31 @@ if run 0 "the list beside the program, Japanese names" 緑.LOG SAKURA; then
         fail "the list beside the program: the script differs from the Linux build's"
 fi
 run 64 "a NET that no destination has" 緑.LOG KAEDE || true
+exe=$saved_exe
+
+# The package unpacked: what it holds, its read-me in Shift-JIS, and its
+# kuravel-run.exe forwarding with the profile beside it.
+unpacked=$work/unpacked
+mkdir -p "$unpacked"
+unzip -q "$package" -d "$unpacked"
+folder=$unpacked/$(basename "$package" .zip)
+cases=$((cases + 1)) case_failed=0
+for file in kuravel-run.exe profiles/next-prev-reply.kvp kuravel.HLP LICENSE.txt \
+    THIRD-PARTY.txt README.TXT; do
+    [ -s "$folder/$file" ] || fail "the package: no $file in it"
+done
+iconv -f CP932 -t UTF-8 "$folder/README.TXT" | grep -q 'kuravel-run --data SAKURA.KVD' ||
+    fail "the package: README.TXT is no Shift-JIS read-me"
+[ "$case_failed" -eq 1 ] || echo "windows-test: ran: the package holds its files"
+saved_exe=$exe
+exe=$folder/kuravel-run.exe
+rm -f "$work"/NEXT.PAD*
+if run 0 "kuravel-run.exe from the package" --data SAKURA.KVD --out NEXT.PAD NEXT.LOG; then
+    [ "$(cat "$out")" = "$readme_result
+$profile_used" ] || fail "from the package: printed '$(cat "$out")'"
+    [ "$(digest "$work/NEXT.PAD")" = "$readme_script" ] ||
+        fail "from the package: the script is not the README example's"
+fi
 exe=$saved_exe
 
 # Failures and their exit codes.
