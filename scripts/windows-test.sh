@@ -195,6 +195,12 @@ $profile_used" ] || fail "from the package: printed '$(cat "$out")'"
 fi
 exe=$saved_exe
 
+# The help names the Windows console's stop requests, not POSIX signals.
+if run 0 "--help" --help; then
+    grep -q '^Ctrl-C, Ctrl-Break and closing the console end the run' "$out" &&
+        ! grep -q 'SIG' "$out" || fail "--help: not the Windows build's stop requests"
+fi
+
 # Failures and their exit codes.
 run 1 "a missing data file" --data NONE.KVD --out X.PAD MIDORI.LOG || true
 run 64 "a usage error" --data SAKURA.KVD MIDORI.LOG || true
