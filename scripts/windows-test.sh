@@ -5,7 +5,8 @@
 # (tests/platform/platform_test.cpp, on its Win32 side here), the UTF-8 to
 # CP932 cases on the codec's Win32 side, and command-line cases (the README
 # example gives the same script bytes as on Linux and keeps its history
-# beside the script, a second run appends nothing, the shipped host profile
+# beside the script, a second run appends nothing, a script another run
+# holds is refused, the shipped host profile
 # beside the program is used, the destination list
 # beside the program is found, Japanese file names come through, and
 # failures end with their exit codes).
@@ -108,6 +109,28 @@ if run 0 "--resend appends again" --resend --data SAKURA.KVD --out SAKURA.PAD MI
     [ "$(digest "$work/SAKURA.PAD")" = "$readme_script_twice" ] ||
         fail "--resend: the script is not the first one twice"
 fi
+
+# A run that reads its log from a pipe holds its script and history
+# meanwhile: a second run on that script is refused (exit 3) and touches
+# neither; the first then forwards as ever.
+mkfifo "$work/held.fifo"
+(cd "$work" && exec "$wine" "$exe" --data SAKURA.KVD --out HELD.PAD - \
+    <held.fifo >held.out 2>&1) &
+holder=$!
+exec 3>"$work/held.fifo"
+for _ in $(seq 100); do
+    [ -e "$work/HELD.PAD.history" ] && break
+    sleep 0.1
+done
+if run 3 "a script another run holds" --data SAKURA.KVD --out HELD.PAD MIDORI.LOG; then
+    grep -q 'HELD.PAD: ' "$err" || fail "a script another run holds: said '$(cat "$err")'"
+fi
+cat examples/MIDORI.LOG >&3
+exec 3>&-
+holder_status=0
+wait "$holder" || holder_status=$?
+[ "$holder_status" -eq 0 ] && [ "$(digest "$work/HELD.PAD")" = "$readme_script" ] ||
+    fail "a script another run holds: the holding run failed or wrote another script"
 
 # The README example's log as the host of the shipped profile shows it,
 # with that host's prompt after each text: the profile beside the program
