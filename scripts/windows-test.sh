@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Builds kuravel-run.exe for 64-bit Windows with MinGW-w64 (without Qt, with
-# SQLite from Debian's source package) in build-windows/, and runs under
-# wine: the platform layer's tests for either side
+# SQLite from Debian's source package) and its zip in build-windows/, and
+# runs under wine: the platform layer's tests for either side
 # (tests/platform/platform_test.cpp, on its Win32 side here), the UTF-8 to
 # CP932 cases on the codec's Win32 side, and command-line cases (the README
 # example gives the same script bytes as on Linux and keeps its history
 # beside the script, a second run appends nothing, a script another run
-# holds is refused, the shipped host profile
-# beside the program is used, the destination list
-# beside the program is found, Japanese file names come through, and
-# failures end with their exit codes).
+# holds is refused, the shipped host profile beside the program and a
+# user's own are used, the destination list beside the program is found,
+# Japanese file names come through, the unpacked zip runs, and failures end
+# with their exit codes).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
