@@ -31,6 +31,10 @@ done
 # The distribution this machine runs, from Debian's archive (another mirror
 # of it through KURAVEL_DEBIAN_MIRROR), with its updates and security fixes.
 . /etc/os-release
+if [ "${ID:-}" != debian ]; then
+    echo "windows-sqlite: this machine runs ${ID:-an unknown system}, not Debian" >&2
+    exit 1
+fi
 codename=${VERSION_CODENAME:?windows-sqlite: /etc/os-release names no release}
 mirror=${KURAVEL_DEBIAN_MIRROR:-http://deb.debian.org/debian}
 keyring=/usr/share/keyrings/debian-archive-keyring.gpg
