@@ -28,8 +28,9 @@ for tool in apt-get dpkg-source tclsh make cc; do
     }
 done
 
-# The distribution this machine runs, from Debian's archive (another mirror
-# of it through KURAVEL_DEBIAN_MIRROR), with its updates and security fixes.
+# The distribution this machine runs, from Debian's archive, with its
+# updates and security fixes (other mirrors of them through
+# KURAVEL_DEBIAN_MIRROR and KURAVEL_DEBIAN_SECURITY_MIRROR).
 . /etc/os-release
 if [ "${ID:-}" != debian ]; then
     echo "windows-sqlite: this machine runs ${ID:-an unknown system}, not Debian" >&2
@@ -37,6 +38,7 @@ if [ "${ID:-}" != debian ]; then
 fi
 codename=${VERSION_CODENAME:?windows-sqlite: /etc/os-release names no release}
 mirror=${KURAVEL_DEBIAN_MIRROR:-http://deb.debian.org/debian}
+security_mirror=${KURAVEL_DEBIAN_SECURITY_MIRROR:-http://deb.debian.org/debian-security}
 keyring=/usr/share/keyrings/debian-archive-keyring.gpg
 
 apt=$folder/apt
@@ -50,7 +52,7 @@ Components: main
 Signed-By: $keyring
 
 Types: deb-src
-URIs: ${mirror%/debian}/debian-security
+URIs: $security_mirror
 Suites: $codename-security
 Components: main
 Signed-By: $keyring
