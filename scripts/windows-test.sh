@@ -155,6 +155,7 @@ if run 0 "no host profile" --host-profile=none --data SAKURA.KVD --out NEXT.PAD 
     [ "$(digest "$work/NEXT.PAD")" != "$readme_script" ] ||
         fail "no host profile: the prompts were left out all the same"
 fi
+
 # A user's own profile, in %LOCALAPPDATA%\kuravel\profiles (wine's folder
 # for it in the prefix), taken by its name.
 user_profiles=$WINEPREFIX/drive_c/users/$(id -un)/AppData/Local/kuravel/profiles
@@ -204,7 +205,7 @@ for file in kuravel-run.exe profiles/next-prev-reply.kvp kuravel.HLP LICENSE.txt
     THIRD-PARTY.txt README.TXT; do
     [ -s "$folder/$file" ] || fail "the package: no $file in it"
 done
-iconv -f CP932 -t UTF-8 "$folder/README.TXT" | grep -q 'kuravel-run --data SAKURA.KVD' ||
+iconv -f CP932 -t UTF-8 "$folder/README.TXT" | grep 'kuravel-run --data SAKURA.KVD' >/dev/null ||
     fail "the package: README.TXT is no Shift-JIS read-me"
 [ "$case_failed" -eq 1 ] || echo "windows-test: ran: the package holds its files"
 saved_exe=$exe
