@@ -110,6 +110,14 @@ if run 0 "--resend appends again" --resend --data SAKURA.KVD --out SAKURA.PAD MI
         fail "--resend: the script is not the first one twice"
 fi
 
+# The history under a Japanese name (SQLite takes it in UTF-8).
+mkdir -p "$work/送り先"
+run 0 "a script with a Japanese name" --data SAKURA.KVD --out 送り先/桜.PAD MIDORI.LOG || true
+if run 0 "its second run" --data SAKURA.KVD --out 送り先/桜.PAD MIDORI.LOG; then
+    [ "$(cat "$out")" = "$readme_again" ] && [ -s "$work/送り先/桜.PAD.history" ] ||
+        fail "a script with a Japanese name: no history kept beside it"
+fi
+
 # A run that reads its log from a pipe holds its script and history
 # meanwhile: a second run on that script is refused (exit 3) and touches
 # neither; the first then forwards as ever.
