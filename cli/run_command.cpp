@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 #include "cp932.h"
 #include "data_file_check.h"
@@ -43,6 +44,11 @@ void RequireListFile(const std::filesystem::path& listFile) {
         throw RunError(Failure::kInputOutput, listFile, 0, error);
 }
 
+// The list file a run of the list form reads its destination from.
+std::filesystem::path ListFileOf(const Command& command) {
+    return command.listFile.empty() ? DefaultListFile() : command.listFile;
+}
+
 RunSettings SettingsOf(const Command& command) {
     RunSettings settings;
     settings.logFile = command.logFile;
@@ -53,8 +59,7 @@ RunSettings SettingsOf(const Command& command) {
         settings.format = command.format;
         return settings;
     }
-    const std::filesystem::path listFile =
-        command.listFile.empty() ? DefaultListFile() : command.listFile;
+    const std::filesystem::path listFile = ListFileOf(command);
     RequireListFile(listFile);
     DestinationList list;
     DestinationListFile(listFile).load(list);
@@ -65,15 +70,29 @@ RunSettings SettingsOf(const Command& command) {
     return SettingsForDestination(list, command.netName, settings);
 }
 
+bool SameFileOrName(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code error;
+    if (std::filesystem::equivalent(a, b, error) && !error)
+        return true;
+    // A file not made yet (a history's journal) is refused by its name.
+    const std::filesystem::path realA = std::filesystem::weakly_canonical(a, error);
+    if (error)
+        return false;
+    const std::filesystem::path realB = std::filesystem::weakly_canonical(b, error);
+    return !error && realA == realB;
+}
+
 // The report is written over whatever file its name names: never over one
-// the run reads or writes.
-void RequireReportOfItsOwn(const std::filesystem::path& report, const RunSettings& settings) {
+// the run reads or writes, the destination list among them.
+void RequireReportOfItsOwn(const std::filesystem::path& report, const Command& command,
+                           const RunSettings& settings) {
     if (ReportOutput::isStandardOutput(report))
         return;
-    for (const std::filesystem::path& used :
-         {settings.logFile, settings.dataFile, settings.scriptFile}) {
-        std::error_code error;
-        if (!used.empty() && std::filesystem::equivalent(report, used, error))
+    std::vector<std::filesystem::path> used = FilesOfRun(settings);
+    if (command.form != Command::Form::kData)
+        used.push_back(ListFileOf(command));
+    for (const std::filesystem::path& file : used) {
+        if (!file.empty() && SameFileOrName(report, file))
             throw RunError(Failure::kSameFile, report);
     }
 }
@@ -121,7 +140,7 @@ RunResult RunCommand(const Command& command, RunObserver& observer) {
     // it before anything else is touched.
     std::optional<ReportOutput> report;
     if (!command.reportFile.empty()) {
-        RequireReportOfItsOwn(command.reportFile, settings);
+        RequireReportOfItsOwn(command.reportFile, command, settings);
         report.emplace(command.reportFile);
         report->write(report::HeaderLine());
     }

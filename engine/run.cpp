@@ -8,11 +8,11 @@
 #include "errors.h"
 #include "forwarding.h"
 #include "history/forwarding_history.h"
-#include "rules/forwarding_rules.h"
-#include "recognition/host_profile_choice.h"
-#include "log_encoding.h"
 #include "log/log_reader.h"
+#include "log_encoding.h"
+#include "recognition/host_profile_choice.h"
 #include "recognition/message_scanner.h"
+#include "rules/forwarding_rules.h"
 #include "run_files.h"
 #include "script/script_writer.h"
 #include "script/text_file.h"
@@ -83,13 +83,18 @@ Failure FailureOf(RunObserver::Stop stop) {
 
 // The entries on the disk first, then the history that records them: the
 // other way round, a loss of power could leave recorded messages that the
-// script does not hold.
+// script does not hold. Entries written into a file that is no longer the
+// script (deleted, or replaced by a rename) reached no script: the run is not
+// recorded, and the next one cuts back to the recorded end and writes them
+// again.
 void finish(TextWriter& script, std::optional<ForwardingHistory>& history) {
     if (!history) {
         script.close();
         return;
     }
     script.sync();
+    if (!script.isStillAtItsName())
+        throw RunError(Failure::kScriptReplaced, script.name());
     history->commit(RecordableState(script));
     script.close();
 }
@@ -165,7 +170,7 @@ RunResult Run(const RunSettings& settings, RunObserver& observer) {
         script.openDiscarding();
         const std::filesystem::path file = ForwardingHistory::PathFor(settings.scriptFile);
         std::error_code error;
-        if (!settings.scriptFile.empty() && std::filesystem::is_regular_file(file, error))
+        if (!settings.scriptFile.empty() && std::filesystem::exists(file, error))
             consulted.emplace(file);
     } else if (settings.scriptToStandardOutput) {
         script.openStandardOutput();
@@ -197,22 +202,12 @@ RunResult Run(const RunSettings& settings, RunObserver& observer) {
                 stop = gate.stop();
             progress = log->progress();
         }
-    } catch (const RunError& e) {
-        if (e.failure() == Failure::kScriptWriteFailed) {
-            // The rest of the buffer cannot reach the script either. The
-            // history keeps saying that this run did not finish, so the next
-            // run cuts off whatever of it reached the script.
-            script.discardAndClose();
-            throw;
-        }
-        // A fault in the log: the entries before it stay, and are recorded.
-        try {
-            finish(script, history);
-        } catch (...) {
-            script.discardAndClose();
-        }
-        throw;
     } catch (...) {
+        // Whatever ended the run (the log, the script, the history, the
+        // spill file of directive lines), its part is undone as a kill's is:
+        // the history's transaction is not committed, so the history keeps
+        // saying that this run did not finish, and the next run cuts off
+        // whatever of it reached the script.
         script.discardAndClose();
         throw;
     }

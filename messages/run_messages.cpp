@@ -85,6 +85,11 @@ std::string ErrorText(const RunError& error) {
             return DisplayPath(error.file()) + ": " + fromSjis(texts::kHistoryFailed) +
                    (reason.empty() ? "" : " (" + reason + ")");
         }
+        case Failure::kHistoryUnusable:
+            return DisplayPath(error.file()) + ": " + fromSjis(texts::kHistoryUnusable) +
+                   (error.detail().empty() ? "" : " (" + error.detail() + ")");
+        case Failure::kScriptReplaced:
+            return DisplayPath(error.file()) + ": " + fromSjis(texts::kScriptReplaced);
         case Failure::kScriptInUse:
             return DisplayPath(error.file()) + ": " + fromSjis(texts::kScriptInUse);
         case Failure::kSameFile:

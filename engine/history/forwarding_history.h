@@ -79,8 +79,11 @@ inline constexpr std::int64_t kTailDigestBytes = 4096;
 // held at a time. Every failure throws RunError (Failure::kHistory).
 class ForwardingHistory {
   public:
-    // The history file of a script: the script's name with ".history" added.
+    // The history file of a script: the script's real name (symbolic links
+    // resolved) with ".history" added.
     static std::filesystem::path PathFor(const std::filesystem::path& script);
+    // The history file and the files SQLite keeps beside it while it writes.
+    static std::vector<std::filesystem::path> FilesFor(const std::filesystem::path& script);
 
     // Opens the history, creating it when it does not exist, and begins the
     // run's transaction.

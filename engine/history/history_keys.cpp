@@ -1,6 +1,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <system_error>
 
 #include "history/forwarding_history.h"
 
@@ -100,9 +101,25 @@ std::uint64_t TailDigest(std::string_view bytes) {
 }
 
 std::filesystem::path ForwardingHistory::PathFor(const std::filesystem::path& script) {
-    std::filesystem::path file = script;
+    // The history belongs to the script file, not to one of its names: it
+    // stands beside the file that symbolic links lead to.
+    std::error_code error;
+    std::filesystem::path file = std::filesystem::weakly_canonical(script, error);
+    if (error || file.empty())
+        file = script;
     file += ".history";
     return file;
+}
+
+std::vector<std::filesystem::path> ForwardingHistory::FilesFor(
+    const std::filesystem::path& script) {
+    const std::filesystem::path history = PathFor(script);
+    std::vector<std::filesystem::path> files{history};
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        files.push_back(history);
+        files.back() += suffix;
+    }
+    return files;
 }
 
 }  // namespace kuravel

@@ -106,6 +106,11 @@ struct RunResult {
     std::vector<std::string> hostProfiles{};
 };
 
+// Every file a run with these settings reads or writes: the log, the data
+// file, the script and the files of its forwarding history (those not made
+// yet too). Standard input and output are none.
+std::vector<std::filesystem::path> FilesOfRun(const RunSettings& settings);
+
 // Measures the log, opens the script for appending (creating it when it does
 // not exist), loads the data file, forwards every message that goes to the
 // destination and closes both files. However it ends, the script is flushed

@@ -26,6 +26,8 @@ TEST(Texts, BytesAreTheCp932EncodingOfTheirText) {
         {kTooManyMailOptions, "メールオプションが多すぎます"},
         {kWriteFailed, "出力エラー！（ディスクがいっぱいかもしれません）"},
         {kHistoryFailed, "回送の記録を読み書きできません"},
+        {kScriptReplaced, "アップロードスクリプトが回送中に削除されたか置き換えられました。次の回送で書き直します。"},
+        {kHistoryUnusable, "回送の記録が空か壊れているか古い形式です。kuravel-run --rebuild-history でアップロードスクリプトから作り直してください"},
         {kScriptInUse, "ほかの回送がこのアップロードスクリプトを使っています"},
         {kSameFile, "ログまたは回送データファイルと同じファイルです"},
         {kNotRegularFile, "通常のファイルではありません"},
