@@ -1,7 +1,6 @@
 #include "run.h"
 
 #include <array>
-#include <set>
 #include <stdexcept>
 #include <system_error>
 
@@ -14,6 +13,8 @@
 #include "recognition/message_scanner.h"
 #include "rules/forwarding_rules.h"
 #include "run_files.h"
+#include "script/origin_line.h"
+#include "script/script_guards.h"
 #include "script/script_writer.h"
 #include "script/text_file.h"
 
@@ -28,14 +29,17 @@ constexpr std::array<std::string_view, 4> kFormatNames = {"WTERM", "XTERM", "KTa
 // boundary.
 class HistoryGate : public EntryGate {
   public:
-    // No history: every message is admitted (a dry run on a script that has
-    // none). A history only consulted (a dry run) is asked and not changed:
-    // the messages this run admits are kept here instead.
-    HistoryGate(ForwardingHistory* history, bool consultedOnly, const ForwardingRules& rules,
-                RunObserver& observer, bool resend)
+    // history: the run's own, which records what it admits; consulted: one
+    // that a dry run only asks; with neither (a dry run on a script that has
+    // none, a script to standard output), every message new to the run is
+    // admitted.
+    HistoryGate(ForwardingHistory* history, ForwardingHistory* consulted,
+                const ForwardingRules& rules, ScriptFormat format, RunObserver& observer,
+                bool resend)
         : history_(history),
-          consultedOnly_(consultedOnly),
-          keys_(rules.sourceId(), rules.destId()),
+          consulted_(consulted),
+          originLines_(rules.sourceId(), rules.destId()),
+          format_(format),
           observer_(observer),
           resend_(resend) {}
 
@@ -44,29 +48,46 @@ class HistoryGate : public EntryGate {
         return stop_ == RunObserver::Stop::kNone;
     }
 
-    // Every message written is recorded; one recorded before is left out
-    // unless the run resends.
+    // Each message once in a run, and one recorded before left out unless
+    // the run resends; every message written is recorded.
     bool admit(const MessageToForward& message) override {
-        if (history_ == nullptr)
-            return true;
         const MessageHeader& h = message.header;
-        const HistoryKey key = keys_.of(h.board, h.number, h.sender, h.date, h.subject);
-        if (consultedOnly_)
-            return (!history_->contains(key) && admitted_.insert(key).second) || resend_;
-        return history_->add(key) || resend_;
+        const HistoryKey key = EntryKey(originLines_.of(h.sender, h.board, h.number, h.date).view(),
+                                        GuardSubject(format_, h.subject).view());
+        // A history the run changes holds what the run admitted too.
+        if (history_ != nullptr && ForwardingHistory::Remembers() && !resend_)
+            return history_->add(key);
+        if (!runKeys_)
+            runKeys_.emplace();
+        if (!runKeys_->add(key))
+            return false;  // the log holds it twice
+        if (history_ != nullptr)
+            history_->add(key);  // resent, and recorded
+        else if (consulted_ != nullptr && !resend_)
+            return !consulted_->contains(key);
+        return true;
     }
 
     RunObserver::Stop stop() const { return stop_; }
 
   private:
     ForwardingHistory* history_;
-    const bool consultedOnly_;
-    std::set<HistoryKey> admitted_;  // by a run that only consults the history
-    const HistoryKeys keys_;
+    ForwardingHistory* consulted_;
+    std::optional<RunKeys> runKeys_;  // made for the first message that needs it
+    const OriginLines originLines_;
+    const ScriptFormat format_;
     RunObserver& observer_;
     const bool resend_;
     RunObserver::Stop stop_ = RunObserver::Stop::kNone;
 };
+
+// A history that holds nothing, beside a script that holds entries, was lost
+// (emptied, or made anew by SQLite from a file of no bytes): taken as new, it
+// would let every message of the script be posted again.
+void requireHistoryOfTheScript(const ForwardingHistory& history, std::int64_t scriptSize) {
+    if (history.foundEmpty() && scriptSize > 0)
+        throw RunError(Failure::kHistoryUnusable, history.file(), 0, 0, "empty");
+}
 
 Failure FailureOf(RunObserver::Stop stop) {
     switch (stop) {
@@ -170,13 +191,16 @@ RunResult Run(const RunSettings& settings, RunObserver& observer) {
         script.openDiscarding();
         const std::filesystem::path file = ForwardingHistory::PathFor(settings.scriptFile);
         std::error_code error;
-        if (!settings.scriptFile.empty() && std::filesystem::exists(file, error))
-            consulted.emplace(file);
+        if (!settings.scriptFile.empty() && std::filesystem::exists(file, error)) {
+            consulted.emplace(file, ForwardingHistory::Access::kConsult);
+            requireHistoryOfTheScript(*consulted, fileSize(settings.scriptFile));
+        }
     } else if (settings.scriptToStandardOutput) {
         script.openStandardOutput();
     } else {
         script.openLocked(settings.scriptFile);
         history.emplace(ForwardingHistory::PathFor(settings.scriptFile));
+        requireHistoryOfTheScript(*history, script.size());
         result.scriptChangedSinceLastRun = CutBackToRecorded(script, history->committedScript());
         history->recordRunStart(RecordableState(script));
     }
@@ -186,8 +210,8 @@ RunResult Run(const RunSettings& settings, RunObserver& observer) {
     try {
         if (log) {
             ScriptWriter writer(script, rules, settings.format);
-            ForwardingHistory* asked = history ? &*history : consulted ? &*consulted : nullptr;
-            HistoryGate gate(asked, consulted.has_value(), rules, observer, settings.resend);
+            HistoryGate gate(history ? &*history : nullptr, consulted ? &*consulted : nullptr,
+                             rules, settings.format, observer, settings.resend);
             const std::vector<HostProfile> profiles = chosenProfiles(settings, logConverter);
             for (const HostProfile& p : profiles)
                 result.hostProfiles.push_back(p.name());

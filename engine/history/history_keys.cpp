@@ -6,7 +6,7 @@
 #include "history/forwarding_history.h"
 
 // The parts of the forwarding history that need no database: the keys of
-// messages, the digest of the script's tail and the history file's name.
+// messages, the digest of the script's tail and the history's file names.
 
 namespace kuravel {
 
@@ -16,11 +16,6 @@ namespace {
 // its length, so that no two lists of fields give the same word stream.
 class Digest {
   public:
-    Digest() = default;
-    Digest(std::uint64_t a, std::uint64_t b) : a_(a), b_(b) {}
-
-    void addNumber(std::uint64_t value) { addWord(value); }
-
     void addText(std::string_view text) {
         addWord(text.size());
         std::size_t i = 0;
@@ -32,8 +27,6 @@ class Digest {
 
     std::uint64_t first() const { return finish(a_); }
     std::uint64_t second() const { return finish(b_ ^ a_); }
-    std::uint64_t laneA() const { return a_; }
-    std::uint64_t laneB() const { return b_; }
 
   private:
     // The n bytes (at most 8) as a number whose lowest byte is the first.
@@ -67,30 +60,19 @@ class Digest {
 
 }  // namespace
 
-HistoryKey KeyOf(const MessageIdentity& message) {
-    return HistoryKeys(message.sourceNet, message.destNet)
-        .of(message.board, message.messageNo, message.sender, message.date, message.subject);
-}
-
-HistoryKeys::HistoryKeys(std::string_view sourceNet, std::string_view destNet) {
+HistoryKey EntryKey(std::string_view originLine, std::string_view subject) {
     Digest digest;
-    digest.addText(sourceNet);
-    digest.addText(destNet);
-    lanes_[0] = digest.laneA();
-    lanes_[1] = digest.laneB();
-}
-
-HistoryKey HistoryKeys::of(std::int16_t board, std::int16_t messageNo, std::string_view sender,
-                           std::string_view date, std::string_view subject) const {
-    Digest digest(lanes_[0], lanes_[1]);
-    digest.addNumber(static_cast<std::uint16_t>(board));
-    digest.addNumber(static_cast<std::uint16_t>(messageNo));
-    digest.addText(sender);
-    digest.addText(date);
+    digest.addText(originLine);
     digest.addText(subject);
-    const std::uint64_t high = (std::uint64_t{static_cast<std::uint16_t>(board)} << 48) |
-                               (std::uint64_t{static_cast<std::uint16_t>(messageNo)} << 32) |
-                               (digest.first() >> 32);
+    // The places of the board (columns 36 and 37) and of the number (39 to
+    // 42), four bits of each digit.
+    std::uint64_t places = 0;
+    for (const std::size_t column : {36, 37, 39, 40, 41, 42}) {
+        const std::size_t at = column - 1;
+        const auto digit = at < originLine.size() ? static_cast<unsigned char>(originLine[at]) : 0;
+        places = (places << 4) | (digit & 0x0FU);
+    }
+    const std::uint64_t high = (places << 40) | (digest.first() >> 24);
     return HistoryKey{static_cast<std::int64_t>(high), static_cast<std::int64_t>(digest.second())};
 }
 
