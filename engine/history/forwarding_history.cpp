@@ -203,6 +203,12 @@ void ForwardingHistory::recordRunStart(CommittedScript script) {
 }
 
 void ForwardingHistory::commit(CommittedScript script) {
+    // Committed into a file that was deleted or renamed meanwhile, the run's
+    // keys would be lost with it.
+    int moved = 0;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK ||
+        moved != 0)
+        throw RunError(Failure::kHistory, file_, 0, 0, "deleted or moved during the run");
     storeScript(script);
     exec("COMMIT");
     inTransaction_ = false;

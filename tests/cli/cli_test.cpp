@@ -385,14 +385,40 @@ TEST_F(Example, StandardInputAndOutputStandForTheLogAndTheScript) {
 TEST_F(Example, AReportIsNeverWrittenOverTheRunsOwnFiles) {
     writeFile(pad, "EW1;x;Y\r\n");
     const std::string logBefore = readFile(log), dataBefore = readFile(data);
-    for (const std::string& same : {log, data, pad, dir.path().string() + "/./MIDORI.LOG"}) {
-        const Outcome result = run(form({"--report", same, log}));
-        EXPECT_EQ(result.exitCode, 3) << same;
-        EXPECT_NE(result.err.find("同じファイルです"), std::string::npos) << result.err;
+    ASSERT_EQ(run(form({log})).exitCode, 0);
+    const std::string padBefore = readFile(pad), historyBefore = readFile(pad + ".history");
+    // The history's own files are refused also before SQLite has made them,
+    // and the script under a second name leads to them too.
+    const std::string alias = dir.file("alias.PAD");
+    std::filesystem::create_symlink(pad, alias);
+    for (const std::string& same :
+         {log, data, pad, dir.path().string() + "/./MIDORI.LOG", pad + ".history",
+          pad + ".history-journal", pad + ".history-wal", pad + ".history-shm"}) {
+        for (const bool dryRun : {false, true}) {
+            std::vector<std::string> args = {"--report", same, log};
+            if (dryRun)
+                args.insert(args.begin(), "--dry-run");
+            const Outcome result = run(form(args));
+            EXPECT_EQ(result.exitCode, 3) << same;
+            EXPECT_NE(result.err.find("同じファイルです"), std::string::npos) << result.err;
+        }
     }
+    const Outcome byAlias =
+        run({"--data", data, "--out", alias, "--report", pad + ".history", log});
+    EXPECT_EQ(byAlias.exitCode, 3) << byAlias.err;
     EXPECT_EQ(readFile(log), logBefore);
     EXPECT_EQ(readFile(data), dataBefore);
-    EXPECT_EQ(readFile(pad), "EW1;x;Y\r\n");
+    EXPECT_EQ(readFile(pad), padBefore);
+    EXPECT_EQ(readFile(pad + ".history"), historyBefore);
+    EXPECT_FALSE(std::filesystem::exists(pad + ".history-journal"));
+}
+
+TEST_F(KuravelRun, AReportIsNeverWrittenOverTheDestinationList) {
+    const std::string listBefore = readFile(listFile);
+    const Outcome result = run({"--list", listFile, "--report", listFile, logFile, "NETB"});
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_NE(result.err.find("同じファイルです"), std::string::npos) << result.err;
+    EXPECT_EQ(readFile(listFile), listBefore);
 }
 
 TEST_F(Example, ADryRunTouchesNoFileButTheReport) {

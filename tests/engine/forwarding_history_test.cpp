@@ -6,12 +6,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "errors.h"
+#include "fault_folder.h"
+#include "forwarding_fixture.h"
+#include "run.h"
 #include "script/origin_line.h"
 #include "test_support.h"
 
@@ -280,6 +284,247 @@ TEST(ForwardingHistory, AKilledRunWhoseLogIsLostLeavesTheHistoryOfItsStart) {
     EXPECT_EQ(*history.committedScript(), (CommittedScript{100, 100, 5, true}));
     EXPECT_TRUE(history.contains({1, 1}));
     EXPECT_FALSE(history.contains({2 * 7919, 2}));
+}
+
+// ------------------------------------------------------- whole runs
+
+// Board 3 goes to board 12 of NETB, every message addressed.
+constexpr std::string_view kDataFile =
+    "KANTO\r\nKANTO\r\nSHUTOKEN\r\nNETA\r\nNETB\r\nNONE\r\n-\r\n3 12\r\n99\r\n";
+
+// `count` messages on board 3 from number `first` on, with a body of some
+// lines each; `twice` shows every one of them a second time behind them all,
+// as a log does in which the user read the board twice.
+std::string logOf(int first, int count, bool twice = false) {
+    test::Lines messages;
+    for (int no = first; no < first + count; ++no) {
+        test::Lines body(20, "A line of the text of message " + std::to_string(no));
+        const test::Lines message = test::boardMessage(std::to_string(no), "USER0001", "3",
+                                                       "Entry " + std::to_string(no), body);
+        messages.insert(messages.end(), message.begin(), message.end());
+    }
+    if (twice)
+        messages = test::joined({messages, messages});
+    messages.push_back("MAIN (A,C,E,F,H,J) :");
+    messages.push_back("Bye");
+    return test::crlfText(messages);
+}
+
+// An observer that does something to the run's files at the n-th message.
+class MeddlingHost : public test::RecordingHost {
+  public:
+    void messageDecided(const MessageOutcome& outcome) override {
+        RecordingHost::messageDecided(outcome);
+        if (++seen_ == at && meddle)
+            meddle();
+    }
+    int at = 0;
+    std::function<void()> meddle;
+
+  private:
+    int seen_ = 0;
+};
+
+class HistoryRun : public ::testing::Test {
+  protected:
+    HistoryRun() { test::writeFile(dataFile, std::string(kDataFile)); }
+
+    RunSettings settings(const std::string& log) const {
+        test::writeFile(logFile, log);
+        return RunSettings{logFile, dataFile, script, ScriptFormat::kWterm};
+    }
+    RunResult run(const std::string& log, RunObserver& observer) {
+        return kuravel::Run(settings(log), observer);
+    }
+    RunResult run(const std::string& log) {
+        test::RecordingHost host;
+        return run(log, host);
+    }
+    // The script one run over the log writes into a new script.
+    std::string scriptOfOneRun(const std::string& log) {
+        const std::string own = dir.file("one.PAD");
+        RunSettings one = settings(log);
+        one.scriptFile = own;
+        test::RecordingHost host;
+        kuravel::Run(one, host);
+        return test::readFile(own);
+    }
+
+    TempDir dir;
+    const std::string dataFile = dir.file("NETB.KVD");
+    const std::string logFile = dir.file("NETA.LOG");
+    std::string script = dir.file("out.PAD");
+};
+
+struct RunFault {
+    const char* name;
+    // Done at the run's 150th message, to the script and its folder.
+    void (*meddle)(const std::string& script);
+    Failure failure;
+    friend void PrintTo(const RunFault& c, std::ostream* os) { *os << c.name; }
+};
+
+class FaultedRun : public HistoryRun, public ::testing::WithParamInterface<RunFault> {};
+
+// A run that a fault ends is not recorded; the next clean run leaves the
+// script byte for byte as one uninterrupted run would have.
+TEST_P(FaultedRun, TheNextRunWritesTheScriptOfOneRun) {
+    const std::string log = logOf(1, 400);
+    const std::string expected = scriptOfOneRun(log);
+    run(logOf(1, 100));  // a script with entries and its history
+    const std::string before = test::readFile(script);
+
+    MeddlingHost host;
+    host.at = 150;
+    host.meddle = [this] { GetParam().meddle(script); };
+    try {
+        run(log, host);
+        ADD_FAILURE() << "the run ended as if nothing happened";
+    } catch (const RunError& e) {
+        EXPECT_EQ(e.failure(), GetParam().failure) << e.what();
+    } catch (const std::exception& e) {
+        EXPECT_EQ(GetParam().failure, Failure::kInputOutput) << e.what();
+    }
+    {
+        ForwardingHistory history(ForwardingHistory::PathFor(script),
+                                  ForwardingHistory::Access::kConsult);
+        EXPECT_TRUE(history.committedScript()->runInProgress);
+        EXPECT_EQ(history.committedScript()->length, static_cast<std::int64_t>(before.size()));
+    }
+    if (!std::filesystem::exists(script))
+        test::writeFile(script, before);  // the terminal program's copy comes back
+
+    const RunResult again = run(log);
+    EXPECT_EQ(again.forwarded, 300);
+    EXPECT_EQ(test::readFile(script), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HistoryRun, FaultedRun,
+    ::testing::Values(
+        // kInputOutput stands for a failure other than a RunError.
+        RunFault{"an_exception", [](const std::string&) { throw std::runtime_error("no"); },
+                 Failure::kInputOutput},
+        RunFault{"script_deleted",
+                 [](const std::string& script) { std::filesystem::remove(script); },
+                 Failure::kScriptReplaced},
+        RunFault{"script_replaced_by_its_copy",
+                 [](const std::string& script) {
+                     // An editor's save: the same bytes, in a new file put in its place.
+                     std::filesystem::copy_file(script, script + ".new");
+                     std::filesystem::rename(script + ".new", script);
+                 },
+                 Failure::kScriptReplaced}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// A disk that fills up during the run, wherever the run then is (writing the
+// script, its history's log, the history at the commit): once there is room
+// again, the next run leaves the script of one run.
+class FullDiskRun : public HistoryRun, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FullDiskRun, TheNextRunWritesTheScriptOfOneRun) {
+    test::FaultFolder disk(dir.path() / "disk", 4 << 20);
+    if (!disk.isSmallDisk())
+        GTEST_SKIP() << "a small disk is a tmpfs, which only root can mount " << disk.unusable();
+    const std::string log = logOf(1, 800);
+    const std::string expected = scriptOfOneRun(log);
+    script = disk.file("out.PAD");
+    run(logOf(1, 100));
+    // All the disk's room but this many KiB taken.
+    const std::string filler = disk.file("filler");
+    const auto space = std::filesystem::space(dir.path() / "disk");
+    const auto room = static_cast<std::uintmax_t>(GetParam()) << 10;
+    test::writeFile(filler, std::string(space.available - std::min(space.available, room), 'x'));
+
+    EXPECT_THROW(run(log), RunError);
+    std::filesystem::remove(filler);
+    const RunResult again = run(log);
+    EXPECT_EQ(again.forwarded, 700);
+    EXPECT_EQ(test::readFile(script), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(HistoryRun, FullDiskRun, ::testing::Values(0, 8, 64, 384),
+                         [](const auto& p) { return std::to_string(p.param) + "KiB"; });
+
+// A history deleted while the run writes it would take the run's keys with
+// it: the run fails. (A history deleted between runs is the user's way to
+// send every message again.)
+TEST_F(HistoryRun, AHistoryDeletedDuringTheRunIsAFailure) {
+    run(logOf(1, 100));
+    MeddlingHost host;
+    host.at = 150;
+    host.meddle = [this] { std::filesystem::remove(ForwardingHistory::PathFor(script)); };
+    try {
+        run(logOf(1, 400), host);
+        ADD_FAILURE() << "the run ended as if nothing happened";
+    } catch (const RunError& e) {
+        EXPECT_EQ(e.failure(), Failure::kHistory) << e.what();
+    }
+}
+
+// Each message once in every mode, also where the log holds it twice; and
+// the dry run says what the run then does.
+TEST_F(HistoryRun, EveryModeWritesAMessageOnceAndTheDryRunSaysWhatTheRunDoes) {
+    const std::string log = logOf(1, 50, true);
+    const std::string once = scriptOfOneRun(logOf(1, 50));
+    test::RecordingHost host;
+
+    RunSettings dry = settings(log);
+    dry.dryRun = true;
+    EXPECT_EQ(kuravel::Run(dry, host).forwarded, 50);
+    EXPECT_EQ(run(log).forwarded, 50);
+    EXPECT_EQ(test::readFile(script), once);
+
+    EXPECT_EQ(kuravel::Run(dry, host).forwarded, 0);
+    EXPECT_EQ(run(log).forwarded, 0);
+
+    RunSettings resend = settings(log);
+    resend.resend = true;
+    dry.resend = true;
+    EXPECT_EQ(kuravel::Run(dry, host).forwarded, 50);
+    EXPECT_EQ(kuravel::Run(resend, host).forwarded, 50);
+    EXPECT_EQ(test::readFile(script), once + once);
+
+    // A dry run on a script that has no history yet.
+    dry.scriptFile = dir.file("new.PAD");
+    EXPECT_EQ(kuravel::Run(dry, host).forwarded, 50);
+    EXPECT_FALSE(std::filesystem::exists(dry.scriptFile));
+}
+
+// The history belongs to the file: a second name for the script, a symbolic
+// link, leads to the same history.
+TEST_F(HistoryRun, AScriptUnderASecondNameHasOneHistory) {
+    const std::string log = logOf(1, 20);
+    run(log);
+    const std::string alias = dir.file("alias.PAD");
+    std::filesystem::create_symlink(script, alias);
+    script = alias;
+    EXPECT_EQ(run(log).forwarded, 0);
+    EXPECT_FALSE(std::filesystem::exists(alias + ".history"));
+}
+
+// A history emptied to no bytes beside a script with entries is refused,
+// by the run and the dry run, and the script is left as it was.
+TEST_F(HistoryRun, AnEmptiedHistoryBesideEntriesIsRefused) {
+    const std::string log = logOf(1, 20);
+    run(log);
+    const std::string before = test::readFile(script);
+    test::writeFile(ForwardingHistory::PathFor(script), "");
+    for (const bool dryRun : {true, false}) {
+        RunSettings refused = settings(log);
+        refused.dryRun = dryRun;
+        test::RecordingHost host;
+        try {
+            kuravel::Run(refused, host);
+            ADD_FAILURE() << "an emptied history was taken as new";
+        } catch (const RunError& e) {
+            EXPECT_EQ(e.failure(), Failure::kHistoryUnusable);
+        }
+    }
+    EXPECT_EQ(test::readFile(script), before);
+    // Beside an empty script it is a new history.
+    test::writeFile(script, "");
+    EXPECT_EQ(run(log).forwarded, 20);
 }
 
 }  // namespace
