@@ -44,8 +44,9 @@ constexpr const char* kCreateSchema =
 // SQLite's page cache for the history, in KiB: with the rest of a run, the
 // run stays within 24 MiB whatever the history holds.
 constexpr int kPageCacheKiB = 6 * 1024;
-// The run's own keys need less: they are looked up only once each.
-constexpr int kRunKeysCacheKiB = 2 * 1024;
+// The run's own keys, which a dry run holds beside the history: both caches
+// together stay within the same goal.
+constexpr int kRunKeysCacheKiB = 4 * 1024;
 
 bool IsDamage(int code) {
     const int primary = code & 0xFF;
@@ -280,7 +281,10 @@ RunKeys::RunKeys() : store_(std::make_unique<Store>()) {
                               "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"
                               "CREATE TABLE run_key (key_high INTEGER NOT NULL,"
                               " key_low INTEGER NOT NULL, PRIMARY KEY (key_high, key_low))"
-                              " WITHOUT ROWID;";
+                              " WITHOUT ROWID;"
+                              // One transaction for the run: pages go to the
+                              // file only when the cache is full.
+                              "BEGIN;";
     if (sqlite3_open_v2("", &store_->db, flags, nullptr) != SQLITE_OK ||
         sqlite3_exec(store_->db, setup.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(store_->db,
