@@ -12,6 +12,7 @@
 #include "destination_list_location.h"
 #include "destination_settings.h"
 #include "errors.h"
+#include "history_rebuild.h"
 #if KURAVEL_HOST_PROFILES
 #include "host_profile_library.h"
 #endif
@@ -160,6 +161,13 @@ RunResult RunCommand(const Command& command, RunObserver& observer) {
     if (report)
         report->close();
     return result;
+}
+
+std::string RebuildHistoryOf(const Command& command) {
+    if (!command.outFile.empty())
+        return RebuiltText(RebuildHistory(command.outFile, command.format));
+    const RunSettings settings = SettingsOf(command);
+    return RebuiltText(RebuildHistory(settings.scriptFile, settings.format));
 }
 
 std::string CheckDataFile(const Command& command) {

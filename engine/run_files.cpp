@@ -75,7 +75,10 @@ std::vector<std::filesystem::path> FilesOfRun(const RunSettings& settings) {
 }
 
 CommittedScript RecordableState(const TextWriter& script) {
-    const std::int64_t length = script.size();
+    return RecordableStateAt(script, script.size());
+}
+
+CommittedScript RecordableStateAt(const TextWriter& script, std::int64_t length) {
     const std::int64_t tailLength = std::min(length, kTailDigestBytes);
     return CommittedScript{length, tailLength, tailDigestOf(script, length, tailLength)};
 }

@@ -61,6 +61,14 @@ std::string ResultText(const RunResult& result) {
     return text;
 }
 
+std::string RebuiltText(const RebuiltHistory& rebuilt) {
+    std::string text = fromSjis(texts::kHistoryRebuiltBefore) + std::to_string(rebuilt.entries) +
+                       fromSjis(texts::kHistoryRebuiltAfter);
+    if (rebuilt.cutEntryAtEnd)
+        text += "\n" + fromSjis(texts::kCutEntryAtEnd);
+    return text;
+}
+
 std::string ErrorText(const RunError& error) {
     switch (error.failure()) {
         case Failure::kDataFileMissing:

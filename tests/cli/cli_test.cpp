@@ -475,6 +475,29 @@ TEST_F(Example, ADryRunAsksTheScriptsHistoryWithoutChangingIt) {
     EXPECT_EQ(run(form({"--dry-run", "--resend", "--report", "-", log})).out, kExampleReport);
 }
 
+// A history emptied beside a script with entries is refused with the way
+// out named; --rebuild-history makes it again from the script, in either form.
+TEST_F(Example, AnEmptiedHistoryIsRefusedUntilItIsMadeAgain) {
+    ASSERT_EQ(run(form({log})).exitCode, 0);
+    const std::string written = readFile(pad);
+    writeFile(pad + ".history", "");
+    const Outcome refused = run(form({log}));
+    EXPECT_EQ(refused.exitCode, 3);
+    EXPECT_NE(refused.err.find("--rebuild-history"), std::string::npos) << refused.err;
+    EXPECT_EQ(readFile(pad), written);
+
+    const Outcome rebuilt = run({"--rebuild-history", "--out", pad});
+    EXPECT_EQ(rebuilt.exitCode, 0) << rebuilt.err;
+    EXPECT_EQ(rebuilt.out,
+              "回送の記録をアップロードスクリプトから作り直しました（メッセージ 3 個）。\n");
+    const Outcome again = run(form({log}));
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_NE(again.out.find("回送済みのため除いたメッセージが 3 個ありました。"),
+              std::string::npos)
+        << again.out;
+    EXPECT_EQ(readFile(pad), written);
+}
+
 TEST_F(Example, Utf8LogAndDataFileGiveTheShiftJisScript) {
     ASSERT_EQ(run(form({log})).exitCode, 0);
     const std::string expected = readFile(pad);
@@ -588,7 +611,8 @@ TEST_P(CommandLine, ExitsWithItsStatusAndSaysWhatItShould) {
         err +=
             "\nusage: kuravel-run [--list FILE] LOG NET\n"
             "       kuravel-run --data FILE --out FILE [--format NAME] LOG\n"
-            "       kuravel-run --check --data FILE";
+            "       kuravel-run --check --data FILE\n"
+            "       kuravel-run --rebuild-history (--out FILE [--format NAME] | [--list FILE] NET)";
     if (!err.empty())
         err += "\n";
     EXPECT_EQ(result.err, err);
@@ -695,7 +719,19 @@ INSTANTIATE_TEST_SUITE_P(
             "kuravel-run: {dir}/NOIDS.KVD: 5 番目のデータ行 (回送先のネット ID) がありません"},
         usage("net_not_shift_jis", {"a.LOG", "NET\xf0\x9f\x98\x80"},
               "NET cannot be written in Shift-JIS: NET\xf0\x9f\x98\x80"),
-        usage("empty_log", dataForm({""}), "LOG is empty")),
+        usage("empty_log", dataForm({""}), "LOG is empty"),
+        usage("rebuild_with_a_log", {"--rebuild-history", "--out", "p", "a.LOG"},
+              "--rebuild-history takes --out FILE [--format NAME] or [--list FILE] NET"),
+        usage("rebuild_with_data", {"--rebuild-history", "--data", "d", "--out", "p"},
+              "--rebuild-history takes --out FILE [--format NAME] or [--list FILE] NET"),
+        usage("rebuild_dry", {"--rebuild-history", "--dry-run", "NETB"},
+              "--rebuild-history takes --out FILE [--format NAME] or [--list FILE] NET"),
+        usage("rebuild_without_net", {"--rebuild-history"}, "expected NET after --rebuild-history"),
+        CommandLineCase{"rebuild_missing_script",
+                        {"--rebuild-history", "--out", "{dir}/none.PAD"},
+                        3,
+                        "",
+                        "kuravel-run: {dir}/none.PAD: No such file or directory"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // ---- every message exactly once
@@ -825,6 +861,20 @@ INSTANTIATE_TEST_SUITE_P(
                       StopCase{"kill_late", SIGKILL, 60}, StopCase{"interrupt", SIGINT, 15},
                       StopCase{"terminate", SIGTERM, 30}, StopCase{"hang_up", SIGHUP, 10}),
     [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(KuravelRun, RebuildHistoryOfTheListsDestination) {
+    writeFile(logFile, longMessages(5, 3));
+    writeFile(dataFile, kForwardingData);
+    ASSERT_EQ(run({"--list", listFile, logFile, "NETB"}, true).exitCode, 0);
+    std::filesystem::remove(dir.file("sub/NETB.PAD.history"));
+    const Outcome rebuilt = run({"--rebuild-history", "--list", listFile, "NETB"}, true);
+    EXPECT_EQ(rebuilt.exitCode, 0) << rebuilt.err;
+    EXPECT_EQ(rebuilt.out,
+              "回送の記録をアップロードスクリプトから作り直しました（メッセージ 5 個）。\n");
+    EXPECT_EQ(
+        run({"--list", listFile, logFile, "NETB"}, true).out.find("回送メッセージはありません。"),
+        0u);
+}
 
 TEST_F(ExactlyOnce, TwoRunsAtOnceGiveTheScriptOfOne) {
     const std::string pad = dir.file("both.PAD");

@@ -15,8 +15,10 @@
 #include "errors.h"
 #include "fault_folder.h"
 #include "forwarding_fixture.h"
+#include "history_rebuild.h"
 #include "run.h"
 #include "script/origin_line.h"
+#include "script_examples.h"
 #include "test_support.h"
 
 namespace kuravel {
@@ -331,7 +333,7 @@ class HistoryRun : public ::testing::Test {
 
     RunSettings settings(const std::string& log) const {
         test::writeFile(logFile, log);
-        return RunSettings{logFile, dataFile, script, ScriptFormat::kWterm};
+        return RunSettings{logFile, dataFile, script, format};
     }
     RunResult run(const std::string& log, RunObserver& observer) {
         return kuravel::Run(settings(log), observer);
@@ -354,6 +356,7 @@ class HistoryRun : public ::testing::Test {
     const std::string dataFile = dir.file("NETB.KVD");
     const std::string logFile = dir.file("NETA.LOG");
     std::string script = dir.file("out.PAD");
+    ScriptFormat format = ScriptFormat::kWterm;
 };
 
 struct RunFault {
@@ -525,6 +528,83 @@ TEST_F(HistoryRun, AnEmptiedHistoryBesideEntriesIsRefused) {
     // Beside an empty script it is a new history.
     test::writeFile(script, "");
     EXPECT_EQ(run(log).forwarded, 20);
+}
+
+// ------------------------------------------------------- rebuilding
+
+class RebuiltHistory : public HistoryRun,
+                       public ::testing::WithParamInterface<test::FormatExample> {
+  protected:
+    RebuiltHistory() {
+        format = GetParam().code;
+        test::writeFile(dataFile,
+                        "KANTO\r\nKANTO\r\nSHUTOKEN\r\nNETA\r\nNETB\r\nGATE01\r\n-\r\n"
+                        "3 12\r\n5 14\r\n99\r\n");
+    }
+
+    // Boards and a mail, subjects and lines that need their guards, and
+    // messages the log holds twice.
+    static std::string log(int messages) {
+        test::Lines lines = test::exampleLog("%%%%% MAIL TO NETB USER0500");
+        lines.resize(lines.size() - 2);
+        const test::Lines guarded = test::boardMessage(
+            "77", "USER>002", "3", "a;b //", {"//", "S", ".", "@", "EW1;x;Y", "*MAIL", "EM:"});
+        lines = test::joined({lines, guarded, guarded});
+        return test::crlfText(lines) + logOf(1, messages, true);
+    }
+};
+
+// A history lost, emptied or damaged is made again from the script: the
+// next run then leaves out every message the script holds.
+TEST_P(RebuiltHistory, LeavesOutEveryMessageTheScriptHolds) {
+    EXPECT_EQ(run(log(30)).forwarded, 33);
+    const std::string before = test::readFile(script);
+    const std::string history = ForwardingHistory::PathFor(script);
+    for (const std::string damage : {"lost", "emptied", "damaged"}) {
+        if (damage == "lost")
+            std::filesystem::remove(history);
+        else
+            test::writeFile(history, damage == "emptied" ? "" : std::string(8192, 'x'));
+        const kuravel::RebuiltHistory rebuilt = RebuildHistory(script, format);
+        EXPECT_EQ(rebuilt.entries, 33) << damage;
+        EXPECT_FALSE(rebuilt.cutEntryAtEnd) << damage;
+        const RunResult again = run(log(30));
+        EXPECT_EQ(again.forwarded, 0) << damage;
+        EXPECT_EQ(again.leftOutAsForwarded, 64) << damage;  // the second copies too
+        EXPECT_EQ(test::readFile(script), before) << damage;
+    }
+}
+
+// A script that ends inside an entry, as a killed run leaves it: the history
+// made again says that a run did not finish, and the next run cuts it off.
+TEST_P(RebuiltHistory, TheNextRunCutsOffAnEntryLeftUnfinished) {
+    run(log(10));
+    const std::string whole = test::readFile(script);
+    const std::string expected = scriptOfOneRun(log(20));
+    // Inside the fifth of the ten entries more (all of one length).
+    const std::size_t cut = whole.size() + (expected.size() - whole.size()) * 9 / 20;
+    test::writeFile(script, expected.substr(0, cut));
+    std::filesystem::remove(ForwardingHistory::PathFor(script));
+
+    const kuravel::RebuiltHistory rebuilt = RebuildHistory(script, format);
+    EXPECT_TRUE(rebuilt.cutEntryAtEnd);
+    EXPECT_EQ(rebuilt.entries, 17);
+    run(log(20));
+    EXPECT_EQ(test::readFile(script), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(HistoryRun, RebuiltHistory, ::testing::ValuesIn(test::kScriptFormats),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(HistoryRun, RebuildingNeedsTheScript) {
+    try {
+        RebuildHistory(dir.file("none.PAD"), format);
+        ADD_FAILURE() << "a history made for no script";
+    } catch (const RunError& e) {
+        EXPECT_EQ(e.failure(), Failure::kInputOutput);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("none.PAD")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("none.PAD.history")));
 }
 
 }  // namespace
