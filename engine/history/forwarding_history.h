@@ -22,10 +22,11 @@ namespace kuravel {
 // holds: the origin line written for it (both nets, sender, board, number
 // and date) and its subject as the entry's command lines hold it. So the keys
 // of a script's messages can be made again from the script alone
-// (history_rebuild.h). The board's and number's places of the origin line
-// stand in the clear at the top, so that the messages of a log, which come
-// board by board in rising numbers, have neighbouring keys; the remaining
-// 104 bits are a digest of both texts.
+// (history_rebuild.h). The date's digits stand in the clear at the top: a
+// log's messages are recent, so a run's keys sit together at the end of the
+// history's table, and a run adds to and looks up in a few of its pages,
+// however many years of messages the history holds. The remaining 80 bits
+// are a digest of both texts.
 struct HistoryKey {
     std::int64_t high = 0;
     std::int64_t low = 0;

@@ -64,15 +64,15 @@ HistoryKey EntryKey(std::string_view originLine, std::string_view subject) {
     Digest digest;
     digest.addText(originLine);
     digest.addText(subject);
-    // The places of the board (columns 36 and 37) and of the number (39 to
-    // 42), four bits of each digit.
-    std::uint64_t places = 0;
-    for (const std::size_t column : {36, 37, 39, 40, 41, 42}) {
+    // The date's digits (columns 44 to 60: "96/05/12 21:34:56"), four bits
+    // of each.
+    std::uint64_t date = 0;
+    for (const std::size_t column : {44, 45, 47, 48, 50, 51, 53, 54, 56, 57, 59, 60}) {
         const std::size_t at = column - 1;
         const auto digit = at < originLine.size() ? static_cast<unsigned char>(originLine[at]) : 0;
-        places = (places << 4) | (digit & 0x0FU);
+        date = (date << 4) | (digit & 0x0FU);
     }
-    const std::uint64_t high = (places << 40) | (digest.first() >> 24);
+    const std::uint64_t high = (date << 16) | (digest.first() >> 48);
     return HistoryKey{static_cast<std::int64_t>(high), static_cast<std::int64_t>(digest.second())};
 }
 

@@ -69,10 +69,11 @@ TEST(HistoryKey, EveryTextOfTheEntryTellsMessagesApart) {
     };
     for (const HistoryKey& other : others)
         EXPECT_NE(other, base);
-    // Board and number stand in the clear at the top: a board's messages
-    // in rising numbers have rising keys.
-    EXPECT_LT(keyOf(5, 1233).high, keyOf(5, 1234).high);
-    EXPECT_LT(keyOf(5, 9999).high, keyOf(6, 0).high);
+    // The date stands in the clear at the top: later messages have larger keys.
+    EXPECT_LT(EntryKey(lines.of("USER0002", 9, 9999, "96/05/12 21:34:56").view(), "z").high,
+              EntryKey(lines.of("USER0001", 1, 1, "96/05/12 21:34:57").view(), "a").high);
+    EXPECT_LT(EntryKey(lines.of("USER0001", 1, 1, "96/05/12 21:34:56").view(), "z").high,
+              EntryKey(lines.of("USER0001", 1, 1, "96/05/13 00:00:00").view(), "a").high);
 }
 
 // Stored histories hold keys made this way: a change of the digest would make
@@ -80,8 +81,8 @@ TEST(HistoryKey, EveryTextOfTheEntryTellsMessagesApart) {
 TEST(HistoryKey, IsTheKeyStoredHistoriesHold) {
     EXPECT_EQ(EntryKey("%%%%% NETA    USER0001 > NETB     [05 1234 96/05/12 21:34:56]",
                        "Re:)Meeting notes"),
-              (HistoryKey{365412113242696196, -3776456184856861838}));
-    EXPECT_EQ(EntryKey("", ""), (HistoryKey{941311260186, -6277260103922586651}));
+              (HistoryKey{-7636677659315510906, -3776456184856861838}));
+    EXPECT_EQ(EntryKey("", ""), (HistoryKey{56106, -6277260103922586651}));
 }
 
 TEST(ForwardingHistory, KeepsKeysAndScriptStateOnlyWhenCommitted) {
