@@ -193,7 +193,10 @@ RunResult Run(const RunSettings& settings, RunObserver& observer) {
         std::error_code error;
         if (!settings.scriptFile.empty() && std::filesystem::exists(file, error)) {
             consulted.emplace(file, ForwardingHistory::Access::kConsult);
-            requireHistoryOfTheScript(*consulted, fileSize(settings.scriptFile));
+            // A script that is not there is made empty by the run.
+            const auto scriptSize = std::filesystem::file_size(settings.scriptFile, error);
+            requireHistoryOfTheScript(*consulted,
+                                      error ? 0 : static_cast<std::int64_t>(scriptSize));
         }
     } else if (settings.scriptToStandardOutput) {
         script.openStandardOutput();

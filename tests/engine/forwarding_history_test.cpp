@@ -489,6 +489,12 @@ TEST_F(HistoryRun, EveryModeWritesAMessageOnceAndTheDryRunSaysWhatTheRunDoes) {
     EXPECT_EQ(kuravel::Run(resend, host).forwarded, 50);
     EXPECT_EQ(test::readFile(script), once + once);
 
+    // A script deleted beside its history: the run makes it anew.
+    std::filesystem::remove(script);
+    dry.resend = false;
+    EXPECT_EQ(kuravel::Run(dry, host).forwarded, 0);
+    EXPECT_EQ(run(log).forwarded, 0);
+
     // A dry run on a script that has no history yet.
     dry.scriptFile = dir.file("new.PAD");
     EXPECT_EQ(kuravel::Run(dry, host).forwarded, 50);
