@@ -68,17 +68,9 @@ const EntryLayout& LayoutOf(ScriptFormat format) {
         },
         [](const std::vector<std::string>& opening) -> std::string_view { return opening[2]; },
         {"//", "@"}};
-    switch (format) {
-        case ScriptFormat::kXterm:
-            return xterm;
-        case ScriptFormat::kKtap:
-            return ktap;
-        case ScriptFormat::kKtxktbbs:
-            return ktxktbbs;
-        case ScriptFormat::kWterm:
-            break;
-    }
-    return wterm;
+    // By the formats' codes (ScriptFormat).
+    static const EntryLayout* const layouts[] = {&wterm, &xterm, &ktap, &ktxktbbs};
+    return *layouts[static_cast<std::size_t>(format)];
 }
 
 // The script's lines, each without its CR LF, and the byte behind each.
