@@ -205,9 +205,9 @@ void ForwardingHistory::recordRunStart(CommittedScript script) {
 
 void ForwardingHistory::commit(CommittedScript script) {
     // Committed into a file that was deleted or renamed meanwhile, the run's
-    // keys would be lost with it.
+    // keys would be lost with it. (Where SQLite cannot tell, it is not asked.)
     int moved = 0;
-    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK ||
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK &&
         moved != 0)
         throw RunError(Failure::kHistory, file_, 0, 0, "deleted or moved during the run");
     storeScript(script);
