@@ -91,7 +91,7 @@ class RunObserver {
 struct RunResult {
     std::int64_t forwarded = 0;  // messages appended to the script
     // Messages that would have gone but were in the script's forwarding
-    // history already (RunSettings::resend off).
+    // history already (RunSettings::resend off), or came earlier in the log.
     std::int64_t leftOutAsForwarded = 0;
     // Mails whose recipient or net ID is not a plain word, not forwarded.
     std::int64_t refusedRecipient = 0;
