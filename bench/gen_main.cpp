@@ -19,13 +19,15 @@ namespace {
 constexpr std::uint64_t kDefaultSeed = 19960512;
 
 void usage() {
-    std::cerr << "usage: kuravel-bench-gen [--size SIZE [--seed N] [--directive-lines N] --log LOG]\n"
+    std::cerr << "usage: kuravel-bench-gen [--size SIZE [--seed N] [--directive-lines N]\n"
+                 "                          [--random-numbers yes] --log LOG]\n"
                  "                         --data DATAFILE [--unmapped-data DATAFILE]\n"
                  "  --directive-lines N: the first session has one forwarded message with N\n"
                  "  directive lines (k, M and G as for SIZE).\n"
                  "  SIZE in bytes, or with k, M or G (10^3, 10^6, 10^9 bytes): 4M, 400M.\n"
                  "  The log holds whole sessions and ends with the first one that reaches SIZE.\n"
                  "  Without --size and --log only the data files are written.\n"
+                 "  --random-numbers yes: each board's message numbers at random, not rising.\n"
                  "  --unmapped-data also writes the data file with no board mapped, which\n"
                  "  forwards only the private messages counted as forwarded_private.\n";
 }
@@ -73,6 +75,7 @@ int main(int argc, char** argv) {
     std::uint64_t size = 0;
     std::uint64_t seed = kDefaultSeed;
     std::uint64_t directiveLines = 0;
+    bool randomNumbers = false;
     std::string logPath, dataPath, unmappedDataPath;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -85,6 +88,8 @@ int main(int argc, char** argv) {
         } else if (arg == "--seed" && value.find_first_not_of("0123456789") == std::string::npos) {
             seed = std::stoull(value);
         } else if (arg == "--directive-lines" && parseSize(value, directiveLines)) {
+        } else if (arg == "--random-numbers" && (value == "yes" || value == "no")) {
+            randomNumbers = value == "yes";
         } else if (arg == "--log") {
             logPath = value;
         } else if (arg == "--data") {
@@ -112,7 +117,7 @@ int main(int argc, char** argv) {
             return 0;
 
         kuravel::bench::LineSink log(logPath);
-        kuravel::bench::LogGenerator generator(seed, log);
+        kuravel::bench::LogGenerator generator(seed, log, randomNumbers);
         if (directiveLines > 0)
             generator.writeSessionWithLongDirectiveBlock(directiveLines);
         while (log.bytes() < size)

@@ -79,7 +79,10 @@ std::string ForwardingDataFile(BoardMap boards) {
     return file;
 }
 
-LogGenerator::LogGenerator(std::uint64_t seed, LineSink& out) : rng_(seed), out_(out) {
+LogGenerator::LogGenerator(std::uint64_t seed, LineSink& out, bool randomNumbers)
+    : rng_(seed), out_(out) {
+    if (randomNumbers)
+        numbers_.emplace(seed ^ 0x5DEECE66DULL);
     for (int b = 1; b <= kLastBoard; ++b)
         lastMessageNo_[static_cast<std::size_t>(b)] = rng_.between(1, 3000);
 }
@@ -273,7 +276,7 @@ void LogGenerator::hangUp() {
 
 int LogGenerator::nextMessageNo(int board) {
     int& no = lastMessageNo_[static_cast<std::size_t>(board)];
-    no = no >= kLastMessageNo ? 1 : no + 1;
+    no = numbers_ ? numbers_->between(1, kLastMessageNo) : no >= kLastMessageNo ? 1 : no + 1;
     return no;
 }
 

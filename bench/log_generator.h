@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,7 +42,11 @@ std::string ForwardingDataFile(BoardMap boards = BoardMap::kMapped);
 // tells how many messages a run over the log forwards.
 class LogGenerator {
   public:
-    LogGenerator(std::uint64_t seed, LineSink& out);
+    // randomNumbers: each board's messages come in numbers at random instead
+    // of rising ones, so that their keys in a forwarding history are spread
+    // over it as a log of many boards read out of order spreads them. The
+    // log is the same but for the numbers.
+    LogGenerator(std::uint64_t seed, LineSink& out, bool randomNumbers = false);
 
     // One session from dialling in to hanging up.
     void writeSession();
@@ -106,6 +111,7 @@ class LogGenerator {
     LineSink& out_;
     Timestamp clock_;
     std::array<int, 31> lastMessageNo_{};
+    std::optional<Random> numbers_;  // the random numbers, apart from rng_
     LogCounts counts_;
 };
 

@@ -22,6 +22,11 @@
 # data file in bench/digests.txt, so an optimisation that changes the output
 # fails here.
 #
+# The forwarding history is timed on the largest log made with its message
+# numbers at random: a run with its history into a new script, the same log
+# again, and a run against a history of 5 million messages forwarded before
+# (kuravel-bench-history), beside rg and the runs that keep no history.
+#
 #   bench/run.sh [--record | --record-new] [--reps N] [--sizes "4M 40M 400M"]
 #                [--directives "10M"] [--ui]
 #
@@ -76,7 +81,7 @@ command -v rg >/dev/null || fail "ripgrep (rg) is missing: run scripts/setup.sh"
 
 # ---------------------------------------------------------------- build
 echo "== Building in Release in build-bench/"
-targets=(kuravel-run kuravel-bench-gen kuravel-bench-time)
+targets=(kuravel-run kuravel-bench-gen kuravel-bench-time kuravel-bench-history)
 [ "$ui" -eq 1 ] && targets+=(kuravel-bench-ui)
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DKURAVEL_BUILD_BENCH=ON -DKURAVEL_BUILD_TESTS=OFF -DKURAVEL_BUILD_UI="$([ "$ui" -eq 1 ] && echo ON || echo OFF)" >/dev/null
@@ -274,13 +279,86 @@ for n in $directives; do
             n, by / 1e6, sb / 1e6, t, rss / 1024, (rss <= 16 * 1024) ? "met" : "MISSED" }')"$'\n'
 done
 
+# ------------------------------------------------------ the forwarding history
+# On the largest log with each board's message numbers at random (so that the
+# keys of a history are not in the log's order): the run with its history
+# against a new script, the same log again (every message looked up, none
+# written), and the run against a history of $history_messages messages
+# forwarded before, beside rg making the run's search and the runs that keep
+# no history. The script goes into an emptied folder each time.
+history_messages=5000000
+first_size="${sizes%% *}"
+last_size="${sizes##* }"
+rlog="$logs/log-$last_size-random.txt"
+if [ ! -s "$rlog" ] || [ "$bin/kuravel-bench-gen" -nt "$rlog" ]; then
+    echo "== Generating the $last_size log with message numbers at random"
+    "$bin/kuravel-bench-gen" --size "$last_size" --random-numbers yes --log "$rlog" --data "$data" \
+        >"$logs/log-$last_size-random.stats"
+fi
+big="$scratch/big-history"
+empty_folder "$big"
+: >"$big/out.pad"
+echo "== A history of $history_messages messages"
+"$bin/kuravel-bench-history" "$history_messages" "$big/out.pad"
+cat "$rlog" >/dev/null
+rm -f "$work"/h-*.times
+for ((r = 1; r <= reps; r++)); do
+    timed h-rg "$work/h-rg.out" rg -c '^[MP=]' "$rlog"
+    empty_folder "$scratch/h"
+    timed h-unmapped "$work/h-unmapped.out" "$bin/kuravel-run" --data "$unmapped_data" \
+        --out "$scratch/h/unmapped.pad" "$rlog"
+    timed h-stdout "$scratch/h/stdout.pad" "$bin/kuravel-run" --data "$data" --out - "$rlog"
+    timed h-first "$work/h-first.out" "$bin/kuravel-run" --data "$data" --out "$scratch/h/out.pad" "$rlog"
+    timed h-again "$work/h-again.out" "$bin/kuravel-run" --data "$data" --out "$scratch/h/out.pad" "$rlog"
+    cmp -s "$scratch/h/out.pad" "$scratch/h/stdout.pad" ||
+        fail "$last_size-random: the script with a history differs from the one on standard output"
+    grep -q '回送メッセージはありません' "$work/h-again.out" ||
+        fail "$last_size-random: the same log again forwarded messages: $(cat "$work/h-again.out")"
+    empty_folder "$scratch/h5"
+    cp "$big/out.pad.history" "$scratch/h5/"
+    : >"$scratch/h5/out.pad"
+    timed h-large "$work/h-large.out" "$bin/kuravel-run" --data "$data" --out "$scratch/h5/out.pad" "$rlog"
+    cmp -s "$scratch/h/out.pad" "$scratch/h5/out.pad" ||
+        fail "$last_size-random: the run against the large history wrote another script"
+done
+key="$last_size-random"
+sha_now="$(sha "$scratch/h/out.pad")"
+want_pad="$(stored_digest "$key" 3)"
+if [ "$record" = all ] || { [ "$record" = new ] && [ -z "$want_pad" ]; }; then
+    new_digests+="$key $(sha "$rlog") $sha_now $(grep -o '[0-9][0-9]*' "$work/h-first.out" | tail -1)"$'\n'
+    status_lines+="recorded $key: script sha256 $sha_now"$'\n'
+elif [ -z "$want_pad" ]; then
+    status_lines+="NOTE $key: no digest stored yet (run with --record-new)"$'\n'
+elif [ "$want_pad" != "$sha_now" ]; then
+    fail "$key: the upload script differs from the stored digest $want_pad"
+else
+    status_lines+="digest OK $key: $sha_now"$'\n'
+fi
+history_rss=0
+for label in h-unmapped h-stdout h-first h-again h-large; do
+    m="$(cut -d' ' -f2 "$work/$label.times" | sort -g | tail -1)"
+    [ "$m" -gt "$history_rss" ] && history_rss="$m"
+done
+history_lines="$(awk -v g="$(wall_of h-rg)" -v u="$(wall_of h-unmapped)" -v o="$(wall_of h-stdout)" \
+    -v f="$(wall_of h-first)" -v a="$(wall_of h-again)" -v l="$(wall_of h-large)" \
+    -v n="$history_messages" -v m="$history_rss" -v k="$key" 'BEGIN {
+    printf "| %s run | wall s | ratio |\n|---|---:|---:|\n", k
+    printf "| rg -c %s | %.3f | 1 |\n", "'"'^[MP=]'"'", g
+    printf "| data file that maps no board | %.3f | %.2f |\n", u, u / g
+    printf "| forwarding to --out - (no history) | %.3f | %.2f |\n", o, o / g
+    printf "| forwarding with its history | %.3f | %.2f |\n", f, f / g
+    printf "| the same log again | %.3f | %.2f |\n", a, a / g
+    printf "| against a history of %d messages | %.3f | %.2f (%.2f x the empty history) |\n", n, l, l / g, l / f
+    printf "target history %s: with its history %.2f x rg (<= 2.0): %s; again %.2f (<= 1.2): %s; no board %.2f (<= 1.2): %s; %d-message history %.2f x empty (<= 1.2): %s; peak RSS %.1f MiB (<= 24): %s\n",
+        k, f / g, (f / g <= 2.0) ? "met" : "MISSED", a / g, (a / g <= 1.2) ? "met" : "MISSED",
+        u / g, (u / g <= 1.2) ? "met" : "MISSED", n, l / f, (l / f <= 1.2) ? "met" : "MISSED",
+        m / 1024, (m <= 24 * 1024) ? "met" : "MISSED" }')"
+
 # ------------------------------------------------ one run on the real disk
 # Both write the same bytes into an emptied folder on the disk after a sync of
 # that disk, and end when the bytes are on it: the run by its own means and a
 # sync of the script after it (a no-op once the run syncs it itself), cp by
 # the sync of its copy.
-first_size="${sizes%% *}"
-last_size="${sizes##* }"
 disk="$work/disk"
 disk_log="$logs/log-$last_size.txt"
 disk_script="${script_of[$last_size]}"
@@ -312,12 +390,15 @@ for size in $sizes; do
     for c in $cases; do echo "${run_row[$(key_of "$size" "$c")]}"; done
 done
 echo ""
+echo "$history_lines"
+echo ""
 echo "$disk_line"
 printf "%s" "$status_lines"
 
 # Targets on the largest log, with either data file: wall time at most 1.0 x
-# rg's and CPU time at most 1.5 x rg's. Peak RSS at most 16 MiB and within
-# 2 MiB between the smallest and the largest log.
+# rg's and CPU time at most 1.5 x rg's. Peak RSS at most 24 MiB (the history's
+# page cache, 6 MiB, among it) and within 2 MiB between the smallest and the
+# largest log.
 for c in $cases; do
     key="$(key_of "$last_size" "$c")"
     awk -v k="$key" -v w="${wall_ratio[$key]}" -v c="${cpu_ratio[$key]}" 'BEGIN {
@@ -326,7 +407,7 @@ for c in $cases; do
 done
 max_rss=0
 for key in "${!rss_of[@]}"; do [ "${rss_of[$key]}" -gt "$max_rss" ] && max_rss="${rss_of[$key]}"; done
-awk -v m="$max_rss" 'BEGIN { printf "target: peak RSS %.1f MiB (<= 16): %s\n", m / 1024, (m <= 16 * 1024) ? "met" : "MISSED" }'
+awk -v m="$max_rss" 'BEGIN { printf "target: peak RSS %.1f MiB (<= 24): %s\n", m / 1024, (m <= 24 * 1024) ? "met" : "MISSED" }'
 awk -v a="${rss_of[$first_size]}" -v b="${rss_of[$last_size]}" -v f="$first_size" -v l="$last_size" 'BEGIN {
     d = b - a; if (d < 0) d = -d
     printf "target: peak RSS %s vs %s differ by %.2f MiB (<= 2): %s\n", f, l, d / 1024, (d <= 2048) ? "met" : "MISSED" }'

@@ -21,6 +21,7 @@ enum Option : std::size_t {
     kReport,
     kDryRun,
     kCheck,
+    kRebuildHistory,
     kResend,
     kHostProfile,
     kHelp,
@@ -44,6 +45,10 @@ constexpr std::array<OptionSpec, kOptionCount> kOptions = {{
      "tab-separated UTF-8"},
     {"dry-run", '\0', "", "forward nothing: no file but the report is touched"},
     {"check", '\0', "", "with --data FILE alone: show what the data file says"},
+    {"rebuild-history", '\0', "",
+     "with --out FILE [--format NAME] or NET: make the script's forwarding\n"
+     "history again from the script's own entries (for a lost, emptied or\n"
+     "damaged history)"},
     {"resend", '\0', "",
      "also forward the messages that the script's history has as forwarded\n"
      "(they are left out otherwise)"},
@@ -84,6 +89,43 @@ constexpr std::string_view kStopRequests = "SIGINT, SIGTERM and SIGHUP";
 constexpr std::string_view kStoppedBy = "SIGHUP, SIGINT and SIGTERM";
 #endif
 
+std::optional<ScriptFormat> FormatGiven(const ParsedCommandLine& given) {
+    if (!given.given(kFormat))
+        return std::nullopt;
+    const std::string& name = *given.values[kFormat];
+    const std::optional<ScriptFormat> format = ScriptFormatNamed(name);
+    if (!format)
+        throw UsageError("unknown format " + name + " (WTERM, XTERM, KTap or KTXKTBBS)");
+    return format;
+}
+
+Command RebuildHistoryCommand(const ParsedCommandLine& given) {
+    for (const Option other :
+         {kData, kLogEncoding, kReport, kDryRun, kCheck, kResend, kHostProfile}) {
+        if (given.given(other))
+            throw UsageError(
+                "--rebuild-history takes --out FILE [--format NAME] or [--list FILE] NET");
+    }
+    Command command;
+    command.form = Command::Form::kRebuildHistory;
+    if (given.given(kOut) || given.given(kFormat)) {
+        if (given.given(kList) || !given.given(kOut) || !given.operands.empty())
+            throw UsageError(
+                "--rebuild-history takes --out FILE [--format NAME] or [--list FILE] NET");
+        command.outFile = path("--out", *given.values[kOut]);
+        if (command.outFile == Command::kStandardStream)
+            throw UsageError("--rebuild-history needs the script's file");
+        command.format = FormatGiven(given).value_or(ScriptFormat::kWterm);
+        return command;
+    }
+    if (given.operands.size() != 1)
+        throw UsageError("expected NET after --rebuild-history");
+    if (given.given(kList))
+        command.listFile = path("--list", *given.values[kList]);
+    command.netName = sjis("NET", given.operands[0]);
+    return command;
+}
+
 }  // namespace
 
 const std::string& UsageText() {
@@ -91,6 +133,7 @@ const std::string& UsageText() {
         "usage: kuravel-run [--list FILE] LOG NET\n"
         "       kuravel-run --data FILE --out FILE [--format NAME] LOG\n"
         "       kuravel-run --check --data FILE\n"
+        "       kuravel-run --rebuild-history (--out FILE [--format NAME] | [--list FILE] NET)\n"
         "\n"
         "Forwards the messages of the log LOG to one destination net and appends\n"
         "them to its upload script. --log-encoding, --report and --dry-run go with\n"
@@ -128,7 +171,8 @@ Command ParseArguments(std::span<const char* const> args) {
 
     const std::vector<std::string>& operands = given.operands;
     if (given.given(kCheck)) {
-        for (const Option other : {kList, kOut, kFormat, kLogEncoding, kReport, kDryRun}) {
+        for (const Option other :
+             {kList, kOut, kFormat, kLogEncoding, kReport, kDryRun, kRebuildHistory}) {
             if (given.given(other))
                 throw UsageError("--check takes --data FILE alone");
         }
@@ -140,6 +184,8 @@ Command ParseArguments(std::span<const char* const> args) {
         command.dataFile = path("--data", *given.values[kData]);
         return command;
     }
+    if (given.given(kRebuildHistory))
+        return RebuildHistoryCommand(given);
     if (given.given(kLogEncoding)) {
         const std::string& name = *given.values[kLogEncoding];
         if (name != "auto") {
@@ -167,13 +213,7 @@ Command ParseArguments(std::span<const char* const> args) {
         if (command.outFile == Command::kStandardStream &&
             command.reportFile == Command::kStandardStream)
             throw UsageError("the script and the report cannot both go to standard output");
-        if (given.given(kFormat)) {
-            const std::string& name = *given.values[kFormat];
-            const std::optional<ScriptFormat> format = ScriptFormatNamed(name);
-            if (!format)
-                throw UsageError("unknown format " + name + " (WTERM, XTERM, KTap or KTXKTBBS)");
-            command.format = *format;
-        }
+        command.format = FormatGiven(given).value_or(ScriptFormat::kWterm);
     } else {
         if (operands.size() != 2)
             throw UsageError("expected LOG and NET");

@@ -30,7 +30,7 @@ class UsageError : public std::runtime_error {
 // given; NET is Shift-JIS, converted from the terminal's UTF-8 as text typed
 // into the window would be.
 struct Command {
-    enum class Form { kHelp, kVersion, kList, kData, kCheck };
+    enum class Form { kHelp, kVersion, kList, kData, kCheck, kRebuildHistory };
     Form form = Form::kHelp;
 
     std::filesystem::path logFile;
@@ -42,6 +42,8 @@ struct Command {
     std::filesystem::path outFile;
     ScriptFormat format = ScriptFormat::kWterm;
     // kuravel-run --check --data FILE: the data file alone, loaded and shown.
+    // kuravel-run --rebuild-history, with --out FILE [--format NAME] or with
+    // [--list FILE] NET: the script's history made again from the script.
 
     // --log-encoding: nothing for auto.
     std::optional<TextEncoding> logEncoding;

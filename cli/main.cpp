@@ -61,6 +61,10 @@ int main(int argc, char** argv) {
             printResult(cli::CheckDataFile(command));
             return exitStatus(ExitCode::kDone);
         }
+        if (command.form == cli::Command::Form::kRebuildHistory) {
+            printResult(cli::RebuildHistoryOf(command));
+            return exitStatus(ExitCode::kDone);
+        }
         // A reader of standard output that has gone is an error of the
         // output (below), not the end of the program in the middle of a run.
         platform::ignoreBrokenPipe();

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 #include "cp932.h"
 #include "data_file_check.h"
@@ -11,6 +12,7 @@
 #include "destination_list_location.h"
 #include "destination_settings.h"
 #include "errors.h"
+#include "history_rebuild.h"
 #include "host_profile_library.h"
 #include "message_report.h"
 #include "platform_file.h"
@@ -47,6 +49,11 @@ void RequireListFile(const std::filesystem::path& listFile, bool isDefault) {
     }
 }
 
+// The list file a run of the list form reads its destination from.
+std::filesystem::path ListFileOf(const Command& command) {
+    return command.listFile.empty() ? DefaultListFile() : command.listFile;
+}
+
 RunSettings SettingsOf(const Command& command) {
     RunSettings settings;
     settings.logFile = command.logFile;
@@ -57,9 +64,8 @@ RunSettings SettingsOf(const Command& command) {
         settings.format = command.format;
         return settings;
     }
-    const bool defaultList = command.listFile.empty();
-    const std::filesystem::path listFile = defaultList ? DefaultListFile() : command.listFile;
-    RequireListFile(listFile, defaultList);
+    const std::filesystem::path listFile = ListFileOf(command);
+    RequireListFile(listFile, command.listFile.empty());
     DestinationList list;
     DestinationListFile(listFile).load(list);
     if (!HasDestination(list, command.netName))
@@ -69,15 +75,29 @@ RunSettings SettingsOf(const Command& command) {
     return SettingsForDestination(list, command.netName, settings);
 }
 
+bool SameFileOrName(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code error;
+    if (std::filesystem::equivalent(a, b, error) && !error)
+        return true;
+    // A file not made yet (a history's journal) is refused by its name.
+    const std::filesystem::path realA = std::filesystem::weakly_canonical(a, error);
+    if (error)
+        return false;
+    const std::filesystem::path realB = std::filesystem::weakly_canonical(b, error);
+    return !error && realA == realB;
+}
+
 // The report is written over whatever file its name names: never over one
-// the run reads or writes.
-void RequireReportOfItsOwn(const std::filesystem::path& report, const RunSettings& settings) {
+// the run reads or writes, the destination list among them.
+void RequireReportOfItsOwn(const std::filesystem::path& report, const Command& command,
+                           const RunSettings& settings) {
     if (ReportOutput::isStandardOutput(report))
         return;
-    for (const std::filesystem::path& used :
-         {settings.logFile, settings.dataFile, settings.scriptFile}) {
-        std::error_code error;
-        if (!used.empty() && std::filesystem::equivalent(report, used, error))
+    std::vector<std::filesystem::path> used = FilesOfRun(settings);
+    if (command.form != Command::Form::kData)
+        used.push_back(ListFileOf(command));
+    for (const std::filesystem::path& file : used) {
+        if (!file.empty() && SameFileOrName(report, file))
             throw RunError(Failure::kSameFile, report);
     }
 }
@@ -118,7 +138,7 @@ RunResult RunCommand(const Command& command, RunObserver& observer) {
     // it before anything else is touched.
     std::optional<ReportOutput> report;
     if (!command.reportFile.empty()) {
-        RequireReportOfItsOwn(command.reportFile, settings);
+        RequireReportOfItsOwn(command.reportFile, command, settings);
         report.emplace(command.reportFile);
         report->write(report::HeaderLine());
     }
@@ -138,6 +158,13 @@ RunResult RunCommand(const Command& command, RunObserver& observer) {
     if (report)
         report->close();
     return result;
+}
+
+std::string RebuildHistoryOf(const Command& command) {
+    if (!command.outFile.empty())
+        return RebuiltText(RebuildHistory(command.outFile, command.format));
+    const RunSettings settings = SettingsOf(command);
+    return RebuiltText(RebuildHistory(settings.scriptFile, settings.format));
 }
 
 std::string CheckDataFile(const Command& command) {

@@ -40,6 +40,8 @@ ExitCode ExitCodeOf(Failure failure) {
             return ExitCode::kLogOrScript;
         case Failure::kInputOutput:
         case Failure::kHistory:
+        case Failure::kHistoryUnusable:
+        case Failure::kScriptReplaced:
         case Failure::kScriptInUse:
         case Failure::kSameFile:
         case Failure::kNotRegularFile:

@@ -1,19 +1,20 @@
 #include "run.h"
 
 #include <array>
-#include <set>
 #include <stdexcept>
 #include <system_error>
 
 #include "errors.h"
 #include "forwarding.h"
 #include "history/forwarding_history.h"
-#include "rules/forwarding_rules.h"
-#include "recognition/host_profile_choice.h"
-#include "log_encoding.h"
 #include "log/log_reader.h"
+#include "log_encoding.h"
+#include "recognition/host_profile_choice.h"
 #include "recognition/message_scanner.h"
+#include "rules/forwarding_rules.h"
 #include "run_files.h"
+#include "script/origin_line.h"
+#include "script/script_guards.h"
 #include "script/script_writer.h"
 #include "script/text_file.h"
 
@@ -28,14 +29,17 @@ constexpr std::array<std::string_view, 4> kFormatNames = {"WTERM", "XTERM", "KTa
 // boundary.
 class HistoryGate : public EntryGate {
   public:
-    // No history: every message is admitted (a dry run on a script that has
-    // none). A history only consulted (a dry run) is asked and not changed:
-    // the messages this run admits are kept here instead.
-    HistoryGate(ForwardingHistory* history, bool consultedOnly, const ForwardingRules& rules,
-                RunObserver& observer, bool resend)
+    // history: the run's own, which records what it admits; consulted: one
+    // that a dry run only asks; with neither (a dry run on a script that has
+    // none, a script to standard output), every message new to the run is
+    // admitted.
+    HistoryGate(ForwardingHistory* history, ForwardingHistory* consulted,
+                const ForwardingRules& rules, ScriptFormat format, RunObserver& observer,
+                bool resend)
         : history_(history),
-          consultedOnly_(consultedOnly),
-          keys_(rules.sourceId(), rules.destId()),
+          consulted_(consulted),
+          originLines_(rules.sourceId(), rules.destId()),
+          format_(format),
           observer_(observer),
           resend_(resend) {}
 
@@ -44,29 +48,46 @@ class HistoryGate : public EntryGate {
         return stop_ == RunObserver::Stop::kNone;
     }
 
-    // Every message written is recorded; one recorded before is left out
-    // unless the run resends.
+    // Each message once in a run, and one recorded before left out unless
+    // the run resends; every message written is recorded.
     bool admit(const MessageToForward& message) override {
-        if (history_ == nullptr)
-            return true;
         const MessageHeader& h = message.header;
-        const HistoryKey key = keys_.of(h.board, h.number, h.sender, h.date, h.subject);
-        if (consultedOnly_)
-            return (!history_->contains(key) && admitted_.insert(key).second) || resend_;
-        return history_->add(key) || resend_;
+        const HistoryKey key = EntryKey(originLines_.of(h.sender, h.board, h.number, h.date).view(),
+                                        GuardSubject(format_, h.subject).view());
+        // A history the run changes holds what the run admitted too.
+        if (history_ != nullptr && !resend_)
+            return history_->add(key);
+        if (!runKeys_)
+            runKeys_.emplace();
+        if (!runKeys_->add(key))
+            return false;  // the log holds it twice
+        if (history_ != nullptr)
+            history_->add(key);  // resent, and recorded
+        else if (consulted_ != nullptr && !resend_)
+            return !consulted_->contains(key);
+        return true;
     }
 
     RunObserver::Stop stop() const { return stop_; }
 
   private:
     ForwardingHistory* history_;
-    const bool consultedOnly_;
-    std::set<HistoryKey> admitted_;  // by a run that only consults the history
-    const HistoryKeys keys_;
+    ForwardingHistory* consulted_;
+    std::optional<RunKeys> runKeys_;  // made for the first message that needs it
+    const OriginLines originLines_;
+    const ScriptFormat format_;
     RunObserver& observer_;
     const bool resend_;
     RunObserver::Stop stop_ = RunObserver::Stop::kNone;
 };
+
+// A history that holds nothing, beside a script that holds entries, was lost
+// (emptied, or made anew by SQLite from a file of no bytes): taken as new, it
+// would let every message of the script be posted again.
+void requireHistoryOfTheScript(const ForwardingHistory& history, std::int64_t scriptSize) {
+    if (history.foundEmpty() && scriptSize > 0)
+        throw RunError(Failure::kHistoryUnusable, history.file(), 0, 0, "empty");
+}
 
 Failure FailureOf(RunObserver::Stop stop) {
     switch (stop) {
@@ -83,13 +104,18 @@ Failure FailureOf(RunObserver::Stop stop) {
 
 // The entries on the disk first, then the history that records them: the
 // other way round, a loss of power could leave recorded messages that the
-// script does not hold.
+// script does not hold. Entries written into a file that is no longer the
+// script (deleted, or replaced by a rename) reached no script: the run is not
+// recorded, and the next one cuts back to the recorded end and writes them
+// again.
 void finish(TextWriter& script, std::optional<ForwardingHistory>& history) {
     if (!history) {
         script.close();
         return;
     }
     script.sync();
+    if (!script.isStillAtItsName())
+        throw RunError(Failure::kScriptReplaced, script.name());
     history->commit(RecordableState(script));
     script.close();
 }
@@ -165,13 +191,19 @@ RunResult Run(const RunSettings& settings, RunObserver& observer) {
         script.openDiscarding();
         const std::filesystem::path file = ForwardingHistory::PathFor(settings.scriptFile);
         std::error_code error;
-        if (!settings.scriptFile.empty() && std::filesystem::is_regular_file(file, error))
-            consulted.emplace(file);
+        if (!settings.scriptFile.empty() && std::filesystem::exists(file, error)) {
+            consulted.emplace(file, ForwardingHistory::Access::kConsult);
+            // A script that is not there is made empty by the run.
+            const auto scriptSize = std::filesystem::file_size(settings.scriptFile, error);
+            requireHistoryOfTheScript(*consulted,
+                                      error ? 0 : static_cast<std::int64_t>(scriptSize));
+        }
     } else if (settings.scriptToStandardOutput) {
         script.openStandardOutput();
     } else {
         script.openLocked(settings.scriptFile);
         history.emplace(ForwardingHistory::PathFor(settings.scriptFile));
+        requireHistoryOfTheScript(*history, script.size());
         result.scriptChangedSinceLastRun = CutBackToRecorded(script, history->committedScript());
         history->recordRunStart(RecordableState(script));
     }
@@ -181,8 +213,8 @@ RunResult Run(const RunSettings& settings, RunObserver& observer) {
     try {
         if (log) {
             ScriptWriter writer(script, rules, settings.format);
-            ForwardingHistory* asked = history ? &*history : consulted ? &*consulted : nullptr;
-            HistoryGate gate(asked, consulted.has_value(), rules, observer, settings.resend);
+            HistoryGate gate(history ? &*history : nullptr, consulted ? &*consulted : nullptr,
+                             rules, settings.format, observer, settings.resend);
             const std::vector<HostProfile> profiles = chosenProfiles(settings, logConverter);
             for (const HostProfile& p : profiles)
                 result.hostProfiles.push_back(p.name());
@@ -197,22 +229,12 @@ RunResult Run(const RunSettings& settings, RunObserver& observer) {
                 stop = gate.stop();
             progress = log->progress();
         }
-    } catch (const RunError& e) {
-        if (e.failure() == Failure::kScriptWriteFailed) {
-            // The rest of the buffer cannot reach the script either. The
-            // history keeps saying that this run did not finish, so the next
-            // run cuts off whatever of it reached the script.
-            script.discardAndClose();
-            throw;
-        }
-        // A fault in the log: the entries before it stay, and are recorded.
-        try {
-            finish(script, history);
-        } catch (...) {
-            script.discardAndClose();
-        }
-        throw;
     } catch (...) {
+        // Whatever ended the run (the log, the script, the history, the
+        // spill file of directive lines), its part is undone as a kill's is:
+        // the history's transaction is not committed, so the history keeps
+        // saying that this run did not finish, and the next run cuts off
+        // whatever of it reached the script.
         script.discardAndClose();
         throw;
     }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "errors.h"
 #include "platform_file.h"
@@ -59,8 +60,25 @@ void CheckRunFiles(const RunSettings& settings) {
     }
 }
 
+std::vector<std::filesystem::path> FilesOfRun(const RunSettings& settings) {
+    std::vector<std::filesystem::path> files;
+    if (!settings.logFromStandardInput)
+        files.push_back(settings.logFile);
+    files.push_back(settings.dataFile);
+    if (!settings.scriptToStandardOutput && !settings.scriptFile.empty()) {
+        files.push_back(settings.scriptFile);
+        for (const std::filesystem::path& file : ForwardingHistory::FilesFor(settings.scriptFile))
+            files.push_back(file);
+    }
+    std::erase_if(files, [](const std::filesystem::path& file) { return file.empty(); });
+    return files;
+}
+
 CommittedScript RecordableState(const TextWriter& script) {
-    const std::int64_t length = script.size();
+    return RecordableStateAt(script, script.size());
+}
+
+CommittedScript RecordableStateAt(const TextWriter& script, std::int64_t length) {
     const std::int64_t tailLength = std::min(length, kTailDigestBytes);
     return CommittedScript{length, tailLength, tailDigestOf(script, length, tailLength)};
 }

@@ -22,6 +22,8 @@ void CheckRunFiles(const RunSettings& settings);
 // The script as the history records it after a run: its length and a digest
 // of its last bytes. Everything written must have been flushed.
 CommittedScript RecordableState(const TextWriter& script);
+// The same for the script's first `length` bytes.
+CommittedScript RecordableStateAt(const TextWriter& script, std::int64_t length);
 
 // Before a run appends to the script. When the history says that a run had
 // begun to append and did not finish, and the script still holds what was

@@ -61,6 +61,14 @@ std::string ResultText(const RunResult& result) {
     return text;
 }
 
+std::string RebuiltText(const RebuiltHistory& rebuilt) {
+    std::string text = fromSjis(texts::kHistoryRebuiltBefore) + std::to_string(rebuilt.entries) +
+                       fromSjis(texts::kHistoryRebuiltAfter);
+    if (rebuilt.cutEntryAtEnd)
+        text += "\n" + fromSjis(texts::kCutEntryAtEnd);
+    return text;
+}
+
 std::string ErrorText(const RunError& error) {
     switch (error.failure()) {
         case Failure::kDataFileMissing:
@@ -85,6 +93,11 @@ std::string ErrorText(const RunError& error) {
             return DisplayPath(error.file()) + ": " + fromSjis(texts::kHistoryFailed) +
                    (reason.empty() ? "" : " (" + reason + ")");
         }
+        case Failure::kHistoryUnusable:
+            return DisplayPath(error.file()) + ": " + fromSjis(texts::kHistoryUnusable) +
+                   (error.detail().empty() ? "" : " (" + error.detail() + ")");
+        case Failure::kScriptReplaced:
+            return DisplayPath(error.file()) + ": " + fromSjis(texts::kScriptReplaced);
         case Failure::kScriptInUse:
             return DisplayPath(error.file()) + ": " + fromSjis(texts::kScriptInUse);
         case Failure::kSameFile:

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "errors.h"
+#include "history_rebuild.h"
 #include "run.h"
 
 // What the front ends tell the user about a run, in the program's own words
@@ -15,6 +16,10 @@ namespace kuravel {
 // their recipient, a script that had changed since the last run, and the
 // host profiles the run used ("ホストプロファイル: NAME, ...").
 std::string ResultText(const RunResult& result);
+
+// "回送の記録をアップロードスクリプトから作り直しました（メッセージ N 個）。",
+// and a line more when the next run cuts off an entry left unfinished.
+std::string RebuiltText(const RebuiltHistory& rebuilt);
 
 // The message of a failed run: for the data file "FILE が見つかりません",
 // "FILE(N) に誤りがあります" or "メールオプションが多すぎます"; for the log

@@ -55,6 +55,10 @@ struct FileStatus {
     std::int64_t size = 0;
     bool regular = false;    // a file of bytes on a disk (no folder, pipe or device)
     bool directory = false;  // a folder (opened with OpenMode::kRead)
+    // Which file it is: two names or open files with the same pair are one
+    // file (0 and 0 where the system cannot tell, as for a pipe).
+    std::uint64_t device = 0;
+    std::uint64_t fileId = 0;
 };
 
 // The outcome of a read: the bytes read, or the error (then bytes is 0).
@@ -128,6 +132,10 @@ class File {
 int replaceFile(const std::filesystem::path& from, const std::filesystem::path& to) noexcept;
 
 int removeFile(const std::filesystem::path& path) noexcept;
+
+// The status of the file a name stands for (symbolic links followed), without
+// opening it for reading or writing: 0, or the error.
+int statusOf(const std::filesystem::path& path, FileStatus& status) noexcept;
 
 // The system's device that takes every write and keeps nothing.
 std::filesystem::path nullDevicePath();

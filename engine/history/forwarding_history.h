@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -19,20 +18,15 @@ struct sqlite3_stmt;
 
 namespace kuravel {
 
-// The fields that tell one message from another.
-struct MessageIdentity {
-    std::string_view sourceNet;
-    std::string_view destNet;
-    std::int16_t board = 0;
-    std::int16_t messageNo = 0;
-    std::string_view sender;
-    std::string_view date;
-    std::string_view subject;
-};
-
-// A message's key in the history: its board and number in the clear, so that
-// the messages of a log, which come board by board in rising numbers, have
-// neighbouring keys, and a 96-bit digest of all its fields.
+// A message's key in the history, made of what its entry in the script
+// holds: the origin line written for it (both nets, sender, board, number
+// and date) and its subject as the entry's command lines hold it. So the keys
+// of a script's messages can be made again from the script alone
+// (history_rebuild.h). The date's digits stand in the clear at the top: a
+// log's messages are recent, so a run's keys sit together at the end of the
+// history's table, and a run adds to and looks up in a few of its pages,
+// however many years of messages the history holds. The remaining 80 bits
+// are a digest of both texts.
 struct HistoryKey {
     std::int64_t high = 0;
     std::int64_t low = 0;
@@ -40,19 +34,7 @@ struct HistoryKey {
     friend auto operator<=>(const HistoryKey&, const HistoryKey&) = default;
 };
 
-HistoryKey KeyOf(const MessageIdentity& message);
-
-// The keys of one run's messages, whose nets are the same for all: the
-// digest of the two net IDs is taken once. of() gives what KeyOf gives.
-class HistoryKeys {
-  public:
-    HistoryKeys(std::string_view sourceNet, std::string_view destNet);
-    HistoryKey of(std::int16_t board, std::int16_t messageNo, std::string_view sender,
-                  std::string_view date, std::string_view subject) const;
-
-  private:
-    std::uint64_t lanes_[2];  // the digest's state behind the net IDs
-};
+HistoryKey EntryKey(std::string_view originLine, std::string_view subject);
 
 // The script as the history last saw it: its length and a digest of the
 // bytes before that length (tailLength of them). runInProgress: a run had
@@ -72,25 +54,36 @@ std::uint64_t TailDigest(std::string_view bytes);
 // How many bytes before the committed length the digest covers.
 inline constexpr std::int64_t kTailDigestBytes = 4096;
 
-// One run's view of the history. Every change is made in one transaction,
+// One run's view of the history: an SQLite table of message keys and a row
+// of the script's state. A run's every change is made in one transaction,
 // which commit() makes lasting; destroying the object without commit() leaves
-// the history as it was. Memory stays bounded whatever the history holds: keys
-// live in sorted blocks in the file, and only a bounded number of blocks is
-// held at a time. Every failure throws RunError (Failure::kHistory).
+// the history as it was. Memory stays bounded whatever the history holds:
+// SQLite's page cache is all it keeps. Failures throw RunError:
+// Failure::kHistoryUnusable for a file that is not a history of this layout
+// (damaged, or of an earlier one), Failure::kHistory for everything else.
 class ForwardingHistory {
   public:
-    // The history file of a script: the script's name with ".history" added.
+    // The history file of a script: the script's real name (symbolic links
+    // resolved) with ".history" added.
     static std::filesystem::path PathFor(const std::filesystem::path& script);
+    // The history file and the files SQLite keeps beside it while it writes.
+    static std::vector<std::filesystem::path> FilesFor(const std::filesystem::path& script);
 
-    // Opens the history, creating it when it does not exist, and begins the
-    // run's transaction.
-    explicit ForwardingHistory(const std::filesystem::path& file);
+    enum class Access {
+        kRun,      // created when missing; the run's transaction begins at once
+        kConsult,  // an existing history, only read (a dry run)
+    };
+    explicit ForwardingHistory(const std::filesystem::path& file, Access access = Access::kRun);
     ~ForwardingHistory();
     ForwardingHistory(const ForwardingHistory&) = delete;
     ForwardingHistory& operator=(const ForwardingHistory&) = delete;
 
     // Nothing when no run has committed yet.
     const std::optional<CommittedScript>& committedScript() const { return committed_; }
+    // The file was there but held no history at all (emptied to 0 bytes, or
+    // a database of nothing): a new history for a new script, and a lost one
+    // beside a script that holds entries.
+    bool foundEmpty() const { return foundEmpty_; }
 
     // Whether the key is in the history, this run's additions included.
     bool contains(const HistoryKey& key);
@@ -100,45 +93,51 @@ class ForwardingHistory {
     // Records, lastingly, that the run begins to append behind the script's
     // state (runInProgress is set); the run's transaction goes on.
     void recordRunStart(CommittedScript script);
-    // Records the script's state (runInProgress is cleared) and makes the
-    // run's additions lasting. Nothing can be changed after it.
+    // Records the script's state (runInProgress as given) and makes the run's
+    // additions lasting. Nothing can be changed after it.
     void commit(CommittedScript script);
 
     const std::filesystem::path& file() const { return file_; }
 
   private:
-    struct Block {
-        HistoryKey upper;  // the first key of the next block; hasUpper false: none
-        bool hasUpper = false;
-        bool dirty = false;
-        std::uint64_t lastUse = 0;
-        std::vector<HistoryKey> keys;  // sorted
-    };
-    using Blocks = std::map<HistoryKey, Block>;
-
-    Blocks::iterator blockFor(const HistoryKey& key);
-    Blocks::iterator loadBlock(const HistoryKey& key);
-    void splitIfFull(Blocks::iterator block);
-    void storeBlock(const HistoryKey& first, Block& block);
-    void evictIfFull();
-
+    void open(Access access);
+    void readScriptState();
     void close();
     void storeScript(const CommittedScript& script);
+    void checkpoint();
     void exec(const char* sql);
     sqlite3_stmt* prepare(const char* sql);
     [[noreturn]] void fail() const;
 
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;
-    sqlite3_stmt* findBlock_ = nullptr;
-    sqlite3_stmt* nextBlock_ = nullptr;
-    sqlite3_stmt* storeBlock_ = nullptr;
+    sqlite3_stmt* insertKey_ = nullptr;
+    sqlite3_stmt* findKey_ = nullptr;
+    bool writes_ = false;  // opened for a run
     bool inTransaction_ = false;
-    bool empty_ = true;  // no block in the file: nothing to look up there
+    bool foundEmpty_ = false;
     std::optional<CommittedScript> committed_;
-    Blocks blocks_;
-    Blocks::iterator lastBlock_;
-    std::uint64_t useClock_ = 0;
+};
+
+// The keys one run has admitted, apart from any history: so that a message
+// the log holds twice is admitted once also in a dry run, a run whose script
+// goes to standard output and a run that resends. They are kept in a
+// temporary database of the run's own, so that memory stays bounded whatever
+// the log holds.
+class RunKeys {
+  public:
+    RunKeys();
+    ~RunKeys();
+    RunKeys(const RunKeys&) = delete;
+    RunKeys& operator=(const RunKeys&) = delete;
+
+    // Adds the key; false when this run had it already. Throws RunError
+    // (Failure::kHistory).
+    bool add(const HistoryKey& key);
+
+  private:
+    struct Store;
+    std::unique_ptr<Store> store_;
 };
 
 }  // namespace kuravel

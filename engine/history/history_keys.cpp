@@ -1,11 +1,12 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <system_error>
 
 #include "history/forwarding_history.h"
 
 // The parts of the forwarding history that need no database: the keys of
-// messages, the digest of the script's tail and the history file's name.
+// messages, the digest of the script's tail and the history's file names.
 
 namespace kuravel {
 
@@ -15,11 +16,6 @@ namespace {
 // its length, so that no two lists of fields give the same word stream.
 class Digest {
   public:
-    Digest() = default;
-    Digest(std::uint64_t a, std::uint64_t b) : a_(a), b_(b) {}
-
-    void addNumber(std::uint64_t value) { addWord(value); }
-
     void addText(std::string_view text) {
         addWord(text.size());
         std::size_t i = 0;
@@ -31,8 +27,6 @@ class Digest {
 
     std::uint64_t first() const { return finish(a_); }
     std::uint64_t second() const { return finish(b_ ^ a_); }
-    std::uint64_t laneA() const { return a_; }
-    std::uint64_t laneB() const { return b_; }
 
   private:
     // The n bytes (at most 8) as a number whose lowest byte is the first.
@@ -66,30 +60,19 @@ class Digest {
 
 }  // namespace
 
-HistoryKey KeyOf(const MessageIdentity& message) {
-    return HistoryKeys(message.sourceNet, message.destNet)
-        .of(message.board, message.messageNo, message.sender, message.date, message.subject);
-}
-
-HistoryKeys::HistoryKeys(std::string_view sourceNet, std::string_view destNet) {
+HistoryKey EntryKey(std::string_view originLine, std::string_view subject) {
     Digest digest;
-    digest.addText(sourceNet);
-    digest.addText(destNet);
-    lanes_[0] = digest.laneA();
-    lanes_[1] = digest.laneB();
-}
-
-HistoryKey HistoryKeys::of(std::int16_t board, std::int16_t messageNo, std::string_view sender,
-                           std::string_view date, std::string_view subject) const {
-    Digest digest(lanes_[0], lanes_[1]);
-    digest.addNumber(static_cast<std::uint16_t>(board));
-    digest.addNumber(static_cast<std::uint16_t>(messageNo));
-    digest.addText(sender);
-    digest.addText(date);
+    digest.addText(originLine);
     digest.addText(subject);
-    const std::uint64_t high = (std::uint64_t{static_cast<std::uint16_t>(board)} << 48) |
-                               (std::uint64_t{static_cast<std::uint16_t>(messageNo)} << 32) |
-                               (digest.first() >> 32);
+    // The date's digits (columns 44 to 60: "96/05/12 21:34:56"), four bits
+    // of each.
+    std::uint64_t date = 0;
+    for (const std::size_t column : {44, 45, 47, 48, 50, 51, 53, 54, 56, 57, 59, 60}) {
+        const std::size_t at = column - 1;
+        const auto digit = at < originLine.size() ? static_cast<unsigned char>(originLine[at]) : 0;
+        date = (date << 4) | (digit & 0x0FU);
+    }
+    const std::uint64_t high = (date << 16) | (digest.first() >> 48);
     return HistoryKey{static_cast<std::int64_t>(high), static_cast<std::int64_t>(digest.second())};
 }
 
@@ -100,9 +83,25 @@ std::uint64_t TailDigest(std::string_view bytes) {
 }
 
 std::filesystem::path ForwardingHistory::PathFor(const std::filesystem::path& script) {
-    std::filesystem::path file = script;
+    // The history belongs to the script file, not to one of its names: it
+    // stands beside the file that symbolic links lead to.
+    std::error_code error;
+    std::filesystem::path file = std::filesystem::weakly_canonical(script, error);
+    if (error || file.empty())
+        file = script;
     file += ".history";
     return file;
+}
+
+std::vector<std::filesystem::path> ForwardingHistory::FilesFor(
+    const std::filesystem::path& script) {
+    const std::filesystem::path history = PathFor(script);
+    std::vector<std::filesystem::path> files{history};
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        files.push_back(history);
+        files.back() += suffix;
+    }
+    return files;
 }
 
 }  // namespace kuravel

@@ -35,7 +35,11 @@ enum class Failure {
     kBadOriginLine,      // file() (the log), line(): an origin line of the wrong form
     kScriptWriteFailed,  // file(): the script; a write did not reach it
     kInputOutput,        // file(), systemError(), detail() (what to do, or empty): anything else
-    kHistory,         // file() (the history), systemError(), detail(): it cannot be read or written
+    kHistory,  // file() (the history), systemError(), detail(): it cannot be read or written
+    // file() (the history), detail(): empty, damaged or of an earlier layout
+    // beside a script that holds entries; --rebuild-history makes it again
+    kHistoryUnusable,
+    kScriptReplaced,  // file(): the script was deleted or replaced while the run wrote it
     kScriptInUse,     // file(): another run holds the script
     kSameFile,        // file(): the script is the log or the data file
     kNotRegularFile,  // file(): a log or data file that is a folder, device or pipe

@@ -16,7 +16,7 @@ enum class Fate : std::uint8_t {
     kExceptHere,      // %%%%% EXCEPT with the destination's net ID
     kBeenThere,       // an origin line: it left the source net before, or was on the destination
     kPrivateWithoutMail,  // a private message goes on only as mail
-    kAlreadyForwarded,    // the script's forwarding history has it
+    kAlreadyForwarded,    // the script's forwarding history has it, or the run wrote it already
     kRefused,             // a field that is not safe to write into the script
 };
 

@@ -91,7 +91,7 @@ class RunObserver {
 struct RunResult {
     std::int64_t forwarded = 0;  // messages appended to the script
     // Messages that would have gone but were in the script's forwarding
-    // history already (RunSettings::resend off).
+    // history already (RunSettings::resend off), or came earlier in the log.
     std::int64_t leftOutAsForwarded = 0;
     // Mails whose recipient or net ID is not a plain word, not forwarded.
     std::int64_t refusedRecipient = 0;
@@ -106,13 +106,19 @@ struct RunResult {
     std::vector<std::string> hostProfiles{};
 };
 
+// Every file a run with these settings reads or writes: the log, the data
+// file, the script and the files of its forwarding history (those not made
+// yet too). Standard input and output are none.
+std::vector<std::filesystem::path> FilesOfRun(const RunSettings& settings);
+
 // Checks the files, measures the log and finds its encoding, loads the data
 // file and opens the log; only then opens the script for appending (locked,
 // created when it does not exist) and its history, and cuts off what a run
 // that did not finish left in the script. Then forwards every message that
 // goes to the destination, reading the log with the host profiles chosen,
 // and records each one written in the history. At the end the script reaches
-// the disk before the history commits it. A dry run writes neither, and a
+// the disk before the history commits it; a run that fails commits nothing,
+// so the next run cuts the script back to where this one began. A dry run writes neither, and a
 // script on standard output has no history. However it ends, the log and the
 // script are closed before it returns or throws; after a failed write to the
 // script the rest of its buffer is dropped. Throws RunError, also for a stop

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "script/background_writer.h"
 #include "errors.h"
+#include "script/background_writer.h"
 
 namespace kuravel {
 
@@ -297,6 +297,14 @@ std::int64_t TextWriter::size() const {
     if (const int error = file_.status(status))
         throwIo(name_, error);
     return status.size;
+}
+
+bool TextWriter::isStillAtItsName() const {
+    platform::FileStatus written;
+    platform::FileStatus named;
+    if (file_.status(written) != 0 || platform::statusOf(name_, named) != 0)
+        return false;
+    return written.device == named.device && written.fileId == named.fileId;
 }
 
 void TextWriter::readAt(char* out, std::size_t size, std::int64_t offset) const {

@@ -9,12 +9,12 @@
 #include <string>
 #include <string_view>
 
-#include "script/background_writer.h"
-#include "log/block_source.h"
 #include "fixed_string.h"
+#include "log/block_source.h"
 #include "log/line_scan.h"
 #include "log/padded_line.h"
 #include "platform_file.h"
+#include "script/background_writer.h"
 
 namespace kuravel {
 
@@ -200,6 +200,9 @@ class TextWriter {
     void openLocked(const std::filesystem::path& path);
     // The file's length now, buffered lines not counted. Throws kInputOutput.
     std::int64_t size() const;
+    // Whether the file written is still the one its name stands for: false
+    // once it was deleted, or replaced by another (a rename over it).
+    bool isStillAtItsName() const;
     // Reads size bytes at offset (all of them, or throws kInputOutput).
     void readAt(char* out, std::size_t size, std::int64_t offset) const;
     // Cuts the file to length bytes. Throws kInputOutput.

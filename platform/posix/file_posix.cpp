@@ -184,13 +184,23 @@ int File::writeAll(const void* data, std::size_t size) noexcept {
     return 0;
 }
 
+namespace {
+
+void takeStatus(const struct stat& st, FileStatus& status) {
+    status.size = static_cast<std::int64_t>(st.st_size);
+    status.regular = S_ISREG(st.st_mode);
+    status.directory = S_ISDIR(st.st_mode);
+    status.device = static_cast<std::uint64_t>(st.st_dev);
+    status.fileId = static_cast<std::uint64_t>(st.st_ino);
+}
+
+}  // namespace
+
 int File::status(FileStatus& status) const noexcept {
     struct stat st {};
     if (::fstat(native_.fd, &st) != 0)
         return errno;
-    status.size = static_cast<std::int64_t>(st.st_size);
-    status.regular = S_ISREG(st.st_mode);
-    status.directory = S_ISDIR(st.st_mode);
+    takeStatus(st, status);
     return 0;
 }
 
@@ -238,6 +248,14 @@ std::filesystem::path nullDevicePath() {
 
 int removeFile(const std::filesystem::path& path) noexcept {
     return ::unlink(path.c_str()) == 0 ? 0 : errno;
+}
+
+int statusOf(const std::filesystem::path& path, FileStatus& status) noexcept {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return errno;
+    takeStatus(st, status);
+    return 0;
 }
 
 }  // namespace kuravel::platform

@@ -281,13 +281,15 @@ int File::writeAll(const void* data, std::size_t size) noexcept {
     return 0;
 }
 
-int File::status(FileStatus& status) const noexcept {
+namespace {
+
+int statusOfHandle(HANDLE handle, FileStatus& status) {
     BY_HANDLE_FILE_INFORMATION info{};
-    if (::GetFileType(native_.handle) != FILE_TYPE_DISK) {
+    if (::GetFileType(handle) != FILE_TYPE_DISK) {
         status = FileStatus{};
         return 0;
     }
-    if (!::GetFileInformationByHandle(native_.handle, &info))
+    if (!::GetFileInformationByHandle(handle, &info))
         return lastError();
     status.directory = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     status.regular = !status.directory;
@@ -295,7 +297,15 @@ int File::status(FileStatus& status) const noexcept {
                       ? 0
                       : static_cast<std::int64_t>((std::uint64_t{info.nFileSizeHigh} << 32) |
                                                   info.nFileSizeLow);
+    status.device = info.dwVolumeSerialNumber;
+    status.fileId = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
     return 0;
+}
+
+}  // namespace
+
+int File::status(FileStatus& status) const noexcept {
+    return statusOfHandle(native_.handle, status);
 }
 
 int File::truncate(std::int64_t size) noexcept {
@@ -354,6 +364,18 @@ std::filesystem::path nullDevicePath() {
 
 int removeFile(const std::filesystem::path& path) noexcept {
     return ::DeleteFileW(path.c_str()) ? 0 : lastError();
+}
+
+int statusOf(const std::filesystem::path& path, FileStatus& status) noexcept {
+    // Opened for no access at all: only its attributes are read.
+    const HANDLE handle =
+        ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return lastError();
+    const int error = statusOfHandle(handle, status);
+    ::CloseHandle(handle);
+    return error;
 }
 
 }  // namespace kuravel::platform

@@ -431,14 +431,40 @@ TEST_F(Example, StandardInputAndOutputStandForTheLogAndTheScript) {
 TEST_F(Example, AReportIsNeverWrittenOverTheRunsOwnFiles) {
     writeFile(pad, "EW1;x;Y\r\n");
     const std::string logBefore = readFile(log), dataBefore = readFile(data);
-    for (const std::string& same : {log, data, pad, dir.path().string() + "/./MIDORI.LOG"}) {
-        const Outcome result = run(form({"--report", same, log}));
-        EXPECT_EQ(result.exitCode, 3) << same;
-        EXPECT_NE(result.err.find("同じファイルです"), std::string::npos) << result.err;
+    ASSERT_EQ(run(form({log})).exitCode, 0);
+    const std::string padBefore = readFile(pad), historyBefore = readFile(pad + ".history");
+    // The history's own files are refused also before SQLite has made them,
+    // and the script under a second name leads to them too.
+    const std::string alias = dir.file("alias.PAD");
+    std::filesystem::create_symlink(pad, alias);
+    for (const std::string& same :
+         {log, data, pad, dir.path().string() + "/./MIDORI.LOG", pad + ".history",
+          pad + ".history-journal", pad + ".history-wal", pad + ".history-shm"}) {
+        for (const bool dryRun : {false, true}) {
+            std::vector<std::string> args = {"--report", same, log};
+            if (dryRun)
+                args.insert(args.begin(), "--dry-run");
+            const Outcome result = run(form(args));
+            EXPECT_EQ(result.exitCode, 3) << same;
+            EXPECT_NE(result.err.find("同じファイルです"), std::string::npos) << result.err;
+        }
     }
+    const Outcome byAlias =
+        run({"--data", data, "--out", alias, "--report", pad + ".history", log});
+    EXPECT_EQ(byAlias.exitCode, 3) << byAlias.err;
     EXPECT_EQ(readFile(log), logBefore);
     EXPECT_EQ(readFile(data), dataBefore);
-    EXPECT_EQ(readFile(pad), "EW1;x;Y\r\n");
+    EXPECT_EQ(readFile(pad), padBefore);
+    EXPECT_EQ(readFile(pad + ".history"), historyBefore);
+    EXPECT_FALSE(std::filesystem::exists(pad + ".history-journal"));
+}
+
+TEST_F(KuravelRun, AReportIsNeverWrittenOverTheDestinationList) {
+    const std::string listBefore = readFile(listFile);
+    const Outcome result = run({"--list", listFile, "--report", listFile, logFile, "NETB"});
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_NE(result.err.find("同じファイルです"), std::string::npos) << result.err;
+    EXPECT_EQ(readFile(listFile), listBefore);
 }
 
 TEST_F(Example, ADryRunTouchesNoFileButTheReport) {
@@ -493,6 +519,29 @@ TEST_F(Example, ADryRunAsksTheScriptsHistoryWithoutChangingIt) {
 
     // With --resend a run would forward them again, and the dry run says so.
     EXPECT_EQ(run(form({"--dry-run", "--resend", "--report", "-", log})).out, kExampleReport);
+}
+
+// A history emptied beside a script with entries is refused with the way
+// out named; --rebuild-history makes it again from the script, in either form.
+TEST_F(Example, AnEmptiedHistoryIsRefusedUntilItIsMadeAgain) {
+    ASSERT_EQ(run(form({log})).exitCode, 0);
+    const std::string written = readFile(pad);
+    writeFile(pad + ".history", "");
+    const Outcome refused = run(form({log}));
+    EXPECT_EQ(refused.exitCode, 3);
+    EXPECT_NE(refused.err.find("--rebuild-history"), std::string::npos) << refused.err;
+    EXPECT_EQ(readFile(pad), written);
+
+    const Outcome rebuilt = run({"--rebuild-history", "--out", pad});
+    EXPECT_EQ(rebuilt.exitCode, 0) << rebuilt.err;
+    EXPECT_EQ(rebuilt.out,
+              "回送の記録をアップロードスクリプトから作り直しました（メッセージ 3 個）。\n");
+    const Outcome again = run(form({log}));
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_NE(again.out.find("回送済みのため除いたメッセージが 3 個ありました。"),
+              std::string::npos)
+        << again.out;
+    EXPECT_EQ(readFile(pad), written);
 }
 
 TEST_F(Example, Utf8LogAndDataFileGiveTheShiftJisScript) {
@@ -608,7 +657,8 @@ TEST_P(CommandLine, ExitsWithItsStatusAndSaysWhatItShould) {
         err +=
             "\nusage: kuravel-run [--list FILE] LOG NET\n"
             "       kuravel-run --data FILE --out FILE [--format NAME] LOG\n"
-            "       kuravel-run --check --data FILE";
+            "       kuravel-run --check --data FILE\n"
+            "       kuravel-run --rebuild-history (--out FILE [--format NAME] | [--list FILE] NET)";
     if (!err.empty())
         err += "\n";
     EXPECT_EQ(result.err, err);
@@ -715,7 +765,19 @@ INSTANTIATE_TEST_SUITE_P(
             "kuravel-run: {dir}/NOIDS.KVD: 5 番目のデータ行 (回送先のネット ID) がありません"},
         usage("net_not_shift_jis", {"a.LOG", "NET\xf0\x9f\x98\x80"},
               "NET cannot be written in Shift-JIS: NET\xf0\x9f\x98\x80"),
-        usage("empty_log", dataForm({""}), "LOG is empty")),
+        usage("empty_log", dataForm({""}), "LOG is empty"),
+        usage("rebuild_with_a_log", {"--rebuild-history", "--out", "p", "a.LOG"},
+              "--rebuild-history takes --out FILE [--format NAME] or [--list FILE] NET"),
+        usage("rebuild_with_data", {"--rebuild-history", "--data", "d", "--out", "p"},
+              "--rebuild-history takes --out FILE [--format NAME] or [--list FILE] NET"),
+        usage("rebuild_dry", {"--rebuild-history", "--dry-run", "NETB"},
+              "--rebuild-history takes --out FILE [--format NAME] or [--list FILE] NET"),
+        usage("rebuild_without_net", {"--rebuild-history"}, "expected NET after --rebuild-history"),
+        CommandLineCase{"rebuild_missing_script",
+                        {"--rebuild-history", "--out", "{dir}/none.PAD"},
+                        3,
+                        "",
+                        "kuravel-run: {dir}/none.PAD: No such file or directory"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // ---- every message exactly once
@@ -845,6 +907,20 @@ INSTANTIATE_TEST_SUITE_P(
                       StopCase{"kill_late", SIGKILL, 60}, StopCase{"interrupt", SIGINT, 15},
                       StopCase{"terminate", SIGTERM, 30}, StopCase{"hang_up", SIGHUP, 10}),
     [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(KuravelRun, RebuildHistoryOfTheListsDestination) {
+    writeFile(logFile, longMessages(5, 3));
+    writeFile(dataFile, kForwardingData);
+    ASSERT_EQ(run({"--list", listFile, logFile, "NETB"}, true).exitCode, 0);
+    std::filesystem::remove(dir.file("sub/NETB.PAD.history"));
+    const Outcome rebuilt = run({"--rebuild-history", "--list", listFile, "NETB"}, true);
+    EXPECT_EQ(rebuilt.exitCode, 0) << rebuilt.err;
+    EXPECT_EQ(rebuilt.out,
+              "回送の記録をアップロードスクリプトから作り直しました（メッセージ 5 個）。\n");
+    EXPECT_EQ(
+        run({"--list", listFile, logFile, "NETB"}, true).out.find("回送メッセージはありません。"),
+        0u);
+}
 
 TEST_F(ExactlyOnce, TwoRunsAtOnceGiveTheScriptOfOne) {
     const std::string pad = dir.file("both.PAD");

@@ -148,15 +148,18 @@ TEST_F(ForwardingRunTest, PrivateMessageWithoutBoardMapGoesToBoardZero) {
     EXPECT_EQ(test::splitCrlf(script()).at(0), "EW0;Q;Y");
 }
 
-TEST_F(ForwardingRunTest, BadOriginLineKeepsTheEntriesBefore) {
+// A run that ends on a fault is not recorded: the next run cuts off what it
+// wrote and writes the entries again.
+TEST_F(ForwardingRunTest, BadOriginLineEndsTheRunUnrecorded) {
     const Lines first = test::boardMessage("0001", "USER0001", "5", "First", {"Text one"});
     const Lines bad =
         test::boardMessage("0002", "USER0002", "5", "Second", {"%%%%% NETC > NETA", "Text two"});
+    const Lines end = {"MAIN (A,C,E,F,H,J) :", "Bye"};
     run(kNetB, test::exampleLog("%%%%% MAIL TO NETB USER0500"));
     const std::string before = script();
 
     try {
-        run(kNetB, test::joined({first, bad, {"MAIN (A,C,E,F,H,J) :", "Bye"}}));
+        run(kNetB, test::joined({first, bad, end}));
         ADD_FAILURE() << "a malformed origin line was accepted";
     } catch (const RunError& e) {
         EXPECT_EQ(e.exitCode(), ExitCode::kLogOrScript);
@@ -165,6 +168,8 @@ TEST_F(ForwardingRunTest, BadOriginLineKeepsTheEntriesBefore) {
         EXPECT_EQ(e.file(), settings.logFile);
         EXPECT_EQ(e.line(), static_cast<std::int64_t>(badLineNo));
     }
+    run(kNetB, test::joined({first, end}));
+    EXPECT_EQ(forwarded, 1);
     EXPECT_EQ(script(),
               before + test::crlfText({
                            "EW12;First;Y",

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <numeric>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "forwarding_fixture.h"
@@ -20,12 +21,27 @@ constexpr std::size_t kBlockSize = 56 << 10;
 constexpr std::int64_t kLogSize = std::int64_t{kMessages} * kBlockSize;  // 2.1 GiB
 static_assert(kLogSize > (std::int64_t{1} << 31));
 
-// One message that is forwarded, then host output that is passed over, in
-// lines like a capture's; kBlockSize bytes in all.
+// Every block's message has a subject of its own, of one length: "Notes "
+// and the block's number in five places.
+constexpr std::string_view kSubjectStart = "Notes ";
+std::string SubjectNumber(int block) {
+    std::string digits = std::to_string(block);
+    return std::string(5 - digits.size(), '0') + digits;
+}
+
+// Puts the block's number into a text that holds the first block's subject.
+void Number(std::string& text, int block) {
+    const std::size_t at = text.find(std::string(kSubjectStart) + SubjectNumber(0));
+    text.replace(at + kSubjectStart.size(), 5, SubjectNumber(block));
+}
+
+// One message that is forwarded (of block 0), then host output that is
+// passed over, in lines like a capture's; kBlockSize bytes in all.
 std::string Block() {
-    std::string block = test::crlfText(
-        test::joined({test::boardMessage("0012", "USER0001", "5", "Notes", {"Body line"}),
-                      {"MAIN (A,C,E,F,H,J) :"}}));
+    std::string block = test::crlfText(test::joined(
+        {test::boardMessage("0012", "USER0001", "5", std::string(kSubjectStart) + SubjectNumber(0),
+                            {"Body line"}),
+         {"MAIN (A,C,E,F,H,J) :"}}));
     // Long lines, so that the line ends, which the gauge does not count, keep
     // it above 99 at the last line.
     const std::string output = std::string(250, 'x') + "\r\n";
@@ -35,17 +51,19 @@ std::string Block() {
     return block;
 }
 
-// The log of `blocks` copies of the block, written in large pieces.
+// The log of `blocks` blocks, numbered from 0, written in large pieces.
 void WriteLog(const std::string& path, int blocks) {
     const std::string block = Block();
     std::string piece;
-    for (int i = 0; i < 128; ++i)
-        piece += block;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    for (int done = 0; done < blocks;) {
-        const int n = std::min(128, blocks - done);
-        out.write(piece.data(), static_cast<std::streamsize>(n * block.size()));
-        done += n;
+    for (int done = 0; done < blocks; ++done) {
+        std::string numbered = block;
+        Number(numbered, done);
+        piece += numbered;
+        if (piece.size() >= 128 * block.size() || done + 1 == blocks) {
+            out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+            piece.clear();
+        }
     }
     ASSERT_TRUE(out.flush()) << "could not write " << path;
 }
@@ -59,10 +77,7 @@ class LargeLog : public ::testing::Test {
 
     // A run of the log into a script that did not exist.
     std::string RunInto(const std::string& script) {
-        RunSettings settings{log, dataFile, script, ScriptFormat::kWterm};
-        // Every block holds the same messages: all of them go, as if each
-        // were new, for the count and the gauge to be those of a whole run.
-        settings.resend = true;
+        const RunSettings settings{log, dataFile, script, ScriptFormat::kWterm};
         result = kuravel::Run(settings, host);
         return test::readFile(script);
     }
@@ -97,11 +112,14 @@ TEST_F(LargeLog, CountsEveryMessageAndTheGaugeClimbsToTheEnd) {
     std::iota(everyPercent.begin(), everyPercent.end(), 1);
     EXPECT_EQ(host.percentages, everyPercent);
     ASSERT_EQ(script.size(), entry.size() * kMessages);
+    std::string numbered = entry;
     for (std::size_t at = 0; at < script.size(); at += entry.size()) {
-        if (script.compare(at, entry.size(), entry) != 0) {
+        Number(numbered, static_cast<int>(at / entry.size()));
+        if (script.compare(at, entry.size(), numbered) != 0) {
             ADD_FAILURE() << "entry " << at / entry.size() + 1 << " differs";
             break;
         }
+        numbered = entry;
     }
 }
 

@@ -225,6 +225,31 @@ TEST(ReplaceFile, PutsTheNewFileInThePlaceOfAnExistingOne) {
     EXPECT_TRUE(platform::isNotFound(platform::removeFile(fresh)));
 }
 
+// An open file and the name it was opened by are one file until another
+// file is put in its place or it is deleted.
+TEST(StatusOf, TellsWhetherANameStillLeadsToAnOpenFile) {
+    PlatformTempDir dir;
+    const std::filesystem::path name = dir.file(u8"script");
+    const std::filesystem::path other = dir.file(u8"other");
+    writeFile(name, "entries");
+    writeFile(other, "entries");
+    File file;
+    ASSERT_EQ(file.open(name, OpenMode::kRead), 0);
+    const auto same = [&file](const std::filesystem::path& path) {
+        platform::FileStatus open, named;
+        EXPECT_EQ(file.status(open), 0);
+        if (platform::statusOf(path, named) != 0)
+            return false;
+        return open.device == named.device && open.fileId == named.fileId;
+    };
+    EXPECT_TRUE(same(name));
+    EXPECT_FALSE(same(other));
+    ASSERT_EQ(platform::replaceFile(other, name), 0);
+    EXPECT_FALSE(same(name));
+    platform::FileStatus missing;
+    EXPECT_TRUE(platform::isNotFound(platform::statusOf(dir.file(u8"none"), missing)));
+}
+
 TEST(CreateTemporaryBeside, GivesNewFilesOfTheirOwnNextToThePath) {
     PlatformTempDir dir;
     const std::filesystem::path target = dir.file(u8"kuravel.DAT");
