@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
             printError("standard output: " + SystemReason(error) + "\n" + ResultText(result));
             return exitStatus(ExitCode::kInputOutput);
         }
-        return exitStatus(ExitCode::kDone);
+        return exitStatus(ExitCodeOf(result));
     } catch (const cli::UsageError& e) {
         progress.endLine();
         std::string text = e.what();

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform_file.h"
+#include "run.h"
 
 namespace kuravel {
 
@@ -33,7 +34,6 @@ ExitCode ExitCodeOf(Failure failure) {
         case Failure::kSourceNetIdMissing:
         case Failure::kDestNetIdMissing:
             return ExitCode::kDataFile;
-        case Failure::kBadOriginLine:
         case Failure::kScriptWriteFailed:
             return ExitCode::kLogOrScript;
         case Failure::kInputOutput:
@@ -51,6 +51,10 @@ ExitCode ExitCodeOf(Failure failure) {
             return ExitCode::kTerminated;
     }
     return ExitCode::kInternal;
+}
+
+ExitCode ExitCodeOf(const RunResult& result) {
+    return result.badOriginLines.empty() ? ExitCode::kDone : ExitCode::kLogOrScript;
 }
 
 RunError::RunError(Failure failure, std::filesystem::path file, std::int64_t line, int systemError,

@@ -8,11 +8,11 @@
 #include "errors.h"
 #include "forwarding.h"
 #include "history/forwarding_history.h"
-#include "rules/forwarding_rules.h"
-#include "recognition/host_profile_choice.h"
-#include "log_encoding.h"
 #include "log/log_reader.h"
+#include "log_encoding.h"
+#include "recognition/host_profile_choice.h"
 #include "recognition/message_scanner.h"
+#include "rules/forwarding_rules.h"
 #include "run_files.h"
 #include "script/script_writer.h"
 #include "script/text_file.h"
@@ -44,21 +44,31 @@ class HistoryGate : public EntryGate {
         return stop_ == RunObserver::Stop::kNone;
     }
 
-    // Every message written is recorded; one recorded before is left out
-    // unless the run resends.
+    // A message recorded before is left out unless the run resends; every
+    // whole entry written is recorded.
     bool admit(const MessageToForward& message) override {
-        if (history_ == nullptr)
+        if (history_ == nullptr || resend_)
             return true;
-        const MessageHeader& h = message.header;
-        const HistoryKey key = keys_.of(h.board, h.number, h.sender, h.date, h.subject);
+        const HistoryKey key = keyOf(message);
+        return !history_->contains(key) && !admitted_.contains(key);
+    }
+    void written(const MessageToForward& message) override {
+        if (history_ == nullptr)
+            return;
         if (consultedOnly_)
-            return (!history_->contains(key) && admitted_.insert(key).second) || resend_;
-        return history_->add(key) || resend_;
+            admitted_.insert(keyOf(message));
+        else
+            history_->add(keyOf(message));
     }
 
     RunObserver::Stop stop() const { return stop_; }
 
   private:
+    HistoryKey keyOf(const MessageToForward& message) const {
+        const MessageHeader& h = message.header;
+        return keys_.of(h.board, h.number, h.sender, h.date, h.subject);
+    }
+
     ForwardingHistory* history_;
     const bool consultedOnly_;
     std::set<HistoryKey> admitted_;  // by a run that only consults the history
@@ -192,6 +202,8 @@ RunResult Run(const RunSettings& settings, RunObserver& observer) {
             result.forwarded = counts.forwarded;
             result.leftOutAsForwarded = counts.leftOut;
             result.refusedRecipient = counts.refusedRecipient;
+            result.badOriginLines = counts.badOriginLines;
+            result.logEndsInBody = counts.logEndsInBody;
             result.replacedCharacters = log->replacedCharacters();
             if (counts.stopped)
                 stop = gate.stop();

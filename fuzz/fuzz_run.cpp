@@ -57,11 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         settings.utf8Converter = &utf8;
         try {
             result = Run(settings, host);
-        } catch (const RunError& e) {
-            // A malformed origin line in the log is the one foreseen end.
-            if (e.failure() != Failure::kBadOriginLine)
-                std::abort();
-            continue;
+        } catch (const RunError&) {
+            // Nothing in a log ends a run before the log's end.
+            std::abort();
         }
         // A run that ended has the gauge at 100, and every message it
         // counted has its whole entry. In WTERM only an entry's end lines are

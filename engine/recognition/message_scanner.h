@@ -7,9 +7,9 @@
 
 #include "fixed_string.h"
 #include "host_profile.h"
-#include "recognition/host_texts.h"
 #include "log/log_reader.h"
 #include "log/padded_line.h"
+#include "recognition/host_texts.h"
 
 namespace kuravel {
 
@@ -87,6 +87,10 @@ class MessageScanner {
         }
         return line;
     }
+
+    // Once nextBodyLine() gave nothing: whether host output ended the body,
+    // rather than the log's end cutting it short.
+    bool bodyEndedByHost() const { return isEndOfBodyHere(PaddedLine::inBuffer(lines_[inHand_])); }
 
     // Behind a body line that nextBodyLine() gave, reads on over the body
     // lines for which plain(line) is true and that do not end the body, as

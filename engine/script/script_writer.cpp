@@ -121,7 +121,8 @@ bool ScriptWriter::refuses(const Entry& entry) const {
            (!entry.mail.net.empty() && !IsPlainWord(entry.mail.net));
 }
 
-void ScriptWriter::write(const Entry& entry, const EntryAddress& address, MessageScanner& body) {
+bool ScriptWriter::write(const Entry& entry, const EntryAddress& address, MessageScanner& body) {
+    const std::int64_t start = out_.written();
     const MessageHeader& h = entry.header;
     const LineBuf subject = GuardSubject(format_, h.subject);
     language_.writeOpening(out_, {address.mail, address.board, address.recipient, subject});
@@ -129,7 +130,10 @@ void ScriptWriter::write(const Entry& entry, const EntryAddress& address, Messag
     out_.writeLine(originLines_.of(h.sender, h.board, h.number, h.date));
     out_.writeLine("");
     copyBody(body);
+    if (!body.bodyEndedByHost() && out_.takeBack(start))
+        return false;
     language_.writeClosing(out_);
+    return true;
 }
 
 EntryAddress ScriptWriter::addressOf(const MessageHeader& header, const MailDirective& mail) const {

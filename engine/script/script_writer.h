@@ -5,13 +5,13 @@
 #include <span>
 #include <string_view>
 
-#include "rules/decision.h"
 #include "fixed_string.h"
-#include "rules/forwarding_rules.h"
 #include "recognition/kept_directives.h"
 #include "recognition/message_scanner.h"
-#include "script/origin_line.h"
+#include "rules/decision.h"
+#include "rules/forwarding_rules.h"
 #include "run.h"
+#include "script/origin_line.h"
 #include "script/text_file.h"
 
 namespace kuravel {
@@ -65,7 +65,10 @@ class ScriptWriter {
     // cannot be written as one, and is not written at all.
     bool refuses(const Entry& entry) const;
     // Writes an entry that refuses() does not refuse, to its addressOf().
-    void write(const Entry& entry, const EntryAddress& address, MessageScanner& body);
+    // False when the log ends inside the body: the entry is taken back, as
+    // far as the output can take it back (TextWriter::takeBack); one that
+    // could not be is ended as any other, and true.
+    bool write(const Entry& entry, const EntryAddress& address, MessageScanner& body);
 
     // Where write() sends a message: the board it is posted on, or the
     // recipient of the mail it becomes.

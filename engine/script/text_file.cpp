@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "script/background_writer.h"
 #include "errors.h"
+#include "script/background_writer.h"
 
 namespace kuravel {
 
@@ -255,12 +255,30 @@ bool TextWriter::openAppend(const std::filesystem::path& path) {
     return true;
 }
 
-void TextWriter::adopt(platform::File file, std::filesystem::path name) {
+void TextWriter::adopt(platform::File file, std::filesystem::path name, Target target) {
     if (!buffer_)
         buffer_ = std::make_unique<char[]>(kBufferSize);
     file_ = std::move(file);
     name_ = std::move(name);
+    target_ = target;
     used_ = 0;
+    passedOn_ = 0;
+}
+
+bool TextWriter::takeBack(std::int64_t mark) {
+    if (mark >= passedOn_) {
+        used_ = static_cast<std::size_t>(mark - passedOn_);
+        return true;
+    }
+    if (target_ == Target::kStream)
+        return false;
+    flush();
+    // The file is locked and appended to: its end is where the writer's
+    // bytes end.
+    if (target_ == Target::kFile)
+        cutTo(size() - (passedOn_ - mark));
+    passedOn_ = mark;
+    return true;
 }
 
 void TextWriter::openLocked(const std::filesystem::path& path) {
@@ -340,7 +358,7 @@ void TextWriter::create(const std::filesystem::path& path) {
 
 void TextWriter::openStandardOutput() {
     discardAndClose();
-    adopt(platform::File::standardOutput(), "-");
+    adopt(platform::File::standardOutput(), "-", Target::kStream);
 }
 
 void TextWriter::openDiscarding() {
@@ -349,10 +367,11 @@ void TextWriter::openDiscarding() {
     platform::File file;
     if (const int error = file.open(device, platform::OpenMode::kWriteTruncate))
         throwIo(device, error);
-    adopt(std::move(file), device);
+    adopt(std::move(file), device, Target::kNowhere);
 }
 
 void TextWriter::writeOut(const char* data, std::size_t size) {
+    passedOn_ += static_cast<std::int64_t>(size);
     if (const int error = file_.writeAll(data, size))
         throwWrite(name_, error);
 }
@@ -364,6 +383,7 @@ void TextWriter::handOff() {
     // rest is dropped, so that a failed write is not repeated on the way out.
     const std::size_t pending = used_;
     used_ = 0;
+    passedOn_ += static_cast<std::int64_t>(pending);
     if (!spare_)
         spare_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
     if (const int error = background_.write(file_, buffer_.get(), pending))

@@ -9,12 +9,12 @@
 #include <string>
 #include <string_view>
 
-#include "script/background_writer.h"
-#include "log/block_source.h"
 #include "fixed_string.h"
+#include "log/block_source.h"
 #include "log/line_scan.h"
 #include "log/padded_line.h"
 #include "platform_file.h"
+#include "script/background_writer.h"
 
 namespace kuravel {
 
@@ -241,6 +241,13 @@ class TextWriter {
         used_ += text.size();
     }
     void flush();  // writes everything out before it returns; throws as writeLine
+
+    // The bytes written since the file was opened: a place to take back to.
+    std::int64_t written() const { return passedOn_ + static_cast<std::int64_t>(used_); }
+    // Takes back everything written behind `mark`, a written() value: from
+    // the buffer, or by cutting the file. False, changing nothing, where the
+    // bytes have gone on beyond recall (standard output). Throws as writeLine.
+    bool takeBack(std::int64_t mark);
     void close();  // flushes; throws as writeLine
     // Closes without writing what is still buffered; for the way out after a
     // failed write, when the buffer can no longer reach the disk anyway.
@@ -252,6 +259,9 @@ class TextWriter {
     static constexpr std::size_t kBufferSize = 512 << 10;
 
   private:
+    // Where the lines go: a file that can be cut, a stream, or nowhere.
+    enum class Target { kFile, kStream, kNowhere };
+
     // Puts CR LF at `at`, behind the line of `length` bytes just appended.
     void endLine(char* at, std::size_t length) noexcept {
         at[0] = '\r';
@@ -259,13 +269,15 @@ class TextWriter {
         used_ += length + 2;
     }
     // Writes to file from now on, as name, with an empty buffer.
-    void adopt(platform::File file, std::filesystem::path name);
+    void adopt(platform::File file, std::filesystem::path name, Target target = Target::kFile);
     void writeLineSlow(std::string_view line);
     void writeTextSlow(std::string_view text);
     void handOff();  // the full buffer to the background writer
     void writeOut(const char* data, std::size_t size);
 
     platform::File file_;
+    Target target_ = Target::kFile;
+    std::int64_t passedOn_ = 0;  // bytes handed on from the buffer since opening
     std::filesystem::path name_;
     std::unique_ptr<char[]> buffer_;  // being filled
     std::unique_ptr<char[]> spare_;   // being written, or free

@@ -11,8 +11,8 @@
 
 #include "errors.h"
 #include "forwarding_fixture.h"
-#include "script_examples.h"
 #include "script/script_texts.h"
+#include "script_examples.h"
 
 namespace kuravel {
 namespace {
@@ -26,7 +26,7 @@ class ScriptWriterTest : public test::ForwardingTest {
     Lines writeEntry(const Lines& log) {
         createScript();
         startAt(log);
-        writer().write({header, mail, kept}, writer().addressOf(header, mail), scanner());
+        written = writer().write({header, mail, kept}, writer().addressOf(header, mail), scanner());
         return scriptLines();
     }
 
@@ -40,6 +40,7 @@ class ScriptWriterTest : public test::ForwardingTest {
 
     MessageHeader header;
     MailDirective mail;
+    bool written = false;  // what the last write() said
 };
 
 // ---- the worked messages in every format
@@ -118,7 +119,7 @@ TEST_F(ScriptWriterTest, Recipient) {
         mail.net = c.mailTo;
         mail.user = c.mailTo2;
         fields.mailOptions.assign(c.options.begin(), c.options.end());
-        const Lines lines = writeEntry({});
+        const Lines lines = writeEntry({"MAIN (A,C,E,F,H,J) :"});
         ASSERT_FALSE(lines.empty()) << c.name;
         EXPECT_EQ(lines[0], "EM" + c.recipient + ";0;S;Y") << c.name;
     }
@@ -223,13 +224,11 @@ TEST_F(ScriptWriterTest, BodyCopy) {
          {"", "", "a", "", "", "b", "", "", kMenu, "LAST"},
          {"a", "", "", "b"},
          kMenu},
-        {"LastLineOfLogNotCopied", {"a", "b", "c"}, {"a", "b"}, "c"},
         {"NoBody", {kMenu, "LAST"}, {}, kMenu},
         {"OnlyEmptyLines",
          {"", "", "Message   2 is from: X", "LAST"},
          {},
          "Message   2 is from: X"},
-        {"LogEndsBeforeBody", {"", ""}, {}, ""},
         {"DirectiveInTextCopied", {"a", "%%%%% LOCAL", kMenu, "LAST"}, {"a", "%%%%% LOCAL"}, kMenu},
         {"BlankBeforeLinesThatEndAText",
          {"//", ".", "..", std::string(texts::kBodyEndWideSlashes), "x", kMenu, "LAST"},
@@ -254,6 +253,26 @@ TEST_F(ScriptWriterTest, BodyCopy) {
         EXPECT_EQ(Lines(lines.begin() + 3, lines.end() - 2), c.body) << c.name;
         EXPECT_EQ(Lines(lines.end() - 2, lines.end()), (Lines{"//", "S"})) << c.name;
         EXPECT_EQ(current(), c.stoppedAt) << c.name;
+    }
+}
+
+// The log's last line is never looked at as body text: a body that runs to
+// the log's end is cut short there, and its entry is taken back whole.
+TEST_F(ScriptWriterTest, BodyCutByTheLogsEndTakesTheEntryBack) {
+    const struct {
+        const char* name;
+        Lines log;  // from the first body line on
+        bool whole;
+    } cases[] = {
+        {"RunsToTheLastLine", {"a", "b", "c"}, false},
+        {"OnlyEmptyLinesLeft", {"", ""}, false},
+        {"EndsAtTheLastLine", {"a", "MAIN (A,C,E,F,H,J) :"}, true},
+    };
+    for (const auto& c : cases) {
+        setBoardMessage();
+        const Lines lines = writeEntry(c.log);
+        EXPECT_EQ(written, c.whole) << c.name;
+        EXPECT_EQ(lines.empty(), !c.whole) << c.name;
     }
 }
 

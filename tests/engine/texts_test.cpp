@@ -1,5 +1,5 @@
-#include "recognition/host_texts.h"
 #include "message_texts.h"
+#include "recognition/host_texts.h"
 #include "script/script_texts.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +42,9 @@ TEST(Texts, BytesAreTheCp932EncodingOfTheirText) {
         {kReplacedAfter, " 個を 〓 にしました）"},
         {kFullStop, "。"},
         {kRefusedBefore, "宛先が正しくないため回送しなかったメッセージが "},
+        {kBadOriginLinesBefore, " 行目の回送記録行に誤りがあるため回送しなかったメッセージが "},
+        {kLogEndsInBodyBefore,
+         "ログがメッセージの途中で終わっているため回送しなかったメッセージが "},
         {kScriptChanged,
          "アップロードスクリプトは前回の回送の後に変更されていたため、切り詰めずに追記しました。"},
         {kDirectiveMark, "%%%%%"},
