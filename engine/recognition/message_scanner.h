@@ -88,6 +88,10 @@ class MessageScanner {
         return line;
     }
 
+    // The text of the body line nextBodyLine() gave last beyond its first
+    // kMaxLine bytes (LogReader::lineRest): empty for a line that fits.
+    std::string_view bodyLineRest() const { return log_.lineRest(); }
+
     // Once nextBodyLine() gave nothing: whether host output ended the body,
     // rather than the log's end cutting it short.
     bool bodyEndedByHost() const { return isEndOfBodyHere(PaddedLine::inBuffer(lines_[inHand_])); }

@@ -140,11 +140,12 @@ bool holdsBreakingByte(PaddedLine line) {
     const std::size_t n = line.size();
     if (n + 16 <= kPaddedReach) {
         for (std::size_t i = 0; i < n; i += 16) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + i));
-            const __m128i hits = _mm_or_si128(
-                _mm_cmpeq_epi8(bytes, _mm_setzero_si128()),
-                _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')),
-                             _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x1A))));
+            const __m128i bytes =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + i));
+            const __m128i hits =
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_setzero_si128()),
+                             _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')),
+                                          _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x1A))));
             auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
             if (n - i < 16)
                 mask &= (1u << (n - i)) - 1;
@@ -172,8 +173,27 @@ bool LineNeedsGuard(ScriptFormat format, PaddedLine line) {
 }
 
 std::string GuardLine(ScriptFormat format, std::string_view line) {
-    const LineBuf clean = CleanText(line);
-    return (IsCommandLike(format, clean) ? " " : "") + clean.str();
+    std::string lines;
+    for (;;) {
+        std::string_view piece = CutWhole(line, kMaxLine);
+        LineBuf clean = CleanText(piece);
+        bool guarded = IsCommandLike(format, clean);
+        if (guarded && clean.size() == kMaxLine) {
+            // The blank in front takes the place of the last character,
+            // which goes on with the next piece.
+            piece = CutWhole(line, kMaxLine - 1);
+            clean = CleanText(piece);
+            guarded = IsCommandLike(format, clean);
+        }
+        if (guarded)
+            lines += ' ';
+        lines += clean.view();
+        line.remove_prefix(piece.size());
+        // What is left may be a lead byte that lost its trail byte.
+        if (CutWhole(line, kMaxLine).empty())
+            return lines;
+        lines += "\r\n";
+    }
 }
 
 LineBuf GuardSubject(ScriptFormat format, std::string_view subject) {

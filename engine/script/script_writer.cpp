@@ -177,12 +177,21 @@ void ScriptWriter::copyBody(MessageScanner& body) {
         }
         for (; heldEmptyLines > 0; --heldEmptyLines)
             out_.writeLine("");
-        if (LineNeedsGuard(format_, *line))
+        if (line->size() == kMaxLine && !body.bodyLineRest().empty()) [[unlikely]]
+            writeLongLine(*line, body.bodyLineRest());
+        else if (LineNeedsGuard(format_, *line))
             out_.writeLine(GuardLine(format_, *line));
         else
             out_.writeLine(*line);
         out_.writeText(body.passPlainBodyLines(unguarded));
     }
+}
+
+// A line longer than a line of the script goes whole, in pieces.
+void ScriptWriter::writeLongLine(std::string_view first, std::string_view rest) {
+    std::string line(first);
+    line += rest;
+    out_.writeLine(GuardLine(format_, line));
 }
 
 void ScriptWriter::writeGuarded(std::string_view line) {

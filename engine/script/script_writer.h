@@ -52,7 +52,8 @@ struct EntryAddress {
 
 // Writes forwarded messages to the upload script: the opening commands, the
 // message's directive lines, a new origin line, an empty line, the body as
-// the scanner gives it up to the output that ends it, and the closing lines.
+// the scanner gives it up to the output that ends it (a line longer than a
+// script line as consecutive lines), and the closing lines.
 // Every text of the message passes the guards of script_guards.h on its way,
 // so that nothing in it reads as a command of the format. A failed write
 // throws RunError (Failure::kScriptWriteFailed).
@@ -78,6 +79,7 @@ class ScriptWriter {
     bool isMail(const Entry& entry) const;
     void writeGuarded(std::string_view line);
     void copyBody(MessageScanner& body);
+    void writeLongLine(std::string_view first, std::string_view rest);
     FixedString<8> recipient(const MailDirective& mail) const;
 
     TextWriter& out_;

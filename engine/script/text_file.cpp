@@ -103,6 +103,7 @@ bool TextReader::available() {
 }
 
 std::size_t TextReader::readLine(char* dst, std::size_t capacity) {
+    rest_.clear();
     if (!available())
         return 0;
     std::size_t length = 0;
@@ -112,6 +113,8 @@ std::size_t TextReader::readLine(char* dst, std::size_t capacity) {
         const std::size_t taken = std::min(lineBytes, capacity - length);
         std::memcpy(dst + length, pos_, taken);
         length += taken;
+        if (taken < lineBytes && rest_.size() < kMaxLineRest)
+            rest_.append(pos_ + taken, std::min(lineBytes - taken, kMaxLineRest - rest_.size()));
         if (cr != nullptr) {
             // The LF of the line end is taken along while it is in the block;
             // one in the next block is passed over there (Block::startsInLineEnd).

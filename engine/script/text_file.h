@@ -24,10 +24,10 @@ std::int64_t fileSize(const std::filesystem::path& path);
 // A text file read line by line with the program's line rules: a CR ends a
 // line and an LF right after it belongs to the line end, a lone LF is an
 // ordinary byte, a Ctrl-Z ends the text, a line longer than kMaxLine gives
-// its first bytes and the rest up to its line end is skipped, and a read at
-// the end gives an empty line. The file comes in blocks (block_source.h).
-// The common case, a whole line inside the block, is handled inline;
-// everything else by the out-of-line slow paths.
+// its first bytes and the rest up to its line end is kept aside
+// (lineRest()), and a read at the end gives an empty line. The file comes in blocks
+// (block_source.h). The common case, a whole line inside the block, is handled inline; everything
+// else by the out-of-line slow paths.
 class TextReader {
   public:
     static constexpr std::size_t kBlockSize = BlockSource::kBlockSize;
@@ -72,14 +72,22 @@ class TextReader {
     PaddedLine readLineView() {
         // Only a line with a byte behind its line end: eof() then needs no new
         // block, which would overwrite the line.
+        // A line that fills a line or more is read by the slow path, which
+        // keeps its rest (lineRest()).
         const char* cr = linescan::findCr(pos_, end_);
-        if (cr != nullptr && cr + 2 < end_) {
+        if (cr != nullptr && cr + 2 < end_ && cr - pos_ < static_cast<std::ptrdiff_t>(kMaxLine)) {
             const char* start = pos_;
             takeLineEnd(cr);
-            return PaddedLine(start, lineLength(start, cr));
+            return PaddedLine(start, static_cast<std::size_t>(cr - start));
         }
         return readLineViewSlow();
     }
+
+    // The bytes beyond the capacity of the line that readLine() read last
+    // (readLineView() of a line of kMaxLine bytes or more), up to
+    // kMaxLineRest of them; valid until the next read.
+    std::string_view lineRest() const { return rest_; }
+    static constexpr std::size_t kMaxLineRest = std::size_t{1} << 20;
 
     // What passUnmarkedLines() passed over.
     struct Passed {
@@ -134,10 +142,6 @@ class TextReader {
     }
 
   private:
-    static std::size_t lineLength(const char* start, const char* cr) {
-        const auto n = static_cast<std::size_t>(cr - start);
-        return n < kMaxLine ? n : kMaxLine;
-    }
     // Moves past the CR at cr and past an LF right behind it; cr + 1 lies
     // inside the block.
     void takeLineEnd(const char* cr) { pos_ = cr + 1 + (cr[1] == '\n' ? 1 : 0); }
@@ -158,6 +162,7 @@ class TextReader {
     BlockSource blocks_;
     linescan::StopBytes marks_;
     std::unique_ptr<char[]> assembled_;  // a line readLineView() had to copy
+    std::string rest_;                   // what readLine() read beyond its capacity
     const char* pos_ = nullptr;          // the next byte to read
     const char* end_ = nullptr;          // the end of the text in the block
     bool atCtrlZ_ = false;               // end_ stands on a Ctrl-Z: nothing after it counts

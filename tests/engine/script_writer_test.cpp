@@ -279,7 +279,7 @@ TEST_F(ScriptWriterTest, BodyCutByTheLogsEndTakesTheEntryBack) {
 TEST_F(ScriptWriterTest, BodyAcrossManyReadBlocksCopiedAsRead) {
     // Body lines are copied from where the log reader holds them; lines cut
     // by the end of a read block, long lines and separator blocks in the
-    // body must come out as ReadLogLine gives them.
+    // body must come out as they do from a line read on its own.
     const std::string kSeparator(60, '=');
     Lines log, body;
     std::size_t bytes = 0;
@@ -288,8 +288,9 @@ TEST_F(ScriptWriterTest, BodyAcrossManyReadBlocksCopiedAsRead) {
             "x" + std::to_string(i) + std::string(static_cast<std::size_t>(i % 97), 'b');
         Lines in = {line}, out = {line};
         if (i % 101 == 0) {
+            // A long line goes whole, in lines of 255 bytes.
             in = {line + std::string(300, 'L')};
-            out = {in[0].substr(0, 255)};
+            out = {in[0].substr(0, 255), in[0].substr(255)};
         } else if (i % 103 == 0) {
             in = {line + " \t\x81\x40"};
         } else if (i % 107 == 0) {
