@@ -92,7 +92,8 @@ int main(int argc, char** argv) {
     } catch (const RunError& e) {
         progress.endLine();
         printError(ErrorText(e));
-        return exitStatus(e.exitCode());
+        const ExitCode stopped = cli::StoppedExitCode();
+        return exitStatus(stopped != ExitCode::kDone ? stopped : e.exitCode());
     } catch (const std::exception& e) {
         progress.endLine();
         printError(std::string("internal error: ") + e.what());

@@ -38,6 +38,12 @@ std::filesystem::path DefaultListFile() {
 // save; here it would only turn into "no destination named NET", hiding a
 // mistyped path. A missing list is an input/output error of its own.
 void RequireListFile(const std::filesystem::path& listFile) {
+    // A pipe or a device would keep the open or the reading waiting.
+    std::error_code statusError;
+    const auto status = std::filesystem::status(listFile, statusError);
+    if (!statusError && std::filesystem::exists(status) &&
+        !std::filesystem::is_regular_file(status))
+        throw RunError(Failure::kNotRegularFile, listFile);
     platform::File file;
     if (const int error = file.open(listFile, platform::OpenMode::kRead))
         throw RunError(Failure::kInputOutput, listFile, 0, error);

@@ -171,6 +171,7 @@ RunResult Run(const RunSettings& settings, RunObserver& observer) {
     // history what a run would leave out as forwarded before.
     std::optional<ForwardingHistory> history;
     std::optional<ForwardingHistory> consulted;
+    std::string_view scriptLineEnd;  // what a script that ends inside a line lacks
     if (settings.dryRun) {
         script.openDiscarding();
         const std::filesystem::path file = ForwardingHistory::PathFor(settings.scriptFile);
@@ -183,6 +184,7 @@ RunResult Run(const RunSettings& settings, RunObserver& observer) {
         script.openLocked(settings.scriptFile);
         history.emplace(ForwardingHistory::PathFor(settings.scriptFile));
         result.scriptChangedSinceLastRun = CutBackToRecorded(script, history->committedScript());
+        scriptLineEnd = script.missingLineEnd();
         history->recordRunStart(RecordableState(script));
     }
 
@@ -191,6 +193,7 @@ RunResult Run(const RunSettings& settings, RunObserver& observer) {
     try {
         if (log) {
             ScriptWriter writer(script, rules, settings.format);
+            writer.beginWith(scriptLineEnd);
             ForwardingHistory* asked = history ? &*history : consulted ? &*consulted : nullptr;
             HistoryGate gate(asked, consulted.has_value(), rules, observer, settings.resend);
             const std::vector<HostProfile> profiles = chosenProfiles(settings, logConverter);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <utility>
 
 #include "script/origin_line.h"
 #include "script/script_guards.h"
@@ -123,6 +124,8 @@ bool ScriptWriter::refuses(const Entry& entry) const {
 
 bool ScriptWriter::write(const Entry& entry, const EntryAddress& address, MessageScanner& body) {
     const std::int64_t start = out_.written();
+    const std::string_view lineEnd = std::exchange(lineEndFirst_, {});
+    out_.writeText(lineEnd);
     const MessageHeader& h = entry.header;
     const LineBuf subject = GuardSubject(format_, h.subject);
     language_.writeOpening(out_, {address.mail, address.board, address.recipient, subject});
@@ -130,8 +133,10 @@ bool ScriptWriter::write(const Entry& entry, const EntryAddress& address, Messag
     out_.writeLine(originLines_.of(h.sender, h.board, h.number, h.date));
     out_.writeLine("");
     copyBody(body);
-    if (!body.bodyEndedByHost() && out_.takeBack(start))
+    if (!body.bodyEndedByHost() && out_.takeBack(start)) {
+        lineEndFirst_ = lineEnd;
         return false;
+    }
     language_.writeClosing(out_);
     return true;
 }

@@ -71,6 +71,11 @@ class ScriptWriter {
     // could not be is ended as any other, and true.
     bool write(const Entry& entry, const EntryAddress& address, MessageScanner& body);
 
+    // Text written before the first entry: the line end that a script
+    // ending inside a line lacks (TextWriter::missingLineEnd), so that the
+    // entry's first command stands on a line of its own.
+    void beginWith(std::string_view lineEnd) { lineEndFirst_ = lineEnd; }
+
     // Where write() sends a message: the board it is posted on, or the
     // recipient of the mail it becomes.
     EntryAddress addressOf(const MessageHeader& header, const MailDirective& mail) const;
@@ -87,6 +92,7 @@ class ScriptWriter {
     const ScriptFormat format_;
     const ScriptLanguage& language_;
     const OriginLines originLines_;
+    std::string_view lineEndFirst_;
 };
 
 // The text cut or filled with blanks to width characters (at most 80).

@@ -345,6 +345,18 @@ void TextWriter::cutAtCtrlZ() {
         cutTo(end - window + (z - tail));
 }
 
+std::string_view TextWriter::missingLineEnd() const {
+    const std::int64_t end = size();
+    if (end == 0)
+        return {};
+    char tail[2] = {};
+    const std::size_t n = end >= 2 ? 2 : 1;
+    readAt(tail + 2 - n, n, end - static_cast<std::int64_t>(n));
+    if (tail[1] == '\r')
+        return "\n";
+    return tail[0] == '\r' && tail[1] == '\n' ? std::string_view{} : std::string_view("\r\n");
+}
+
 void TextWriter::sync() {
     flush();
     if (const int error = file_.sync())

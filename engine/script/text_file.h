@@ -211,6 +211,10 @@ class TextWriter {
     void cutTo(std::int64_t length);
     // Cuts the file at the first Ctrl-Z in its last 128 bytes, if any.
     void cutAtCtrlZ();
+    // What the file's text needs so that a line written next begins a line
+    // of its own: nothing when it is empty or ends in CR LF, an LF behind a
+    // CR, else CR LF. Buffered lines not counted. Throws kInputOutput.
+    std::string_view missingLineEnd() const;
     // Flushes and waits until everything written has reached the disk.
     // Throws RunError (Failure::kScriptWriteFailed).
     void sync();
