@@ -38,7 +38,7 @@ class LogReader {
     LogReader(const LogReader&) = delete;
     LogReader& operator=(const LogReader&) = delete;
 
-    // True when no line is left (the next byte is none, or a Ctrl-Z).
+    // True when no line is left (no byte is, or only the end mark).
     // May read the next block; throws RunError.
     bool atEnd() { return file_.eof(); }
 

@@ -1,6 +1,7 @@
 #include "script/text_file.h"
 
 #include <cstring>
+#include <utility>
 
 #include "errors.h"
 #include "script/background_writer.h"
@@ -62,7 +63,9 @@ void TextReader::open(platform::File file, const std::filesystem::path& name,
     marks_ = linescan::StopBytes(marks);
     // No block yet: an empty one, so the first read asks for the next.
     pos_ = end_ = assembled_.get();
-    atCtrlZ_ = atFileEnd_ = false;
+    atFileEnd_ = false;
+    held_.clear();
+    pending_ = nullptr;
     readError_ = 0;
     const bool readAhead = status.regular && status.size > static_cast<std::int64_t>(kBlockSize);
     blocks_.start(file_, readAhead);
@@ -72,26 +75,66 @@ void TextReader::close() {
     blocks_.stop();
     file_.close();
     pos_ = end_ = nullptr;
-    atCtrlZ_ = false;
     atFileEnd_ = true;
+    held_.clear();
+    pending_ = nullptr;
     readError_ = 0;
 }
 
 bool TextReader::refill() {
     if (readError_ != 0)
         throwIo(name_, readError_);
-    if (!file_.isOpen() || atCtrlZ_ || atFileEnd_)
-        return false;
-    const Block& block = blocks_.next();
-    if (block.error != 0) {
-        readError_ = block.error;
-        throwIo(name_, readError_);
+    if (pending_ != nullptr) {
+        take(*std::exchange(pending_, nullptr));
+        return true;
     }
+    if (!file_.isOpen() || atFileEnd_)
+        return false;
+    for (;;) {
+        const Block& block = blocks_.next();
+        if (block.error != 0) {
+            readError_ = block.error;
+            throwIo(name_, readError_);
+        }
+        if (block.fileEnd) {
+            // What is held back was the end mark and the line ends behind it.
+            held_.clear();
+            atFileEnd_ = true;
+            return false;
+        }
+        if (held_.empty()) {
+            take(block);
+            return true;
+        }
+        if (block.endBytesFrom > 0) {
+            readHeldAsText(block);
+            return true;
+        }
+        held_.append(block.text, block.size);  // still nothing but end bytes
+    }
+}
+
+void TextReader::take(const Block& block) {
     pos_ = block.text + (block.startsInLineEnd ? 1 : 0);
-    end_ = block.text + block.size;
-    atCtrlZ_ = block.ctrlZ;
-    atFileEnd_ = block.fileEnd;
-    return true;  // a block, perhaps with nothing left in it once its LF is passed over
+    end_ = block.text + block.endMarkFrom;
+    if (block.endMarkFrom < block.size)
+        held_.assign(block.text + block.endMarkFrom, block.size - block.endMarkFrom);
+}
+
+// Other bytes follow the held ones: they are text, read in front of `next`.
+void TextReader::readHeldAsText(const Block& next) {
+    const std::size_t needed = 1 + held_.size() + kPaddedReach;
+    if (heldCapacity_ < needed) {
+        heldText_ = std::make_unique<char[]>(needed);  // zeroed: the padding is defined
+        heldCapacity_ = needed;
+    }
+    char* text = heldText_.get() + 1;
+    std::memcpy(text, held_.data(), held_.size());
+    std::memset(text + held_.size(), 0, kPaddedReach);
+    pos_ = text;
+    end_ = text + held_.size();
+    held_.clear();
+    pending_ = &next;
 }
 
 bool TextReader::available() {

@@ -23,7 +23,8 @@ std::int64_t fileSize(const std::filesystem::path& path);
 
 // A text file read line by line with the program's line rules: a CR ends a
 // line and an LF right after it belongs to the line end, a lone LF is an
-// ordinary byte, a Ctrl-Z ends the text, a line longer than kMaxLine gives
+// ordinary byte, a Ctrl-Z ends the text where only line ends and Ctrl-Z
+// bytes follow it (elsewhere it is a byte of its line), a line longer than kMaxLine gives
 // its first bytes and the rest up to its line end is kept aside
 // (lineRest()), and a read at the end gives an empty line. The file comes in blocks
 // (block_source.h). The common case, a whole line inside the block, is handled inline; everything
@@ -48,11 +49,11 @@ class TextReader {
     bool isOpen() const { return file_.isOpen(); }
     const std::filesystem::path& name() const { return name_; }
 
-    // True when no byte is left or the next byte is a Ctrl-Z. May read the
-    // next block; throws RunError.
+    // True when no byte of text is left: none, or only the end mark. May
+    // read the next block; throws RunError.
     bool eof() {
         if (pos_ < end_)
-            return false;  // a byte of the block is next, and it is no Ctrl-Z
+            return false;  // a byte of text is next
         return !available();
     }
 
@@ -155,6 +156,8 @@ class TextReader {
     }
     bool available();
     bool refill();
+    void take(const Block& block);
+    void readHeldAsText(const Block& next);
     PaddedLine readLineViewSlow();
 
     platform::File file_;
@@ -165,9 +168,16 @@ class TextReader {
     std::string rest_;                   // what readLine() read beyond its capacity
     const char* pos_ = nullptr;          // the next byte to read
     const char* end_ = nullptr;          // the end of the text in the block
-    bool atCtrlZ_ = false;               // end_ stands on a Ctrl-Z: nothing after it counts
-    bool atFileEnd_ = false;             // the file has no more bytes
-    int readError_ = 0;                  // a read failed: the error every later read reports
+    // Line ends and Ctrl-Z bytes that may be the text's end mark, held
+    // back until the file shows what follows them (Block::endMarkFrom).
+    std::string held_;
+    // Where held bytes that turned out to be text are read from, padded
+    // as a block is, with the byte in front of them.
+    std::unique_ptr<char[]> heldText_;
+    std::size_t heldCapacity_ = 0;
+    const Block* pending_ = nullptr;  // the block that follows such bytes
+    bool atFileEnd_ = false;          // the file has no more bytes
+    int readError_ = 0;               // a read failed: the error every later read reports
 };
 
 // A text file written line by line, each line followed by CR LF. Lines are

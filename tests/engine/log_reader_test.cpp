@@ -107,15 +107,18 @@ TEST_F(LogReaderTest, LongLineGivesItsFirst255Bytes) {
     EXPECT_EQ(readLine(), "next");
 }
 
-TEST_F(LogReaderTest, CtrlZEndsTheLog) {
+TEST_F(LogReaderTest, CtrlZEndsTheLogOnlyAtItsEnd) {
     openLog(
         "a\r\nb\x1a"
-        "c\r\nd\r\n");
+        "c\r\nd\r\n\x1a\r\n");
     EXPECT_EQ(readLine(), "a");
-    EXPECT_EQ(readLine(), "b");
+    EXPECT_EQ(readLine(),
+              "b\x1a"
+              "c");
+    EXPECT_EQ(readLine(), "d");
     EXPECT_TRUE(log->atEnd());
     EXPECT_EQ(readLine(), "");
-    EXPECT_EQ(log->bytesRead(), 2);
+    EXPECT_EQ(log->bytesRead(), 5);
 }
 
 // ---------------------------------------------------------------- progress
