@@ -4,11 +4,11 @@
 #include <optional>
 #include <vector>
 
+#include "rules/decision.h"
 #include "fixed_string.h"
+#include "rules/forwarding_rules.h"
 #include "log/log_reader.h"
 #include "recognition/message_scanner.h"
-#include "rules/decision.h"
-#include "rules/forwarding_rules.h"
 #include "script/script_writer.h"
 
 namespace kuravel {

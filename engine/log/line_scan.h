@@ -69,12 +69,8 @@ class StopBytes {
         anyLow_ = count > 0;
         high_ = high;
     }
-    bool representable() const {
-        return representable_;
-    }
-    bool contains(char c) const {
-        return set_[static_cast<unsigned char>(c)];
-    }
+    bool representable() const { return representable_; }
+    bool contains(char c) const { return set_[static_cast<unsigned char>(c)]; }
 
 #if defined(__SSE2__)
     // -1 in each byte of v that is a stop byte, else 0.

@@ -9,8 +9,8 @@
 #include "log/block_source.h"
 #include "log/padded_line.h"
 #include "run.h"
-#include "script/text_file.h"
 #include "text_converter.h"
+#include "script/text_file.h"
 #include "text_routines.h"
 
 namespace kuravel {

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "fixed_string.h"
+#include "rules/forwarding_rules.h"
 #include "message_fate.h"
 #include "recognition/kept_directives.h"
 #include "recognition/message_scanner.h"
-#include "rules/forwarding_rules.h"
 
 namespace kuravel {
 

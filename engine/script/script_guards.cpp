@@ -140,12 +140,11 @@ bool holdsBreakingByte(PaddedLine line) {
     const std::size_t n = line.size();
     if (n + 16 <= kPaddedReach) {
         for (std::size_t i = 0; i < n; i += 16) {
-            const __m128i bytes =
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + i));
-            const __m128i hits =
-                _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_setzero_si128()),
-                             _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')),
-                                          _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x1A))));
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + i));
+            const __m128i hits = _mm_or_si128(
+                _mm_cmpeq_epi8(bytes, _mm_setzero_si128()),
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')),
+                             _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x1A))));
             auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
             if (n - i < 16)
                 mask &= (1u << (n - i)) - 1;

@@ -5,13 +5,13 @@
 #include <span>
 #include <string_view>
 
+#include "rules/decision.h"
 #include "fixed_string.h"
+#include "rules/forwarding_rules.h"
 #include "recognition/kept_directives.h"
 #include "recognition/message_scanner.h"
-#include "rules/decision.h"
-#include "rules/forwarding_rules.h"
-#include "run.h"
 #include "script/origin_line.h"
+#include "run.h"
 #include "script/text_file.h"
 
 namespace kuravel {

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <utility>
 
-#include "errors.h"
 #include "script/background_writer.h"
+#include "errors.h"
 
 namespace kuravel {
 

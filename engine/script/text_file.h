@@ -9,12 +9,12 @@
 #include <string>
 #include <string_view>
 
-#include "fixed_string.h"
+#include "script/background_writer.h"
 #include "log/block_source.h"
+#include "fixed_string.h"
 #include "log/line_scan.h"
 #include "log/padded_line.h"
 #include "platform_file.h"
-#include "script/background_writer.h"
 
 namespace kuravel {
 

@@ -777,7 +777,20 @@ TEST_F(KuravelRun, ARunWaitingOnItsLogEndsOnTheFirstStop) {
         ::usleep(10000);
     ::usleep(100000);
     ::kill(pid, SIGTERM);
-    EXPECT_EQ(waitFor(pid), 143);
+    int status = 0;
+    pid_t ended = 0;
+    for (int i = 0; i < 500 && ended == 0; ++i) {
+        ended = ::waitpid(pid, &status, WNOHANG);
+        if (ended == 0)
+            ::usleep(10000);
+    }
+    if (ended == 0) {
+        ::kill(pid, SIGKILL);  // still waiting: the test fails, and does not hang
+        ::waitpid(pid, &status, 0);
+        FAIL() << "the run did not end on SIGTERM";
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 143);
 }
 
 class ExactlyOnce : public KuravelRun {

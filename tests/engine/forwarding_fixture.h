@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "rules/decision.h"
 #include "forwarding.h"
+#include "rules/forwarding_rules.h"
 #include "log/log_reader.h"
 #include "recognition/message_scanner.h"
-#include "rules/decision.h"
-#include "rules/forwarding_rules.h"
 #include "script/script_writer.h"
 #include "test_support.h"
 

@@ -1,5 +1,5 @@
-#include "message_texts.h"
 #include "recognition/host_texts.h"
+#include "message_texts.h"
 #include "script/script_texts.h"
 
 #include <gtest/gtest.h>
