@@ -11,8 +11,8 @@
 
 #include "errors.h"
 #include "forwarding_fixture.h"
-#include "script_examples.h"
 #include "script/script_texts.h"
+#include "script_examples.h"
 
 namespace kuravel {
 namespace {
@@ -267,6 +267,9 @@ TEST_F(ScriptWriterTest, BodyCutByTheLogsEndTakesTheEntryBack) {
         {"RunsToTheLastLine", {"a", "b", "c"}, false},
         {"OnlyEmptyLinesLeft", {"", ""}, false},
         {"EndsAtTheLastLine", {"a", "MAIN (A,C,E,F,H,J) :"}, true},
+        // More than the writer's buffer holds: the file is cut back.
+        {"RunsToTheEndOfALongLog", Lines(2 * TextWriter::kBufferSize / 50, std::string(48, 'x')),
+         false},
     };
     for (const auto& c : cases) {
         setBoardMessage();
