@@ -69,6 +69,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (format == "WTERM" &&
             fuzz::countOf(fuzz::readBytes(pad), "\r\n//\r\nS\r\n") != result.forwarded)
             std::abort();
+        // No line written is longer than a terminal program keeps.
+        const std::string script = fuzz::readBytes(pad);
+        for (std::size_t from = 0, end; from < script.size(); from = end + 2) {
+            end = script.find("\r\n", from);
+            if (end == std::string::npos || end - from > 255)
+                std::abort();
+        }
     }
     return 0;
 }
