@@ -18,4 +18,18 @@ RunObserver::Stop CommandObserver::stopRequested() {
     return Stop::kNone;
 }
 
+ExitCode StoppedExitCode() {
+    switch (platform::stopSignalReceived()) {
+        case platform::StopSignal::kNone:
+            break;
+        case platform::StopSignal::kHangUp:
+            return ExitCodeOf(Failure::kStoppedByHangUp);
+        case platform::StopSignal::kInterrupt:
+            return ExitCodeOf(Failure::kStoppedByInterrupt);
+        case platform::StopSignal::kTerminate:
+            return ExitCodeOf(Failure::kStoppedByTerminate);
+    }
+    return ExitCode::kDone;
+}
+
 }  // namespace kuravel::cli

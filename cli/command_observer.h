@@ -1,5 +1,6 @@
 #pragma once
 
+#include "errors.h"
 #include "run.h"
 #include "terminal_progress.h"
 
@@ -19,5 +20,10 @@ class CommandObserver : public RunObserver {
   private:
     TerminalProgress& progress_;
 };
+
+// The exit status of a stopped run when a stop was asked for (kDone when
+// none was): a run that waited on a file then ends with an error of the
+// interrupted call, and ends as a stopped run all the same.
+ExitCode StoppedExitCode();
 
 }  // namespace kuravel::cli

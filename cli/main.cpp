@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
             printError("standard output: " + SystemReason(error) + "\n" + ResultText(result));
             return exitStatus(ExitCode::kInputOutput);
         }
-        return exitStatus(ExitCode::kDone);
+        return exitStatus(ExitCodeOf(result));
     } catch (const cli::UsageError& e) {
         progress.endLine();
         std::string text = e.what();
@@ -96,7 +96,8 @@ int main(int argc, char** argv) {
     } catch (const RunError& e) {
         progress.endLine();
         printError(ErrorText(e));
-        return exitStatus(e.exitCode());
+        const ExitCode stopped = cli::StoppedExitCode();
+        return exitStatus(stopped != ExitCode::kDone ? stopped : e.exitCode());
     } catch (const std::exception& e) {
         progress.endLine();
         printError(std::string("internal error: ") + e.what());

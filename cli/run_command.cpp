@@ -39,6 +39,12 @@ std::filesystem::path DefaultListFile() {
 // mistyped path. A missing list is an input/output error of its own; when
 // it is the default list, the message says where a list comes from.
 void RequireListFile(const std::filesystem::path& listFile, bool isDefault) {
+    // A pipe or a device would keep the open or the reading waiting.
+    std::error_code statusError;
+    const auto status = std::filesystem::status(listFile, statusError);
+    if (!statusError && std::filesystem::exists(status) &&
+        !std::filesystem::is_regular_file(status))
+        throw RunError(Failure::kNotRegularFile, listFile);
     platform::File file;
     if (const int error = file.open(listFile, platform::OpenMode::kRead)) {
         const bool noListYet = isDefault && platform::isNotFound(error);

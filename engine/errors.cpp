@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform_file.h"
+#include "run.h"
 
 namespace kuravel {
 
@@ -35,7 +36,6 @@ ExitCode ExitCodeOf(Failure failure) {
         case Failure::kSourceNetIdMissing:
         case Failure::kDestNetIdMissing:
             return ExitCode::kDataFile;
-        case Failure::kBadOriginLine:
         case Failure::kScriptWriteFailed:
             return ExitCode::kLogOrScript;
         case Failure::kInputOutput:
@@ -55,6 +55,10 @@ ExitCode ExitCodeOf(Failure failure) {
             return ExitCode::kTerminated;
     }
     return ExitCode::kInternal;
+}
+
+ExitCode ExitCodeOf(const RunResult& result) {
+    return result.badOriginLines.empty() ? ExitCode::kDone : ExitCode::kLogOrScript;
 }
 
 RunError::RunError(Failure failure, std::filesystem::path file, std::int64_t line, int systemError,

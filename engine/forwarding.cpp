@@ -1,5 +1,8 @@
 #include "forwarding.h"
 
+#include <charconv>
+#include <iterator>
+
 namespace kuravel {
 
 MessageOutcome OutcomeOf(const MessageHeader& header, Fate fate, const EntryAddress* address) {
@@ -21,21 +24,33 @@ MessageOutcome OutcomeOf(const MessageHeader& header, Fate fate, const EntryAddr
 
 std::optional<MessageToForward> FindMessageToForward(MessageScanner& scanner,
                                                      const ForwardingRules& rules,
-                                                     KeptDirectives& kept, RunObserver& observer) {
+                                                     KeptDirectives& kept, RunObserver& observer,
+                                                     ForwardCounts& counts) {
     while (!scanner.atEnd()) {
         const std::optional<FoundMessage> message = scanner.nextMessage();
         if (!message)
             break;
         const Decision decision = Decide(rules, message->header, scanner, kept);
-        // A message that would go on but whose body the log does not hold
-        // (it ends behind the directive lines) was not read as far as the
-        // log shows.
-        const bool read = message->read && !scanner.atEnd();
-        if (read && decision.fate == Fate::kForwarded)
-            return MessageToForward{message->header, decision.mail};
         // The reading prompt comes before everything the rules look at.
-        observer.messageDecided(
-            OutcomeOf(message->header, read ? decision.fate : Fate::kNotRead, nullptr));
+        Fate fate = message->read ? decision.fate : Fate::kNotRead;
+        if (fate == Fate::kForwarded) {
+            if (!scanner.atEnd())
+                return MessageToForward{message->header, decision.mail};
+            // The log ends behind the directive lines: no body yet. The
+            // next run over a longer log forwards it whole.
+            fate = Fate::kLogEndsInBody;
+            counts.logEndsInBody = true;
+        }
+        MessageOutcome outcome = OutcomeOf(message->header, fate, nullptr);
+        char faultyLine[24];
+        if (fate == Fate::kBadOriginLine) {
+            // The report names the line to mend.
+            counts.badOriginLines.push_back(decision.faultyLine);
+            const auto end =
+                std::to_chars(std::begin(faultyLine), std::end(faultyLine), decision.faultyLine);
+            outcome.to = std::string_view(faultyLine, end.ptr);
+        }
+        observer.messageDecided(outcome);
     }
     return std::nullopt;
 }
@@ -51,7 +66,7 @@ ForwardCounts ForwardLog(LogReader& log, const ForwardingRules& rules, ScriptWri
             break;
         }
         const std::optional<MessageToForward> message =
-            FindMessageToForward(scanner, rules, kept, observer);
+            FindMessageToForward(scanner, rules, kept, observer, counts);
         if (!message)
             break;
         // The body of a message not written is passed over by the search
@@ -64,10 +79,15 @@ ForwardCounts ForwardLog(LogReader& log, const ForwardingRules& rules, ScriptWri
             ++counts.leftOut;
             observer.messageDecided(OutcomeOf(message->header, Fate::kAlreadyForwarded, nullptr));
         } else {
-            ++counts.forwarded;
             const EntryAddress address = writer.addressOf(message->header, message->mail);
-            observer.messageDecided(OutcomeOf(message->header, Fate::kForwarded, &address));
-            writer.write(entry, address, scanner);
+            if (writer.write(entry, address, scanner)) {
+                ++counts.forwarded;
+                gate.written(*message);
+                observer.messageDecided(OutcomeOf(message->header, Fate::kForwarded, &address));
+            } else {
+                counts.logEndsInBody = true;
+                observer.messageDecided(OutcomeOf(message->header, Fate::kLogEndsInBody, nullptr));
+            }
         }
     }
     return counts;

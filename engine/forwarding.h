@@ -19,6 +19,17 @@ struct MessageToForward {
     MailDirective mail;
 };
 
+struct ForwardCounts {
+    std::int64_t forwarded = 0;         // entries written
+    std::int64_t leftOut = 0;           // messages the gate did not admit
+    std::int64_t refusedRecipient = 0;  // mails the writer cannot write (ScriptWriter::refuses)
+    // The faulty directive line of each message not forwarded for one
+    // (Fate::kBadOriginLine), by its number in the log.
+    std::vector<std::int64_t> badOriginLines;
+    bool logEndsInBody = false;  // the last message was left out: the log ends in its body
+    bool stopped = false;        // the gate ended the walk before the log's end
+};
+
 // Passes over the log from the line in hand to the next message that goes to
 // the destination, deciding each message found on the way (also one the
 // user did not read, so the search goes on behind its directive lines).
@@ -26,11 +37,13 @@ struct MessageToForward {
 // behind its directive lines, as the log's last line is never examined. The
 // message's directive lines to keep are in `kept`, and the scanner stands
 // on its body.
-// Each message passed over is told to the observer with its fate; the one
+// Each message passed over is told to the observer with its fate, and those
+// with a faulty directive line or cut by the log's end are counted; the one
 // returned is left for the caller to tell.
 std::optional<MessageToForward> FindMessageToForward(MessageScanner& scanner,
                                                      const ForwardingRules& rules,
-                                                     KeptDirectives& kept, RunObserver& observer);
+                                                     KeptDirectives& kept, RunObserver& observer,
+                                                     ForwardCounts& counts);
 
 // A message header and its fate, as the observer hears of them.
 MessageOutcome OutcomeOf(const MessageHeader& header, Fate fate, const EntryAddress* address);
@@ -44,13 +57,9 @@ class EntryGate {
     // Asked for each message that goes to the destination and can be
     // written: false leaves it out.
     virtual bool admit(const MessageToForward& message) = 0;
-};
-
-struct ForwardCounts {
-    std::int64_t forwarded = 0;         // entries written
-    std::int64_t leftOut = 0;           // messages the gate did not admit
-    std::int64_t refusedRecipient = 0;  // mails the writer cannot write (ScriptWriter::refuses)
-    bool stopped = false;               // the gate ended the walk before the log's end
+    // Told of each admitted message once its whole entry is written; an
+    // entry taken back (the log ends in its body) is not told of.
+    virtual void written(const MessageToForward& message) { (void)message; }
 };
 
 // Walks the log from its first line to its end, or until the gate says to

@@ -29,7 +29,7 @@ constexpr std::array<std::string_view, 4> kFormatNames = {"WTERM", "XTERM", "KTa
 // boundary.
 class HistoryGate : public EntryGate {
   public:
-    // history: the run's own, which records what it admits; consulted: one
+    // history: the run's own, which records what it writes; consulted: one
     // that a dry run only asks; with neither (a dry run on a script that has
     // none, a script to standard output), every message new to the run is
     // admitted.
@@ -49,23 +49,30 @@ class HistoryGate : public EntryGate {
     }
 
     // Each message once in a run, and one recorded before left out unless
-    // the run resends; every message written is recorded.
+    // the run resends.
     bool admit(const MessageToForward& message) override {
         const MessageHeader& h = message.header;
-        const HistoryKey key = EntryKey(originLines_.of(h.sender, h.board, h.number, h.date).view(),
-                                        GuardSubject(format_, h.subject).view());
-        // A history the run changes holds what the run admitted too.
+        pendingKey_ = EntryKey(originLines_.of(h.sender, h.board, h.number, h.date).view(),
+                               GuardSubject(format_, h.subject).view());
+        // A history the run changes holds what the run wrote too.
         if (history_ != nullptr && !resend_)
-            return history_->add(key);
+            return !history_->contains(pendingKey_);
+        if (runKeys_ && runKeys_->contains(pendingKey_))
+            return false;  // the log holds it twice
+        return resend_ || consulted_ == nullptr || !consulted_->contains(pendingKey_);
+    }
+    // Only a whole entry is recorded: one that the log's end cut off is taken
+    // back and waits for a longer log.
+    void written(const MessageToForward&) override {
+        if (history_ != nullptr && !resend_) {
+            history_->add(pendingKey_);
+            return;
+        }
         if (!runKeys_)
             runKeys_.emplace();
-        if (!runKeys_->add(key))
-            return false;  // the log holds it twice
+        runKeys_->add(pendingKey_);
         if (history_ != nullptr)
-            history_->add(key);  // resent, and recorded
-        else if (consulted_ != nullptr && !resend_)
-            return !consulted_->contains(key);
-        return true;
+            history_->add(pendingKey_);  // resent, and recorded
     }
 
     RunObserver::Stop stop() const { return stop_; }
@@ -76,6 +83,7 @@ class HistoryGate : public EntryGate {
     std::optional<RunKeys> runKeys_;  // made for the first message that needs it
     const OriginLines originLines_;
     const ScriptFormat format_;
+    HistoryKey pendingKey_{};  // of the message admitted last, which written() records
     RunObserver& observer_;
     const bool resend_;
     RunObserver::Stop stop_ = RunObserver::Stop::kNone;
@@ -187,6 +195,7 @@ RunResult Run(const RunSettings& settings, RunObserver& observer) {
     // history what a run would leave out as forwarded before.
     std::optional<ForwardingHistory> history;
     std::optional<ForwardingHistory> consulted;
+    std::string_view scriptLineEnd;  // what a script that ends inside a line lacks
     if (settings.dryRun) {
         script.openDiscarding();
         const std::filesystem::path file = ForwardingHistory::PathFor(settings.scriptFile);
@@ -205,6 +214,7 @@ RunResult Run(const RunSettings& settings, RunObserver& observer) {
         history.emplace(ForwardingHistory::PathFor(settings.scriptFile));
         requireHistoryOfTheScript(*history, script.size());
         result.scriptChangedSinceLastRun = CutBackToRecorded(script, history->committedScript());
+        scriptLineEnd = script.missingLineEnd();
         history->recordRunStart(RecordableState(script));
     }
 
@@ -213,6 +223,7 @@ RunResult Run(const RunSettings& settings, RunObserver& observer) {
     try {
         if (log) {
             ScriptWriter writer(script, rules, settings.format);
+            writer.beginWith(scriptLineEnd);
             HistoryGate gate(history ? &*history : nullptr, consulted ? &*consulted : nullptr,
                              rules, settings.format, observer, settings.resend);
             const std::vector<HostProfile> profiles = chosenProfiles(settings, logConverter);
@@ -224,6 +235,8 @@ RunResult Run(const RunSettings& settings, RunObserver& observer) {
             result.forwarded = counts.forwarded;
             result.leftOutAsForwarded = counts.leftOut;
             result.refusedRecipient = counts.refusedRecipient;
+            result.badOriginLines = counts.badOriginLines;
+            result.logEndsInBody = counts.logEndsInBody;
             result.replacedCharacters = log->replacedCharacters();
             if (counts.stopped)
                 stop = gate.stop();

@@ -57,11 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         settings.utf8Converter = &utf8;
         try {
             result = Run(settings, host);
-        } catch (const RunError& e) {
-            // A malformed origin line in the log is the one foreseen end.
-            if (e.failure() != Failure::kBadOriginLine)
-                std::abort();
-            continue;
+        } catch (const RunError&) {
+            // Nothing in a log ends a run before the log's end.
+            std::abort();
         }
         // A run that ended has the gauge at 100, and every message it
         // counted has its whole entry. In WTERM only an entry's end lines are
@@ -71,6 +69,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (format == "WTERM" &&
             fuzz::countOf(fuzz::readBytes(pad), "\r\n//\r\nS\r\n") != result.forwarded)
             std::abort();
+        // No line written is longer than a terminal program keeps.
+        const std::string script = fuzz::readBytes(pad);
+        for (std::size_t from = 0, end; from < script.size(); from = end + 2) {
+            end = script.find("\r\n", from);
+            if (end == std::string::npos || end - from > 255)
+                std::abort();
+        }
     }
     return 0;
 }

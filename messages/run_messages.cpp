@@ -29,6 +29,17 @@ std::string netIdMissing(const RunError& error) {
            fromSjis(texts::kDataLineBefore) + name + fromSjis(texts::kMissingAfter);
 }
 
+// "12, 40, 77": the first few line numbers, "…" standing for the rest.
+std::string faultyLines(const std::vector<std::int64_t>& lines) {
+    constexpr std::size_t kShown = 5;
+    std::string text;
+    for (std::size_t i = 0; i < lines.size() && i < kShown; ++i)
+        text += (i > 0 ? ", " : "") + std::to_string(lines[i]);
+    if (lines.size() > kShown)
+        text += ", \xe2\x80\xa6";  // "…"
+    return text;
+}
+
 }  // namespace
 
 std::string ResultText(const RunResult& result) {
@@ -43,6 +54,12 @@ std::string ResultText(const RunResult& result) {
     };
     addCount(texts::kLeftOutBefore, result.leftOutAsForwarded);
     addCount(texts::kRefusedBefore, result.refusedRecipient);
+    if (!result.badOriginLines.empty())
+        text += "\n" + faultyLines(result.badOriginLines) + fromSjis(texts::kBadOriginLinesBefore) +
+                std::to_string(result.badOriginLines.size()) + fromSjis(texts::kForwardedAfter);
+    if (result.logEndsInBody)
+        text +=
+            "\n" + fromSjis(texts::kLogEndsInBodyBefore) + "1" + fromSjis(texts::kForwardedAfter);
     if (result.scriptChangedSinceLastRun)
         text += "\n" + fromSjis(texts::kScriptChanged);
     // A Shift-JIS log, the usual kind, goes without saying.
@@ -74,7 +91,6 @@ std::string ErrorText(const RunError& error) {
         case Failure::kDataFileMissing:
             return DisplayPath(error.file()) + fromSjis(texts::kNotFound);
         case Failure::kDataFileBadLine:
-        case Failure::kBadOriginLine:
             return badLine(error);
         case Failure::kTooManyMailOptions:
             return fromSjis(texts::kTooManyMailOptions);

@@ -13,7 +13,9 @@ namespace kuravel {
 
 // "回送メッセージはありません。" or "回送メッセージが N 個ありました。", then a
 // line for each of: messages left out as forwarded before, mails refused for
-// their recipient, a script that had changed since the last run, and the
+// their recipient, messages left out for a faulty directive line ("12, 40
+// 行目の回送記録行に誤りがあるため…"), the message the log ends in, a script
+// that had changed since the last run, and the
 // host profiles the run used ("ホストプロファイル: NAME, ...").
 std::string ResultText(const RunResult& result);
 
@@ -22,8 +24,8 @@ std::string ResultText(const RunResult& result);
 std::string RebuiltText(const RebuiltHistory& rebuilt);
 
 // The message of a failed run: for the data file "FILE が見つかりません",
-// "FILE(N) に誤りがあります" or "メールオプションが多すぎます"; for the log
-// "LOG(N) に誤りがあります"; for a failed write to the script
+// "FILE(N) に誤りがあります" or "メールオプションが多すぎます"; for a failed
+// write to the script
 // "出力エラー！（ディスクがいっぱいかもしれません）"; otherwise the file and the
 // system's reason, and below them the error's detail when it has one.
 std::string ErrorText(const RunError& error);

@@ -262,6 +262,7 @@ void ForwardingHistory::fail() const {
 struct RunKeys::Store {
     sqlite3* db = nullptr;
     sqlite3_stmt* insert = nullptr;
+    sqlite3_stmt* find = nullptr;
 
     [[noreturn]] void fail() const {
         throw RunError(Failure::kHistory, "", 0, sqlite3_system_errno(db), sqlite3_errmsg(db));
@@ -286,9 +287,13 @@ RunKeys::RunKeys() : store_(std::make_unique<Store>()) {
         sqlite3_prepare_v2(store_->db,
                            "INSERT INTO run_key (key_high, key_low) VALUES (?, ?)"
                            " ON CONFLICT DO NOTHING",
-                           -1, &store_->insert, nullptr) != SQLITE_OK) {
+                           -1, &store_->insert, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(store_->db,
+                           "SELECT 1 FROM run_key WHERE key_high = ? AND key_low = ?", -1,
+                           &store_->find, nullptr) != SQLITE_OK) {
         const RunError error(Failure::kHistory, "", 0, sqlite3_system_errno(store_->db),
                              sqlite3_errmsg(store_->db));
+        sqlite3_finalize(store_->find);
         sqlite3_finalize(store_->insert);
         sqlite3_close(store_->db);
         throw error;
@@ -296,8 +301,19 @@ RunKeys::RunKeys() : store_(std::make_unique<Store>()) {
 }
 
 RunKeys::~RunKeys() {
+    sqlite3_finalize(store_->find);
     sqlite3_finalize(store_->insert);
     sqlite3_close(store_->db);
+}
+
+bool RunKeys::contains(const HistoryKey& key) {
+    sqlite3_bind_int64(store_->find, 1, key.high);
+    sqlite3_bind_int64(store_->find, 2, key.low);
+    const int step = sqlite3_step(store_->find);
+    sqlite3_reset(store_->find);
+    if (step != SQLITE_ROW && step != SQLITE_DONE)
+        store_->fail();
+    return step == SQLITE_ROW;
 }
 
 bool RunKeys::add(const HistoryKey& key) {

@@ -131,6 +131,8 @@ class RunKeys {
     RunKeys(const RunKeys&) = delete;
     RunKeys& operator=(const RunKeys&) = delete;
 
+    // Whether this run has added the key. Throws RunError (Failure::kHistory).
+    bool contains(const HistoryKey& key);
     // Adds the key; false when this run had it already. Throws RunError
     // (Failure::kHistory).
     bool add(const HistoryKey& key);

@@ -32,7 +32,6 @@ enum class Failure {
     // blanks (line() its physical line), or the file ends before it (line() 0)
     kSourceNetIdMissing,
     kDestNetIdMissing,
-    kBadOriginLine,      // file() (the log), line(): an origin line of the wrong form
     kScriptWriteFailed,  // file(): the script; a write did not reach it
     kInputOutput,        // file(), systemError(), detail() (what to do, or empty): anything else
     kHistory,  // file() (the history), systemError(), detail(): it cannot be read or written
@@ -51,9 +50,14 @@ enum class Failure {
     kStoppedByTerminate,
 };
 
+struct RunResult;
+
 // The one mapping from failures to exit statuses. Exit statuses 1 and 2 end
 // the window program after its message; 3 is reported and it goes on.
 ExitCode ExitCodeOf(Failure failure);
+// The exit status of a run that went to the end of the log: 2 when messages
+// were left out for a faulty directive line, so that a caller learns of it.
+ExitCode ExitCodeOf(const RunResult& result);
 
 // A run's failure, with what the front ends need to tell the user about it.
 class RunError : public std::runtime_error {

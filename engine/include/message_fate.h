@@ -18,6 +18,8 @@ enum class Fate : std::uint8_t {
     kPrivateWithoutMail,  // a private message goes on only as mail
     kAlreadyForwarded,    // the script's forwarding history has it, or the run wrote it already
     kRefused,             // a field that is not safe to write into the script
+    kBadOriginLine,       // a directive line that is no keyword and no origin line we write
+    kLogEndsInBody,       // the log ends inside its body: the next, longer log has it whole
 };
 
 // The name of a fate as reports write it ("forwarded", "not-read", ...).
@@ -36,7 +38,8 @@ struct MessageOutcome {
     std::string_view subject;
     Fate fate = Fate::kForwarded;
     // Where a forwarded message went: a mail to the recipient, or a posting
-    // on the destination board (in decimal). Empty when not forwarded.
+    // on the destination board (in decimal). For kBadOriginLine the number of
+    // the faulty line in the log, in decimal. Empty otherwise.
     bool asMail = false;
     std::string_view to;
 };

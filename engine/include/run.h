@@ -95,6 +95,12 @@ struct RunResult {
     std::int64_t leftOutAsForwarded = 0;
     // Mails whose recipient or net ID is not a plain word, not forwarded.
     std::int64_t refusedRecipient = 0;
+    // Messages not forwarded for a faulty directive line (Fate::kBadOriginLine):
+    // that line's number in the log, in log order.
+    std::vector<std::int64_t> badOriginLines{};
+    // The log ends inside the body of a message that would have gone
+    // (Fate::kLogEndsInBody): it was left out, to go with a longer log.
+    bool logEndsInBody = false;
     // The script was not what the history recorded last time (emptied or
     // edited since): it was appended to as it stands, nothing cut.
     bool scriptChangedSinceLastRun = false;

@@ -163,9 +163,13 @@ void BlockSource::finish(Slot& slot, std::size_t bytes, bool afterCr) {
         block.fileEnd = true;
         return;
     }
-    const auto* z = static_cast<const char*>(std::memchr(slot.text, kCtrlZ, bytes));
-    block.ctrlZ = z != nullptr;
-    block.size = block.ctrlZ ? static_cast<std::size_t>(z - slot.text) : bytes;
+    block.size = bytes;
+    std::size_t from = bytes;
+    while (from > 0 && IsEndMarkByte(slot.text[from - 1]))
+        --from;
+    block.endBytesFrom = from;
+    const auto* z = static_cast<const char*>(std::memchr(slot.text + from, kCtrlZ, bytes - from));
+    block.endMarkFrom = z != nullptr ? static_cast<std::size_t>(z - slot.text) : bytes;
     // The one place that joins a CR LF split by the block end: the reader
     // passes over the LF.
     block.startsInLineEnd = afterCr && block.size > 0 && slot.text[0] == '\n';

@@ -13,8 +13,15 @@
 
 namespace kuravel {
 
-// The byte that ends a text file's text: what follows it does not count.
+// The byte that marks the end of an old text file's text: it ends the text
+// where nothing but line ends and further Ctrl-Z bytes follow it to the
+// end of the file. Anywhere else it is a byte of its line.
 inline constexpr char kCtrlZ = 0x1A;
+
+// The bytes that may follow an end mark: line ends and Ctrl-Z.
+constexpr bool IsEndMarkByte(char c) {
+    return c == '\r' || c == '\n' || c == kCtrlZ;
+}
 
 // The first bytes that mark a line: a set of byte values.
 using FirstByteSet = std::array<bool, 256>;
@@ -23,19 +30,24 @@ using FirstByteSet = std::array<bool, 256>;
 // block is a PaddedLine, and the scans of line_scan.h read no further.
 static_assert(kPaddedReach >= linescan::kScanPadding);
 
-// One block of a file as the line reader takes it: the bytes in front of the
-// first Ctrl-Z. `text` can be read kPaddedReach bytes past `size`.
+// One block of a file as the line reader takes it. `text` can be read
+// kPaddedReach bytes past `size`.
 struct Block {
     const char* text = nullptr;
     std::size_t size = 0;
-    bool startsInLineEnd = false;            // its first byte is the LF of a CR LF whose
-                                             // CR ended the block before
-    bool ctrlZ = false;                      // a Ctrl-Z ends the text inside this block
-    bool fileEnd = false;                    // the file had no more bytes (size is 0)
-    int error = 0;                           // the system's error of a failed read (size is 0)
+    bool startsInLineEnd = false;  // its first byte is the LF of a CR LF whose
+                                   // CR ended the block before
+    // The block ends in line ends and Ctrl-Z bytes from endBytesFrom on (0:
+    // it holds nothing else), and endMarkFrom is the first Ctrl-Z among them
+    // (size: none): where the text ends unless the file goes on with other
+    // bytes.
+    std::size_t endBytesFrom = 0;
+    std::size_t endMarkFrom = 0;
+    bool fileEnd = false;  // the file had no more bytes (size is 0)
+    int error = 0;         // the system's error of a failed read (size is 0)
 
     // Nothing comes after this block.
-    bool last() const { return ctrlZ || fileEnd || error != 0; }
+    bool last() const { return fileEnd || error != 0; }
 };
 
 // The blocks of a file, in order. A regular file larger than one block is
@@ -90,8 +102,7 @@ class BlockSource {
     void fillNext(Slot& slot);                        // at the file position
     void fillAt(Slot& slot, std::uint32_t sequence);  // at the block's own place
     void failed(Slot& slot, int error);               // the block of a failed read
-    // The block of the bytes read, ended at a Ctrl-Z. afterCr: the byte in
-    // front of it is a CR.
+    // The block of the bytes read. afterCr: the byte in front of it is a CR.
     void finish(Slot& slot, std::size_t bytes, bool afterCr);
     void readAheadLoop() noexcept;
     Slot& slotOf(std::uint32_t sequence) { return slots_[sequence % kSlots]; }

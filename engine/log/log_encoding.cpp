@@ -4,7 +4,6 @@
 #include <memory>
 #include <system_error>
 
-#include "log/block_source.h"
 #include "errors.h"
 #include "platform_file.h"
 
@@ -148,11 +147,11 @@ TextEncoding LogEncodingOfFile(const std::filesystem::path& log, const EncodingS
         const platform::ReadResult read = file.read(buffer.get(), wanted);
         if (read.error != 0)
             throw RunError(Failure::kInputOutput, log, 0, read.error);
-        std::string_view bytes(buffer.get(), read.bytes);
-        const std::size_t ctrlZ = bytes.find(kCtrlZ);
-        const bool textEnds = read.bytes == 0 || ctrlZ != std::string_view::npos;
-        evidence.add(bytes.substr(0, ctrlZ));
-        if (textEnds) {
+        // A Ctrl-Z is a byte of the text like any other: as an end mark
+        // only line ends and Ctrl-Z bytes, no evidence, follow it.
+        const std::string_view bytes(buffer.get(), read.bytes);
+        evidence.add(bytes);
+        if (read.bytes == 0) {
             evidence.end();
             break;
         }

@@ -37,6 +37,12 @@ PaddedLine LogReader::readConverted(bool counted) {
     if (counted)
         countLineBytes(length);
     std::string_view line(utf8Line_.get(), length);
+    if (!file_.lineRest().empty()) [[unlikely]] {
+        // Converted whole, so that no character is split where the buffer ends.
+        joined_.assign(line);
+        joined_ += file_.lineRest();
+        line = joined_;
+    }
     if (firstLine_ && line.starts_with(kUtf8ByteOrderMark))
         line.remove_prefix(kUtf8ByteOrderMark.size());
     firstLine_ = false;
@@ -45,6 +51,17 @@ PaddedLine LogReader::readConverted(bool counted) {
     // Cut as a Shift-JIS line of the file would be.
     converted_.assign(converting_);
     return PaddedLine::inBuffer(converted_);
+}
+
+PaddedLine LogReader::keepRest(PaddedLine line) {
+    std::string_view rest =
+        utf8_ != nullptr ? std::string_view(converting_).substr(kMaxLine) : file_.lineRest();
+    rest = rest.substr(0, textroutines_detail::trimmedLength(rest));
+    if (rest.empty())
+        return TrimmedLineEnd(line);
+    rest_ = rest;
+    restLineNo_ = lineNo_;
+    return line;
 }
 
 bool LogReader::IsSeparatorLine(std::string_view line) {

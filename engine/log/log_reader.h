@@ -38,7 +38,7 @@ class LogReader {
     LogReader(const LogReader&) = delete;
     LogReader& operator=(const LogReader&) = delete;
 
-    // True when no line is left (the next byte is none, or a Ctrl-Z).
+    // True when no line is left (no byte is, or only the end mark).
     // May read the next block; throws RunError.
     bool atEnd() { return file_.eof(); }
 
@@ -51,7 +51,17 @@ class LogReader {
             countLineBytes(line.size());
         if (line.size() == kSeparatorLength && IsSeparatorLine(line)) [[unlikely]]
             line = dropSeparatorBlock();
+        if (line.size() == kMaxLine) [[unlikely]]
+            return keepRest(line);
         return TrimmedLineEnd(line);
+    }
+
+    // The text of the line next() gave last beyond its first kMaxLine bytes,
+    // its end trimmed, up to TextReader::kMaxLineRest bytes: empty for a
+    // line that fits. The line itself is then not trimmed: its end is here.
+    // Valid until the next line is read.
+    std::string_view lineRest() const {
+        return restLineNo_ == lineNo_ ? rest_ : std::string_view{};
     }
 
     // Reads on over the lines whose first byte is not a stop byte, as calls
@@ -131,6 +141,9 @@ class LogReader {
     }
     void reportProgress();
     PaddedLine dropSeparatorBlock();
+    // The line of kMaxLine bytes next() gives: as it is when text follows
+    // it beyond, which lineRest() then gives, else trimmed.
+    PaddedLine keepRest(PaddedLine line);
     // The next line of the file: as it is, or converted from UTF-8. A line
     // counted moves the gauge by its bytes in the file.
     PaddedLine readLine() { return utf8_ == nullptr ? file_.readLineView() : readConverted(false); }
@@ -145,12 +158,15 @@ class LogReader {
     Utf8ToShiftJis* utf8_;              // null for a Shift-JIS log
     std::unique_ptr<char[]> utf8Line_;  // the UTF-8 line being converted
     std::string converting_;            // its Shift-JIS form, before the cut
+    std::string joined_;                // a UTF-8 line longer than utf8Line_ holds
     LineBuf converted_;                 // the line given out
     bool firstLine_ = true;             // the byte-order mark may come
     std::int64_t replaced_ = 0;
     FirstByteSet marks_;    // the stop bytes and a separator line's first byte
     std::int64_t logSize_;  // negative: not known
     std::int64_t lineNo_ = 0;
+    std::string_view rest_;  // lineRest(), for the line numbered restLineNo_
+    std::int64_t restLineNo_ = -1;
     std::int64_t bytesRead_ = 0;  // line text read, without line ends and dropped lines
     int progress_ = 0;
     // The bytesRead_ values for which the percentage stays progress_:

@@ -88,6 +88,14 @@ class MessageScanner {
         return line;
     }
 
+    // The text of the body line nextBodyLine() gave last beyond its first
+    // kMaxLine bytes (LogReader::lineRest): empty for a line that fits.
+    std::string_view bodyLineRest() const { return log_.lineRest(); }
+
+    // Once nextBodyLine() gave nothing: whether host output ended the body,
+    // rather than the log's end cutting it short.
+    bool bodyEndedByHost() const { return isEndOfBodyHere(PaddedLine::inBuffer(lines_[inHand_])); }
+
     // Behind a body line that nextBodyLine() gave, reads on over the body
     // lines for which plain(line) is true and that do not end the body, as
     // calls of nextBodyLine() would; gives the log's text of them, each line

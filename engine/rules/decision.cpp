@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "errors.h"
 #include "text_routines.h"
 
 namespace kuravel {
@@ -120,7 +119,7 @@ Decision Decide(const ForwardingRules& rules, const MessageHeader& header, Messa
     while (const std::optional<DirectiveLine> line = scanner.nextDirective()) {
         const DirectiveEvaluation::Taken taken = evaluation.take(line->text);
         if (taken.step == DirectiveEvaluation::Step::kMalformedOriginLine)
-            throw RunError(Failure::kBadOriginLine, scanner.logPath(), line->lineNo);
+            return {Fate::kBadOriginLine, {}, line->lineNo};
         if (taken.keep)
             kept.add(line->text);
         if (taken.step == DirectiveEvaluation::Step::kStop)

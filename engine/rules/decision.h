@@ -57,6 +57,7 @@ class DirectiveEvaluation {
 struct Decision {
     Fate fate = Fate::kForwarded;
     MailDirective mail;
+    std::int64_t faultyLine = 0;  // kBadOriginLine: the line's number in the log
 };
 
 // Decides whether the message just found goes to the destination: the board
@@ -64,9 +65,9 @@ struct Decision {
 // start of the body, read from the scanner in order until one stops the
 // message. The lines an entry keeps are put into `kept`. The scanner is left
 // on the first line not taken: the body when the message goes on, else where
-// the search for the next message goes on. Throws RunError
-// (Failure::kBadOriginLine) for a directive line that is no keyword and no
-// origin line of the form we write.
+// the search for the next message goes on. A directive line that is no
+// keyword and no origin line of the form we write gives Fate::kBadOriginLine:
+// that message alone is not forwarded, and the search goes on behind the line.
 Decision Decide(const ForwardingRules& rules, const MessageHeader& header, MessageScanner& scanner,
                 KeptDirectives& kept);
 

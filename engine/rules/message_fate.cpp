@@ -7,12 +7,14 @@ namespace kuravel {
 namespace {
 
 // By the fates' values.
-constexpr std::array<std::string_view, 11> kFateNames = {
+constexpr std::array<std::string_view, 13> kFateNames = {
     "forwarded",         "not-read",   "board-not-mapped",
     "not-addressed",     "local",      "only-elsewhere",
     "except-here",       "been-there", "private-without-mail",
-    "already-forwarded", "refused",
+    "already-forwarded", "refused",    "bad-origin-line",
+    "log-ends-in-body",
 };
+static_assert(kFateNames.size() == static_cast<std::size_t>(Fate::kLogEndsInBody) + 1);
 
 }  // namespace
 

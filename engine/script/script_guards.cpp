@@ -172,15 +172,27 @@ bool LineNeedsGuard(ScriptFormat format, PaddedLine line) {
 }
 
 std::string GuardLine(ScriptFormat format, std::string_view line) {
-    const LineBuf clean = CleanText(line);
-    // Appended, not " " + clean.str(): GCC 12 with link-time optimisation
-    // sees no bound for the copy into the front of a temporary and warns.
-    std::string guarded;
-    guarded.reserve(1 + clean.size());
-    if (IsCommandLike(format, clean))
-        guarded.push_back(' ');
-    guarded.append(clean.view());
-    return guarded;
+    std::string lines;
+    for (;;) {
+        std::string_view piece = CutWhole(line, kMaxLine);
+        LineBuf clean = CleanText(piece);
+        bool guarded = IsCommandLike(format, clean);
+        if (guarded && clean.size() == kMaxLine) {
+            // The blank in front takes the place of the last character,
+            // which goes on with the next piece.
+            piece = CutWhole(line, kMaxLine - 1);
+            clean = CleanText(piece);
+            guarded = IsCommandLike(format, clean);
+        }
+        if (guarded)
+            lines += ' ';
+        lines += clean.view();
+        line.remove_prefix(piece.size());
+        // What is left may be a lead byte that lost its trail byte.
+        if (CutWhole(line, kMaxLine).empty())
+            return lines;
+        lines += "\r\n";
+    }
 }
 
 LineBuf GuardSubject(ScriptFormat format, std::string_view subject) {

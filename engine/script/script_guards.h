@@ -58,8 +58,10 @@ bool LineNeedsGuard(ScriptFormat format, std::string_view line);
 // The same for a line whose padding the scan may read past its end.
 bool LineNeedsGuard(ScriptFormat format, PaddedLine line);
 
-// A line of the message (directive line or body line) as it may stand in an
-// entry: cleaned, with a blank in front when it is command-like.
+// A line of the message (directive line or body line, of any length) as it
+// may stand in an entry: lines of at most kMaxLine bytes, the blank included,
+// cut between whole characters and joined by CR LF; each cleaned, with a
+// blank in front when it is command-like.
 std::string GuardLine(ScriptFormat format, std::string_view line);
 
 // The subject as the format's command lines take it: cleaned; in WTERM, whose

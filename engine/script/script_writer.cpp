@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <utility>
 
 #include "script/origin_line.h"
 #include "script/script_guards.h"
@@ -121,7 +122,10 @@ bool ScriptWriter::refuses(const Entry& entry) const {
            (!entry.mail.net.empty() && !IsPlainWord(entry.mail.net));
 }
 
-void ScriptWriter::write(const Entry& entry, const EntryAddress& address, MessageScanner& body) {
+bool ScriptWriter::write(const Entry& entry, const EntryAddress& address, MessageScanner& body) {
+    const std::int64_t start = out_.written();
+    const std::string_view lineEnd = std::exchange(lineEndFirst_, {});
+    out_.writeText(lineEnd);
     const MessageHeader& h = entry.header;
     const LineBuf subject = GuardSubject(format_, h.subject);
     language_.writeOpening(out_, {address.mail, address.board, address.recipient, subject});
@@ -129,7 +133,12 @@ void ScriptWriter::write(const Entry& entry, const EntryAddress& address, Messag
     out_.writeLine(originLines_.of(h.sender, h.board, h.number, h.date));
     out_.writeLine("");
     copyBody(body);
+    if (!body.bodyEndedByHost() && out_.takeBack(start)) {
+        lineEndFirst_ = lineEnd;
+        return false;
+    }
     language_.writeClosing(out_);
+    return true;
 }
 
 EntryAddress ScriptWriter::addressOf(const MessageHeader& header, const MailDirective& mail) const {
@@ -173,12 +182,21 @@ void ScriptWriter::copyBody(MessageScanner& body) {
         }
         for (; heldEmptyLines > 0; --heldEmptyLines)
             out_.writeLine("");
-        if (LineNeedsGuard(format_, *line))
+        if (line->size() == kMaxLine && !body.bodyLineRest().empty()) [[unlikely]]
+            writeLongLine(*line, body.bodyLineRest());
+        else if (LineNeedsGuard(format_, *line))
             out_.writeLine(GuardLine(format_, *line));
         else
             out_.writeLine(*line);
         out_.writeText(body.passPlainBodyLines(unguarded));
     }
+}
+
+// A line longer than a line of the script goes whole, in pieces.
+void ScriptWriter::writeLongLine(std::string_view first, std::string_view rest) {
+    std::string line(first);
+    line += rest;
+    out_.writeLine(GuardLine(format_, line));
 }
 
 void ScriptWriter::writeGuarded(std::string_view line) {

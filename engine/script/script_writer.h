@@ -52,7 +52,8 @@ struct EntryAddress {
 
 // Writes forwarded messages to the upload script: the opening commands, the
 // message's directive lines, a new origin line, an empty line, the body as
-// the scanner gives it up to the output that ends it, and the closing lines.
+// the scanner gives it up to the output that ends it (a line longer than a
+// script line as consecutive lines), and the closing lines.
 // Every text of the message passes the guards of script_guards.h on its way,
 // so that nothing in it reads as a command of the format. A failed write
 // throws RunError (Failure::kScriptWriteFailed).
@@ -65,7 +66,15 @@ class ScriptWriter {
     // cannot be written as one, and is not written at all.
     bool refuses(const Entry& entry) const;
     // Writes an entry that refuses() does not refuse, to its addressOf().
-    void write(const Entry& entry, const EntryAddress& address, MessageScanner& body);
+    // False when the log ends inside the body: the entry is taken back, as
+    // far as the output can take it back (TextWriter::takeBack); one that
+    // could not be is ended as any other, and true.
+    bool write(const Entry& entry, const EntryAddress& address, MessageScanner& body);
+
+    // Text written before the first entry: the line end that a script
+    // ending inside a line lacks (TextWriter::missingLineEnd), so that the
+    // entry's first command stands on a line of its own.
+    void beginWith(std::string_view lineEnd) { lineEndFirst_ = lineEnd; }
 
     // Where write() sends a message: the board it is posted on, or the
     // recipient of the mail it becomes.
@@ -75,6 +84,7 @@ class ScriptWriter {
     bool isMail(const Entry& entry) const;
     void writeGuarded(std::string_view line);
     void copyBody(MessageScanner& body);
+    void writeLongLine(std::string_view first, std::string_view rest);
     FixedString<8> recipient(const MailDirective& mail) const;
 
     TextWriter& out_;
@@ -82,6 +92,7 @@ class ScriptWriter {
     const ScriptFormat format_;
     const ScriptLanguage& language_;
     const OriginLines originLines_;
+    std::string_view lineEndFirst_;
 };
 
 // The text cut or filled with blanks to width characters (at most 80).

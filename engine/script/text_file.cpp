@@ -1,6 +1,7 @@
 #include "script/text_file.h"
 
 #include <cstring>
+#include <utility>
 
 #include "errors.h"
 #include "script/background_writer.h"
@@ -62,7 +63,9 @@ void TextReader::open(platform::File file, const std::filesystem::path& name,
     marks_ = linescan::StopBytes(marks);
     // No block yet: an empty one, so the first read asks for the next.
     pos_ = end_ = assembled_.get();
-    atCtrlZ_ = atFileEnd_ = false;
+    atFileEnd_ = false;
+    held_.clear();
+    pending_ = nullptr;
     readError_ = 0;
     const bool readAhead = status.regular && status.size > static_cast<std::int64_t>(kBlockSize);
     blocks_.start(file_, readAhead);
@@ -72,26 +75,66 @@ void TextReader::close() {
     blocks_.stop();
     file_.close();
     pos_ = end_ = nullptr;
-    atCtrlZ_ = false;
     atFileEnd_ = true;
+    held_.clear();
+    pending_ = nullptr;
     readError_ = 0;
 }
 
 bool TextReader::refill() {
     if (readError_ != 0)
         throwIo(name_, readError_);
-    if (!file_.isOpen() || atCtrlZ_ || atFileEnd_)
-        return false;
-    const Block& block = blocks_.next();
-    if (block.error != 0) {
-        readError_ = block.error;
-        throwIo(name_, readError_);
+    if (pending_ != nullptr) {
+        take(*std::exchange(pending_, nullptr));
+        return true;
     }
+    if (!file_.isOpen() || atFileEnd_)
+        return false;
+    for (;;) {
+        const Block& block = blocks_.next();
+        if (block.error != 0) {
+            readError_ = block.error;
+            throwIo(name_, readError_);
+        }
+        if (block.fileEnd) {
+            // What is held back was the end mark and the line ends behind it.
+            held_.clear();
+            atFileEnd_ = true;
+            return false;
+        }
+        if (held_.empty()) {
+            take(block);
+            return true;
+        }
+        if (block.endBytesFrom > 0) {
+            readHeldAsText(block);
+            return true;
+        }
+        held_.append(block.text, block.size);  // still nothing but end bytes
+    }
+}
+
+void TextReader::take(const Block& block) {
     pos_ = block.text + (block.startsInLineEnd ? 1 : 0);
-    end_ = block.text + block.size;
-    atCtrlZ_ = block.ctrlZ;
-    atFileEnd_ = block.fileEnd;
-    return true;  // a block, perhaps with nothing left in it once its LF is passed over
+    end_ = block.text + block.endMarkFrom;
+    if (block.endMarkFrom < block.size)
+        held_.assign(block.text + block.endMarkFrom, block.size - block.endMarkFrom);
+}
+
+// Other bytes follow the held ones: they are text, read in front of `next`.
+void TextReader::readHeldAsText(const Block& next) {
+    const std::size_t needed = 1 + held_.size() + kPaddedReach;
+    if (heldCapacity_ < needed) {
+        heldText_ = std::make_unique<char[]>(needed);  // zeroed: the padding is defined
+        heldCapacity_ = needed;
+    }
+    char* text = heldText_.get() + 1;
+    std::memcpy(text, held_.data(), held_.size());
+    std::memset(text + held_.size(), 0, kPaddedReach);
+    pos_ = text;
+    end_ = text + held_.size();
+    held_.clear();
+    pending_ = &next;
 }
 
 bool TextReader::available() {
@@ -103,6 +146,7 @@ bool TextReader::available() {
 }
 
 std::size_t TextReader::readLine(char* dst, std::size_t capacity) {
+    rest_.clear();
     if (!available())
         return 0;
     std::size_t length = 0;
@@ -112,6 +156,8 @@ std::size_t TextReader::readLine(char* dst, std::size_t capacity) {
         const std::size_t taken = std::min(lineBytes, capacity - length);
         std::memcpy(dst + length, pos_, taken);
         length += taken;
+        if (taken < lineBytes && rest_.size() < kMaxLineRest)
+            rest_.append(pos_ + taken, std::min(lineBytes - taken, kMaxLineRest - rest_.size()));
         if (cr != nullptr) {
             // The LF of the line end is taken along while it is in the block;
             // one in the next block is passed over there (Block::startsInLineEnd).
@@ -255,12 +301,30 @@ bool TextWriter::openAppend(const std::filesystem::path& path) {
     return true;
 }
 
-void TextWriter::adopt(platform::File file, std::filesystem::path name) {
+void TextWriter::adopt(platform::File file, std::filesystem::path name, Target target) {
     if (!buffer_)
         buffer_ = std::make_unique<char[]>(kBufferSize);
     file_ = std::move(file);
     name_ = std::move(name);
+    target_ = target;
     used_ = 0;
+    passedOn_ = 0;
+}
+
+bool TextWriter::takeBack(std::int64_t mark) {
+    if (mark >= passedOn_) {
+        used_ = static_cast<std::size_t>(mark - passedOn_);
+        return true;
+    }
+    if (target_ == Target::kStream)
+        return false;
+    flush();
+    // The file is locked and appended to: its end is where the writer's
+    // bytes end.
+    if (target_ == Target::kFile)
+        cutTo(size() - (passedOn_ - mark));
+    passedOn_ = mark;
+    return true;
 }
 
 void TextWriter::openLocked(const std::filesystem::path& path) {
@@ -332,6 +396,18 @@ void TextWriter::cutAtCtrlZ() {
         cutTo(end - window + (z - tail));
 }
 
+std::string_view TextWriter::missingLineEnd() const {
+    const std::int64_t end = size();
+    if (end == 0)
+        return {};
+    char tail[2] = {};
+    const std::size_t n = end >= 2 ? 2 : 1;
+    readAt(tail + 2 - n, n, end - static_cast<std::int64_t>(n));
+    if (tail[1] == '\r')
+        return "\n";
+    return tail[0] == '\r' && tail[1] == '\n' ? std::string_view{} : std::string_view("\r\n");
+}
+
 void TextWriter::sync() {
     flush();
     if (const int error = file_.sync())
@@ -348,7 +424,7 @@ void TextWriter::create(const std::filesystem::path& path) {
 
 void TextWriter::openStandardOutput() {
     discardAndClose();
-    adopt(platform::File::standardOutput(), "-");
+    adopt(platform::File::standardOutput(), "-", Target::kStream);
 }
 
 void TextWriter::openDiscarding() {
@@ -357,10 +433,11 @@ void TextWriter::openDiscarding() {
     platform::File file;
     if (const int error = file.open(device, platform::OpenMode::kWriteTruncate))
         throwIo(device, error);
-    adopt(std::move(file), device);
+    adopt(std::move(file), device, Target::kNowhere);
 }
 
 void TextWriter::writeOut(const char* data, std::size_t size) {
+    passedOn_ += static_cast<std::int64_t>(size);
     if (const int error = file_.writeAll(data, size))
         throwWrite(name_, error);
 }
@@ -372,6 +449,7 @@ void TextWriter::handOff() {
     // rest is dropped, so that a failed write is not repeated on the way out.
     const std::size_t pending = used_;
     used_ = 0;
+    passedOn_ += static_cast<std::int64_t>(pending);
     if (!spare_)
         spare_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
     if (const int error = background_.write(file_, buffer_.get(), pending))

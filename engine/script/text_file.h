@@ -23,11 +23,12 @@ std::int64_t fileSize(const std::filesystem::path& path);
 
 // A text file read line by line with the program's line rules: a CR ends a
 // line and an LF right after it belongs to the line end, a lone LF is an
-// ordinary byte, a Ctrl-Z ends the text, a line longer than kMaxLine gives
-// its first bytes and the rest up to its line end is skipped, and a read at
-// the end gives an empty line. The file comes in blocks (block_source.h).
-// The common case, a whole line inside the block, is handled inline;
-// everything else by the out-of-line slow paths.
+// ordinary byte, a Ctrl-Z ends the text where only line ends and Ctrl-Z
+// bytes follow it (elsewhere it is a byte of its line), a line longer than kMaxLine gives
+// its first bytes and the rest up to its line end is kept aside
+// (lineRest()), and a read at the end gives an empty line. The file comes in blocks
+// (block_source.h). The common case, a whole line inside the block, is handled inline; everything
+// else by the out-of-line slow paths.
 class TextReader {
   public:
     static constexpr std::size_t kBlockSize = BlockSource::kBlockSize;
@@ -48,11 +49,11 @@ class TextReader {
     bool isOpen() const { return file_.isOpen(); }
     const std::filesystem::path& name() const { return name_; }
 
-    // True when no byte is left or the next byte is a Ctrl-Z. May read the
-    // next block; throws RunError.
+    // True when no byte of text is left: none, or only the end mark. May
+    // read the next block; throws RunError.
     bool eof() {
         if (pos_ < end_)
-            return false;  // a byte of the block is next, and it is no Ctrl-Z
+            return false;  // a byte of text is next
         return !available();
     }
 
@@ -72,14 +73,22 @@ class TextReader {
     PaddedLine readLineView() {
         // Only a line with a byte behind its line end: eof() then needs no new
         // block, which would overwrite the line.
+        // A line that fills a line or more is read by the slow path, which
+        // keeps its rest (lineRest()).
         const char* cr = linescan::findCr(pos_, end_);
-        if (cr != nullptr && cr + 2 < end_) {
+        if (cr != nullptr && cr + 2 < end_ && cr - pos_ < static_cast<std::ptrdiff_t>(kMaxLine)) {
             const char* start = pos_;
             takeLineEnd(cr);
-            return PaddedLine(start, lineLength(start, cr));
+            return PaddedLine(start, static_cast<std::size_t>(cr - start));
         }
         return readLineViewSlow();
     }
+
+    // The bytes beyond the capacity of the line that readLine() read last
+    // (readLineView() of a line of kMaxLine bytes or more), up to
+    // kMaxLineRest of them; valid until the next read.
+    std::string_view lineRest() const { return rest_; }
+    static constexpr std::size_t kMaxLineRest = std::size_t{1} << 20;
 
     // What passUnmarkedLines() passed over.
     struct Passed {
@@ -134,10 +143,6 @@ class TextReader {
     }
 
   private:
-    static std::size_t lineLength(const char* start, const char* cr) {
-        const auto n = static_cast<std::size_t>(cr - start);
-        return n < kMaxLine ? n : kMaxLine;
-    }
     // Moves past the CR at cr and past an LF right behind it; cr + 1 lies
     // inside the block.
     void takeLineEnd(const char* cr) { pos_ = cr + 1 + (cr[1] == '\n' ? 1 : 0); }
@@ -151,6 +156,8 @@ class TextReader {
     }
     bool available();
     bool refill();
+    void take(const Block& block);
+    void readHeldAsText(const Block& next);
     PaddedLine readLineViewSlow();
 
     platform::File file_;
@@ -158,11 +165,19 @@ class TextReader {
     BlockSource blocks_;
     linescan::StopBytes marks_;
     std::unique_ptr<char[]> assembled_;  // a line readLineView() had to copy
+    std::string rest_;                   // what readLine() read beyond its capacity
     const char* pos_ = nullptr;          // the next byte to read
     const char* end_ = nullptr;          // the end of the text in the block
-    bool atCtrlZ_ = false;               // end_ stands on a Ctrl-Z: nothing after it counts
-    bool atFileEnd_ = false;             // the file has no more bytes
-    int readError_ = 0;                  // a read failed: the error every later read reports
+    // Line ends and Ctrl-Z bytes that may be the text's end mark, held
+    // back until the file shows what follows them (Block::endMarkFrom).
+    std::string held_;
+    // Where held bytes that turned out to be text are read from, padded
+    // as a block is, with the byte in front of them.
+    std::unique_ptr<char[]> heldText_;
+    std::size_t heldCapacity_ = 0;
+    const Block* pending_ = nullptr;  // the block that follows such bytes
+    bool atFileEnd_ = false;          // the file has no more bytes
+    int readError_ = 0;               // a read failed: the error every later read reports
 };
 
 // A text file written line by line, each line followed by CR LF. Lines are
@@ -209,6 +224,10 @@ class TextWriter {
     void cutTo(std::int64_t length);
     // Cuts the file at the first Ctrl-Z in its last 128 bytes, if any.
     void cutAtCtrlZ();
+    // What the file's text needs so that a line written next begins a line
+    // of its own: nothing when it is empty or ends in CR LF, an LF behind a
+    // CR, else CR LF. Buffered lines not counted. Throws kInputOutput.
+    std::string_view missingLineEnd() const;
     // Flushes and waits until everything written has reached the disk.
     // Throws RunError (Failure::kScriptWriteFailed).
     void sync();
@@ -244,6 +263,13 @@ class TextWriter {
         used_ += text.size();
     }
     void flush();  // writes everything out before it returns; throws as writeLine
+
+    // The bytes written since the file was opened: a place to take back to.
+    std::int64_t written() const { return passedOn_ + static_cast<std::int64_t>(used_); }
+    // Takes back everything written behind `mark`, a written() value: from
+    // the buffer, or by cutting the file. False, changing nothing, where the
+    // bytes have gone on beyond recall (standard output). Throws as writeLine.
+    bool takeBack(std::int64_t mark);
     void close();  // flushes; throws as writeLine
     // Closes without writing what is still buffered; for the way out after a
     // failed write, when the buffer can no longer reach the disk anyway.
@@ -255,6 +281,9 @@ class TextWriter {
     static constexpr std::size_t kBufferSize = 512 << 10;
 
   private:
+    // Where the lines go: a file that can be cut, a stream, or nowhere.
+    enum class Target { kFile, kStream, kNowhere };
+
     // Puts CR LF at `at`, behind the line of `length` bytes just appended.
     void endLine(char* at, std::size_t length) noexcept {
         at[0] = '\r';
@@ -262,13 +291,15 @@ class TextWriter {
         used_ += length + 2;
     }
     // Writes to file from now on, as name, with an empty buffer.
-    void adopt(platform::File file, std::filesystem::path name);
+    void adopt(platform::File file, std::filesystem::path name, Target target = Target::kFile);
     void writeLineSlow(std::string_view line);
     void writeTextSlow(std::string_view text);
     void handOff();  // the full buffer to the background writer
     void writeOut(const char* data, std::size_t size);
 
     platform::File file_;
+    Target target_ = Target::kFile;
+    std::int64_t passedOn_ = 0;  // bytes handed on from the buffer since opening
     std::filesystem::path name_;
     std::unique_ptr<char[]> buffer_;  // being filled
     std::unique_ptr<char[]> spare_;   // being written, or free

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform_file.h"
+#include "platform_process.h"
 
 namespace kuravel::platform {
 
@@ -22,6 +23,18 @@ auto retryInterrupted(Call&& call) {
     for (;;) {
         const auto result = call();
         if (result != -1 || errno != EINTR)
+            return result;
+    }
+}
+
+// The same for a call that may wait for as long as another program likes
+// (opening a pipe, reading a terminal): once the program is asked to stop,
+// an interruption ends the call with EINTR instead.
+template <typename Call>
+auto retryUnlessStopped(Call&& call) {
+    for (;;) {
+        const auto result = call();
+        if (result != -1 || errno != EINTR || stopSignalReceived() != StopSignal::kNone)
             return result;
     }
 }
@@ -120,7 +133,7 @@ File File::standardOutput() noexcept {
 int File::open(const std::filesystem::path& path, OpenMode mode) noexcept {
     close();
     const int fd =
-        retryInterrupted([&] { return ::open(path.c_str(), openFlags(mode) | O_CLOEXEC, 0666); });
+        retryUnlessStopped([&] { return ::open(path.c_str(), openFlags(mode) | O_CLOEXEC, 0666); });
     if (fd < 0)
         return errno;
     native_.fd = fd;
@@ -146,7 +159,7 @@ bool File::isOpen() const noexcept {
 
 ReadResult File::read(void* dst, std::size_t size) noexcept {
     const ssize_t n =
-        retryInterrupted([&] { return ::read(native_.fd, dst, std::min(size, kMaxTransfer)); });
+        retryUnlessStopped([&] { return ::read(native_.fd, dst, std::min(size, kMaxTransfer)); });
     if (n < 0)
         return {0, errno};
     return {static_cast<std::size_t>(n), 0};

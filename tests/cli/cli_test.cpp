@@ -139,6 +139,39 @@ TEST_F(KuravelRun, MissingDefaultListSaysWhereAListComesFrom) {
                               "is added; --list FILE names another list\n");
 }
 
+// Refused before it is opened, as a log or a data file is: opening a pipe
+// would wait for a writer, reading a device would never end.
+TEST_F(KuravelRun, AListFileThatIsAPipeOrADeviceIsRefusedAtOnce) {
+    const std::string fifo = dir.file("LIST");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& list : {fifo, std::string("/dev/zero")}) {
+        const Outcome result = run({"--list", list, logFile, "NETB"});
+        EXPECT_EQ(result.exitCode, 3) << list;
+        EXPECT_EQ(result.err, "kuravel-run: " + list + ": 通常のファイルではありません\n");
+    }
+}
+
+// A faulty directive line leaves its message out; the run goes on to the
+// end of the log, and the exit status tells a caller of it.
+TEST_F(KuravelRun, ABadOriginLineIsNamedAndEndsWith2AfterTheWholeLog) {
+    std::string log;
+    for (const char* first : {"%%%%% HELLO", "Text"}) {
+        log +=
+            "Message   0001 is from: USER0001\r\ndate: 96/05/12 21:34:56 board:  3\r\n"
+            "title:Entry\r\n----\r\n\r\n[RET]:read  N:next >\r\n\r\n";
+        log += std::string(first) + "\r\nMore\r\n";
+    }
+    writeFile(logFile, log + "MAIN (A,C,E,F,H,J) :\r\n");
+    writeFile(dataFile,
+              "KANTO\r\nKANTO\r\nSHUTOKEN\r\nNETA\r\nNETB\r\nNONE\r\n-\r\n3 12\r\n99\r\n");
+    const Outcome result = run({"--data", dataFile, "--out", script, logFile});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.out,
+              "回送メッセージが 1 個ありました。\n"
+              "8 行目の回送記録行に誤りがあるため回送しなかったメッセージが 1 個ありました。\n");
+    EXPECT_NE(readFile(script).find("\r\nText\r\nMore\r\n"), std::string::npos);
+}
+
 // A log of the host that the shipped profile is for: the profile is taken
 // by its signature, or as named, and the output says so.
 TEST_F(KuravelRun, HostProfilesChosenByTheLogOrByName) {
@@ -827,6 +860,45 @@ int waitFor(pid_t pid) {
     if (waitpid(pid, &status, 0) != pid)
         return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// A run that waits on its log (standard input, a pipe no one writes to)
+// ends on the first SIGTERM, with its exit status.
+TEST_F(KuravelRun, ARunWaitingOnItsLogEndsOnTheFirstStop) {
+    const std::string fifo = dir.file("PIPE");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    // Open for writing too, so that the open does not wait for a writer.
+    posix_spawn_file_actions_addopen(&actions, 0, fifo.c_str(), O_RDWR, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const std::vector<std::string> args = {"--data", dataFile, "--out", script, "-"};
+    std::vector<char*> argv{const_cast<char*>(KURAVEL_RUN)};
+    for (const auto& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, KURAVEL_RUN, &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    // Once the run waits on the log, its script exists.
+    for (int i = 0; i < 500 && !std::filesystem::exists(script); ++i)
+        ::usleep(10000);
+    ::usleep(100000);
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    pid_t ended = 0;
+    for (int i = 0; i < 500 && ended == 0; ++i) {
+        ended = ::waitpid(pid, &status, WNOHANG);
+        if (ended == 0)
+            ::usleep(10000);
+    }
+    if (ended == 0) {
+        ::kill(pid, SIGKILL);  // still waiting: the test fails, and does not hang
+        ::waitpid(pid, &status, 0);
+        FAIL() << "the run did not end on SIGTERM";
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 143);
 }
 
 class ExactlyOnce : public KuravelRun {

@@ -19,7 +19,7 @@ constexpr std::size_t kBlock = BlockSource::kBlockSize;
 struct Seen {
     std::string text;
     bool startsInLineEnd;
-    bool ctrlZ;
+    std::size_t endMarkFrom;
     bool fileEnd;
     int error;
     bool operator==(const Seen&) const = default;
@@ -31,8 +31,8 @@ std::vector<Seen> readBlocks(platform::File& file, bool readAhead) {
     std::vector<Seen> seen;
     for (;;) {
         const Block& b = source.next();
-        seen.push_back({std::string(b.text, b.size), b.startsInLineEnd, b.ctrlZ, b.fileEnd,
-                        b.error});
+        seen.push_back(
+            {std::string(b.text, b.size), b.startsInLineEnd, b.endMarkFrom, b.fileEnd, b.error});
         if (b.last())
             return seen;
     }
@@ -50,13 +50,12 @@ struct FileCase {
     const char* name;
     std::string bytes;
     std::size_t blocksWithText;
-    bool endsWithCtrlZ;
+    std::size_t lastEndMarkFrom;  // in the last block with text; npos: at its end
 };
 
 class BlockSourceFiles : public ::testing::TestWithParam<FileCase> {};
 
-// Read ahead or on demand, the blocks are the same: the file's bytes in order
-// up to the first Ctrl-Z.
+// Read ahead or on demand, the blocks are the same: the file's bytes in order.
 TEST_P(BlockSourceFiles, GivesTheSameBlocksReadAheadOrNot) {
     const FileCase& c = GetParam();
     TempDir dir;
@@ -80,19 +79,28 @@ TEST_P(BlockSourceFiles, GivesTheSameBlocksReadAheadOrNot) {
                   !text.empty() && text.back() == '\r' && b.text.starts_with('\n'));
         text += b.text;
     }
-    EXPECT_EQ(text, c.bytes.substr(0, c.bytes.find('\x1a')));
-    EXPECT_EQ(blocks.back().ctrlZ, c.endsWithCtrlZ);
-    EXPECT_EQ(blocks.back().fileEnd, !c.endsWithCtrlZ);
-    EXPECT_EQ(blocks.size(), c.blocksWithText + (c.endsWithCtrlZ ? 0 : 1));
+    // Every byte comes, a Ctrl-Z too; where one may end the text is marked.
+    EXPECT_EQ(text, c.bytes);
+    EXPECT_TRUE(blocks.back().fileEnd);
+    ASSERT_EQ(blocks.size(), c.blocksWithText + 1);
+    for (std::size_t i = 0; i + 1 < c.blocksWithText; ++i)
+        EXPECT_EQ(blocks[i].endMarkFrom, blocks[i].text.size()) << i;
+    if (c.blocksWithText > 0) {
+        const Seen& last = blocks[c.blocksWithText - 1];
+        EXPECT_EQ(last.endMarkFrom,
+                  c.lastEndMarkFrom == std::string::npos ? last.text.size() : c.lastEndMarkFrom);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BlockSourceFiles,
-    ::testing::Values(FileCase{"empty", "", 0, false},
-                      FileCase{"one_block", lines(kBlock), 1, false},
-                      FileCase{"many_blocks", lines(9 * kBlock + 17), 10, false},
-                      FileCase{"ctrl_z_in_the_seventh_block",
-                               lines(6 * kBlock + 5) + "\x1a" + lines(4 * kBlock), 7, true}),
+    ::testing::Values(
+        FileCase{"empty", "", 0, std::string::npos},
+        FileCase{"one_block", lines(kBlock), 1, std::string::npos},
+        FileCase{"many_blocks", lines(9 * kBlock + 17), 10, std::string::npos},
+        FileCase{"ctrl_z_in_the_seventh_block", lines(6 * kBlock + 5) + "\x1a" + lines(4 * kBlock),
+                 11, std::string::npos},
+        FileCase{"end_mark_behind_the_text", lines(2 * kBlock + 6) + "x\r\n\x1a\r\n\x1a", 3, 9}),
     [](const ::testing::TestParamInfo<FileCase>& p) { return std::string(p.param.name); });
 
 // Stopping before the end, while the threads wait for a free slot or are

@@ -82,8 +82,7 @@ void PrintTo(const DirectiveCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class DirectiveCases : public DecisionTest,
-                       public ::testing::WithParamInterface<DirectiveCase> {};
+class DirectiveCases : public DecisionTest, public ::testing::WithParamInterface<DirectiveCase> {};
 
 TEST_P(DirectiveCases, DecideAndStore) {
     const auto& c = GetParam();
@@ -297,19 +296,15 @@ class OriginCases : public DecisionTest, public ::testing::WithParamInterface<Or
 TEST_P(OriginCases, FormAndNets) {
     const auto& c = GetParam();
     fields.sourceId = c.sourceId;
-    // The origin line is the log's third line: its number is in the error.
+    // The origin line is the log's third line: its number is in the decision.
     const Lines body = {"", "", c.line, "Hi"};
     startAt(body);
     if (c.expected == Origin::BadLine) {
-        try {
-            decideBoard(3);
-            ADD_FAILURE() << "no error for a malformed origin line";
-        } catch (const RunError& e) {
-            EXPECT_EQ(e.exitCode(), ExitCode::kLogOrScript);
-            EXPECT_EQ(e.failure(), Failure::kBadOriginLine);
-            EXPECT_EQ(e.file(), logPath());
-            EXPECT_EQ(e.line(), 3);
-        }
+        // That message alone is not forwarded; the search goes on behind it.
+        const Decision d = decideBoard(3);
+        EXPECT_EQ(d.fate, Fate::kBadOriginLine);
+        EXPECT_EQ(d.faultyLine, 3);
+        EXPECT_EQ(current(), "Hi");
         return;
     }
     const Decision d = decideBoard(3);

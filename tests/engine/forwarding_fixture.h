@@ -100,7 +100,7 @@ class ForwardingTest : public ::testing::Test {
 
     // The next message to forward, from the line in hand.
     std::optional<MessageToForward> findNext() {
-        return FindMessageToForward(scanner(), rules(), kept, host);
+        return FindMessageToForward(scanner(), rules(), kept, host, counts);
     }
 
     // The directives of the message with this header, from the line in hand.
@@ -136,6 +136,7 @@ class ForwardingTest : public ::testing::Test {
     RecordingHost host;
     ForwardingRules::Fields fields;
     KeptDirectives kept;
+    ForwardCounts counts;  // what findNext() counted
     TextWriter script;
 
   private:

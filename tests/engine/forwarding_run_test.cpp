@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "errors.h"
 #include "forwarding_fixture.h"
 #include "history/forwarding_history.h"
@@ -148,37 +150,30 @@ TEST_F(ForwardingRunTest, PrivateMessageWithoutBoardMapGoesToBoardZero) {
     EXPECT_EQ(test::splitCrlf(script()).at(0), "EW0;Q;Y");
 }
 
-// A run that ends on a fault is not recorded: the next run cuts off what it
-// wrote and writes the entries again.
-TEST_F(ForwardingRunTest, BadOriginLineEndsTheRunUnrecorded) {
+// A faulty directive line leaves its own message out and nothing else: the
+// run goes to the end of the log and names the line.
+TEST_F(ForwardingRunTest, BadOriginLineLeavesOnlyItsMessageOut) {
     const Lines first = test::boardMessage("0001", "USER0001", "5", "First", {"Text one"});
     const Lines bad =
         test::boardMessage("0002", "USER0002", "5", "Second", {"%%%%% NETC > NETA", "Text two"});
-    const Lines end = {"MAIN (A,C,E,F,H,J) :", "Bye"};
-    run(kNetB, test::exampleLog("%%%%% MAIL TO NETB USER0500"));
-    const std::string before = script();
+    const Lines third = test::boardMessage("0003", "USER0003", "5", "Third", {"Text three"});
+    test::writeFile(settings.dataFile, test::crlfText(kNetB));
+    test::writeFile(settings.logFile,
+                    test::crlfText(test::joined({first, bad, third, {"MAIN (A,C,E,F,H,J) :"}})));
+    const RunResult result = kuravel::Run(settings, host);
 
-    try {
-        run(kNetB, test::joined({first, bad, end}));
-        ADD_FAILURE() << "a malformed origin line was accepted";
-    } catch (const RunError& e) {
-        EXPECT_EQ(e.exitCode(), ExitCode::kLogOrScript);
-        EXPECT_EQ(e.failure(), Failure::kBadOriginLine);
-        const auto badLineNo = first.size() + bad.size() - 1;  // "%%%%% NETC > NETA"
-        EXPECT_EQ(e.file(), settings.logFile);
-        EXPECT_EQ(e.line(), static_cast<std::int64_t>(badLineNo));
-    }
-    run(kNetB, test::joined({first, end}));
-    EXPECT_EQ(forwarded, 1);
-    EXPECT_EQ(script(),
-              before + test::crlfText({
-                           "EW12;First;Y",
-                           "%%%%% NETA    USER0001 > NETB     [05 0001 96/05/12 21:34:56]",
-                           "",
-                           "Text one",
-                           "//",
-                           "S",
-                       }));
+    const auto badLineNo = static_cast<std::int64_t>(first.size() + bad.size() - 1);
+    EXPECT_EQ(result.forwarded, 2);
+    EXPECT_EQ(result.badOriginLines, std::vector<std::int64_t>{badLineNo});
+    EXPECT_EQ(ExitCodeOf(result), ExitCode::kLogOrScript);
+    ASSERT_EQ(host.outcomes.size(), 3u);
+    EXPECT_EQ(host.outcomes[1].fate, Fate::kBadOriginLine);
+    EXPECT_EQ(host.outcomes[1].to, std::to_string(badLineNo));
+    EXPECT_EQ(host.outcomes[2].fate, Fate::kForwarded);
+    const Lines lines = test::splitCrlf(script());
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "EW12;First;Y"), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "EW12;Second;Y"), 0);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "EW12;Third;Y"), 1);
 }
 
 // A device has no length for the history to record: refused before a byte

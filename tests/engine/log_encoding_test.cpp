@@ -124,9 +124,11 @@ TEST_F(LogEncodingOfFileTest, DecidesOnItsSampleAlone) {
     EXPECT_EQ(of(utf8 + std::string(100 << 10, 'a') + kSjisLine), kSjis);
 }
 
-TEST_F(LogEncodingOfFileTest, TextEndsAtCtrlZ) {
-    EXPECT_EQ(of(kUtf8Line + "\x1a" + kSjisLine), kUtf8);
-    EXPECT_EQ(of("abc\r\n\x1a" + kUtf8Line), kSjis);
+// A Ctrl-Z in a message is a byte of its line, and the sample goes on behind it.
+TEST_F(LogEncodingOfFileTest, ACtrlZIsAByteOfTheText) {
+    EXPECT_EQ(of(kUtf8Line + "\x1a" + kSjisLine), kSjis);
+    EXPECT_EQ(of("abc\r\n\x1a" + kUtf8Line), kUtf8);
+    EXPECT_EQ(of(kUtf8Line + "\x1a\r\n\x1a"), kUtf8);
 }
 
 TEST_F(LogEncodingOfFileTest, APipeIsNotOpened) {

@@ -10,6 +10,7 @@
 
 #include "test_support.h"
 #include "text_routines.h"
+#include "utf8_to_cp932.h"
 
 namespace kuravel {
 namespace {
@@ -99,23 +100,48 @@ TEST_F(LogReaderTest, CountsBytesAsReadAndLeavesOutSeparatorBlocks) {
     EXPECT_EQ(log->lineNo(), 6);
 }
 
-TEST_F(LogReaderTest, LongLineGivesItsFirst255Bytes) {
-    openLog(std::string(300, 'x') + "\r\nnext\r\n");
+TEST_F(LogReaderTest, LongLineGivesItsFirst255BytesAndKeepsTheRest) {
+    openLog(std::string(300, 'x') + " \r\n" + std::string(255, 'y') + "  \r\nnext\r\n");
     EXPECT_EQ(readLine(), std::string(255, 'x'));
     EXPECT_EQ(log->lineNo(), 1);
     EXPECT_EQ(log->bytesRead(), 255);
+    EXPECT_EQ(log->lineRest(), std::string(45, 'x'));  // its end trimmed
+    // Only blanks behind the first 255 bytes: the line fits, trimmed.
+    EXPECT_EQ(readLine(), std::string(255, 'y'));
+    EXPECT_EQ(log->lineRest(), "");
+    EXPECT_EQ(readLine(), "next");
+    EXPECT_EQ(log->lineRest(), "");
+}
+
+// Converted whole, then cut as a Shift-JIS line would be.
+TEST_F(LogReaderTest, LongUtf8LineKeepsTheRestConverted) {
+    std::string utf8;
+    for (int i = 0; i < 300; ++i)
+        utf8 += "\xe3\x81\x82";  // "あ", 0x82 0xA0 in Shift-JIS
+    const std::string path = dir.file("utf8.LOG");
+    test::writeFile(path, utf8 + "\r\nnext\r\n");
+    codec::Utf8ToCp932 converter;
+    log.emplace(path, 0, host, kStopBytes, &converter);
+    std::string sjis;
+    for (int i = 0; i < 300; ++i)
+        sjis += "\x82\xa0";
+    const std::string first = readLine();
+    EXPECT_EQ(first + std::string(log->lineRest()), sjis);
     EXPECT_EQ(readLine(), "next");
 }
 
-TEST_F(LogReaderTest, CtrlZEndsTheLog) {
+TEST_F(LogReaderTest, CtrlZEndsTheLogOnlyAtItsEnd) {
     openLog(
         "a\r\nb\x1a"
-        "c\r\nd\r\n");
+        "c\r\nd\r\n\x1a\r\n");
     EXPECT_EQ(readLine(), "a");
-    EXPECT_EQ(readLine(), "b");
+    EXPECT_EQ(readLine(),
+              "b\x1a"
+              "c");
+    EXPECT_EQ(readLine(), "d");
     EXPECT_TRUE(log->atEnd());
     EXPECT_EQ(readLine(), "");
-    EXPECT_EQ(log->bytesRead(), 2);
+    EXPECT_EQ(log->bytesRead(), 5);
 }
 
 // ---------------------------------------------------------------- progress

@@ -234,12 +234,19 @@ TEST(ExitCodes, FollowTheFailure) {
         {Failure::kDataFileMissing, ExitCode::kDataFile},
         {Failure::kDataFileBadLine, ExitCode::kDataFile},
         {Failure::kTooManyMailOptions, ExitCode::kDataFile},
-        {Failure::kBadOriginLine, ExitCode::kLogOrScript},
         {Failure::kScriptWriteFailed, ExitCode::kLogOrScript},
         {Failure::kInputOutput, ExitCode::kInputOutput},
     };
     for (const auto& [failure, code] : cases)
         EXPECT_EQ(RunError(failure, "f").exitCode(), code);
+    // A run that went to the end says 2 when it left messages out for a
+    // faulty directive line.
+    RunResult result;
+    EXPECT_EQ(ExitCodeOf(result), ExitCode::kDone);
+    result.logEndsInBody = true;
+    EXPECT_EQ(ExitCodeOf(result), ExitCode::kDone);
+    result.badOriginLines = {7};
+    EXPECT_EQ(ExitCodeOf(result), ExitCode::kLogOrScript);
     EXPECT_EQ(static_cast<int>(ExitCode::kDataFile), 1);
     EXPECT_EQ(static_cast<int>(ExitCode::kLogOrScript), 2);
     EXPECT_EQ(static_cast<int>(ExitCode::kInputOutput), 3);

@@ -26,7 +26,7 @@ class ScriptWriterTest : public test::ForwardingTest {
     Lines writeEntry(const Lines& log) {
         createScript();
         startAt(log);
-        writer().write({header, mail, kept}, writer().addressOf(header, mail), scanner());
+        written = writer().write({header, mail, kept}, writer().addressOf(header, mail), scanner());
         return scriptLines();
     }
 
@@ -40,6 +40,7 @@ class ScriptWriterTest : public test::ForwardingTest {
 
     MessageHeader header;
     MailDirective mail;
+    bool written = false;  // what the last write() said
 };
 
 // ---- the worked messages in every format
@@ -118,7 +119,7 @@ TEST_F(ScriptWriterTest, Recipient) {
         mail.net = c.mailTo;
         mail.user = c.mailTo2;
         fields.mailOptions.assign(c.options.begin(), c.options.end());
-        const Lines lines = writeEntry({});
+        const Lines lines = writeEntry({"MAIN (A,C,E,F,H,J) :"});
         ASSERT_FALSE(lines.empty()) << c.name;
         EXPECT_EQ(lines[0], "EM" + c.recipient + ";0;S;Y") << c.name;
     }
@@ -223,13 +224,11 @@ TEST_F(ScriptWriterTest, BodyCopy) {
          {"", "", "a", "", "", "b", "", "", kMenu, "LAST"},
          {"a", "", "", "b"},
          kMenu},
-        {"LastLineOfLogNotCopied", {"a", "b", "c"}, {"a", "b"}, "c"},
         {"NoBody", {kMenu, "LAST"}, {}, kMenu},
         {"OnlyEmptyLines",
          {"", "", "Message   2 is from: X", "LAST"},
          {},
          "Message   2 is from: X"},
-        {"LogEndsBeforeBody", {"", ""}, {}, ""},
         {"DirectiveInTextCopied", {"a", "%%%%% LOCAL", kMenu, "LAST"}, {"a", "%%%%% LOCAL"}, kMenu},
         {"BlankBeforeLinesThatEndAText",
          {"//", ".", "..", std::string(texts::kBodyEndWideSlashes), "x", kMenu, "LAST"},
@@ -257,10 +256,33 @@ TEST_F(ScriptWriterTest, BodyCopy) {
     }
 }
 
+// The log's last line is never looked at as body text: a body that runs to
+// the log's end is cut short there, and its entry is taken back whole.
+TEST_F(ScriptWriterTest, BodyCutByTheLogsEndTakesTheEntryBack) {
+    const struct {
+        const char* name;
+        Lines log;  // from the first body line on
+        bool whole;
+    } cases[] = {
+        {"RunsToTheLastLine", {"a", "b", "c"}, false},
+        {"OnlyEmptyLinesLeft", {"", ""}, false},
+        {"EndsAtTheLastLine", {"a", "MAIN (A,C,E,F,H,J) :"}, true},
+        // More than the writer's buffer holds: the file is cut back.
+        {"RunsToTheEndOfALongLog", Lines(2 * TextWriter::kBufferSize / 50, std::string(48, 'x')),
+         false},
+    };
+    for (const auto& c : cases) {
+        setBoardMessage();
+        const Lines lines = writeEntry(c.log);
+        EXPECT_EQ(written, c.whole) << c.name;
+        EXPECT_EQ(lines.empty(), !c.whole) << c.name;
+    }
+}
+
 TEST_F(ScriptWriterTest, BodyAcrossManyReadBlocksCopiedAsRead) {
     // Body lines are copied from where the log reader holds them; lines cut
     // by the end of a read block, long lines and separator blocks in the
-    // body must come out as ReadLogLine gives them.
+    // body must come out as they do from a line read on its own.
     const std::string kSeparator(60, '=');
     Lines log, body;
     std::size_t bytes = 0;
@@ -269,8 +291,9 @@ TEST_F(ScriptWriterTest, BodyAcrossManyReadBlocksCopiedAsRead) {
             "x" + std::to_string(i) + std::string(static_cast<std::size_t>(i % 97), 'b');
         Lines in = {line}, out = {line};
         if (i % 101 == 0) {
+            // A long line goes whole, in lines of 255 bytes.
             in = {line + std::string(300, 'L')};
-            out = {in[0].substr(0, 255)};
+            out = {in[0].substr(0, 255), in[0].substr(255)};
         } else if (i % 103 == 0) {
             in = {line + " \t\x81\x40"};
         } else if (i % 107 == 0) {

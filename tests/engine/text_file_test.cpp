@@ -60,14 +60,25 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"lf_before_cr", "a\n\r\nb", {"a\n", "b"}},
                       LineCase{"empty_lines", "\r\n\r\nx\r\n", {"", "", "x"}},
                       LineCase{"second_lf_is_next_line", "a\r\n\nb\r\n", {"a", "\nb"}},
-                      LineCase{"ctrl_z_ends_text",
+                      // A Ctrl-Z ends the text only where nothing but line
+                      // ends and Ctrl-Z bytes follow it; elsewhere it is a
+                      // byte of its line.
+                      LineCase{"ctrl_z_inside_a_line",
                                "a\r\nb\x1a"
                                "c\r\nd\r\n",
-                               {"a", "b"}},
+                               {"a",
+                                "b\x1a"
+                                "c",
+                                "d"}},
                       LineCase{"ctrl_z_at_line_start",
                                "a\r\n\x1a"
                                "b",
-                               {"a"}},
+                               {"a",
+                                "\x1a"
+                                "b"}},
+                      LineCase{"ctrl_z_ends_text", "a\r\nb\x1a", {"a", "b"}},
+                      LineCase{"end_mark_and_line_ends", "a\r\n\x1a\r\n\x1a\x1a\n", {"a"}},
+                      LineCase{"line_ends_between_two_marks", "a\x1a\r\n\x1a", {"a"}},
                       LineCase{"empty_file", "", {}}, LineCase{"cr_then_end", "\r", {""}}),
     [](const ::testing::TestParamInfo<LineCase>& p) { return std::string(p.param.name); });
 
@@ -125,7 +136,10 @@ TEST(TextReader, LineEndSplitBetweenTwoReadsOfAPipe) {
 
 // The lines of a text by the line rules, written out plainly.
 std::vector<std::string> referenceLines(std::string_view bytes) {
-    bytes = bytes.substr(0, bytes.find('\x1a'));
+    // The end mark: the first Ctrl-Z behind which stand only line ends and
+    // Ctrl-Z bytes.
+    const std::size_t tail = bytes.find_last_not_of("\r\n\x1a");
+    bytes = bytes.substr(0, bytes.find('\x1a', tail == std::string_view::npos ? 0 : tail + 1));
     std::vector<std::string> lines;
     while (!bytes.empty()) {
         const std::size_t cr = bytes.find('\r');
@@ -176,6 +190,12 @@ const BoundaryCase kBoundaryCases[] = {
     {"ctrl_z_begins_the_next_block", filler(kBlock) + "\x1a" + "hidden\r\n"},
     {"ctrl_z_before_the_block_end", filler(kBlock - 5) + "ab\x1a" + "hidden\r\n"},
     {"ctrl_z_right_after_a_line_end", filler(kBlock - 200) + "ab\r\n\x1a" + filler(1000)},
+    // An end mark, or line ends and Ctrl-Z bytes that turn out to be text,
+    // across block ends.
+    {"end_mark_at_the_block_end", filler(kBlock - 3) + "a\r\n\x1a\r\n" + std::string(kBlock, '\n')},
+    {"ctrl_z_and_line_ends_over_a_block_then_text",
+     filler(kBlock - 3) + "a\r\n\x1a" + std::string(kBlock + 7, '\r') + "\x1a" + "text\r\n"},
+    {"ctrl_z_at_the_block_end_then_text", filler(kBlock - 1) + "\x1a" + "text\r\nmore\r\n"},
     {"lf_only_text_across_the_block_end",
      filler(kBlock - 50) +
          "a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk\nl\nm\nn\no\np\nq\nr\ns\nt\nu\nv\n\r\n"},

@@ -39,6 +39,24 @@ TEST(ResultText, NamesWhatWasLeftOutAndWhy) {
         "アップロードスクリプトは前回の回送の後に変更されていたため、切り詰めずに追記しました。");
 }
 
+TEST(ResultText, NamesTheFaultyLinesAndTheMessageTheLogEndsIn) {
+    RunResult result;
+    result.forwarded = 1;
+    result.badOriginLines = {12};
+    result.logEndsInBody = true;
+    EXPECT_EQ(
+        ResultText(result),
+        "回送メッセージが 1 個ありました。\n"
+        "12 行目の回送記録行に誤りがあるため回送しなかったメッセージが 1 個ありました。\n"
+        "ログがメッセージの途中で終わっているため回送しなかったメッセージが 1 個ありました。");
+    result.logEndsInBody = false;
+    result.badOriginLines = {3, 40, 77, 90, 101, 150};
+    EXPECT_EQ(ResultText(result),
+              "回送メッセージが 1 個ありました。\n"
+              "3, 40, 77, 90, 101, … 行目の回送記録行に誤りがあるため回送しなかったメッセージが 6 "
+              "個ありました。");
+}
+
 TEST(ErrorText, SaysWhatFailedWhere) {
     struct Case {
         RunError error;
@@ -49,8 +67,6 @@ TEST(ErrorText, SaysWhatFailedWhere) {
          "/d/NET.KVD が見つかりません"},
         {RunError(Failure::kDataFileBadLine, "/d/NET.KVD", 12), "/d/NET.KVD(12) に誤りがあります"},
         {RunError(Failure::kTooManyMailOptions, "/d/NET.KVD"), "メールオプションが多すぎます"},
-        {RunError(Failure::kBadOriginLine, "/l/みどり.LOG", 3),
-         "/l/みどり.LOG(3) に誤りがあります"},
         {RunError(Failure::kScriptWriteFailed, "/p/S.PAD", 0, ENOSPC),
          "出力エラー！（ディスクがいっぱいかもしれません）"},
         {RunError(Failure::kInputOutput, "/l/x.LOG", 0, ENOENT),

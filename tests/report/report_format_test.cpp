@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "message_report.h"
+
 namespace kuravel::report {
 namespace {
 
@@ -19,6 +21,21 @@ TEST(ReportFormat, RowIsOneLineOfNineFieldsWhateverTheTexts) {
               "12\tboard\t5\t1234\tUSER0001\t96/05/12\ta\\tb\\nc\\\\d\\re\tforwarded\t"
               "x\\x01y\\x7Fz\n");
     EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 8);
+}
+
+// A message left out for a faulty directive line names that line in `to`.
+TEST(ReportFormat, RowOfAMessageWithABadOriginLineNamesTheLine) {
+    MessageOutcome outcome;
+    outcome.line = 40;
+    outcome.board = 5;
+    outcome.number = 2;
+    outcome.sender = "USER0002";
+    outcome.fate = Fate::kBadOriginLine;
+    outcome.to = "47";
+    EXPECT_EQ(RowLine(FieldsOf(outcome)), "40\tboard\t5\t2\tUSER0002\t\t\tbad-origin-line\t47\n");
+    outcome.fate = Fate::kLogEndsInBody;
+    outcome.to = "";
+    EXPECT_EQ(FieldsOf(outcome)[7], "log-ends-in-body");
 }
 
 TEST(ReportFormat, KeepsUtf8AsItIs) {

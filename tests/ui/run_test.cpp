@@ -355,10 +355,15 @@ class RunTest : public ProgramTest {
         QTest::newRow("missing data file") << "start"
                                            << "MISSING.KVD" << QByteArray("Hello")
                                            << "%1MISSING.KVD" + shownText(" が見つかりません") << 1;
+        // A faulty directive line leaves its message out, is named, and the
+        // program goes on until it is closed.
         QTest::newRow("malformed origin line")
-            << "start"
+            << "run then close"
             << "NETB.KVD" << QByteArray("%%%%%%%%%%")
-            << "%1NETA.LOG(9" + shownText(") に誤りがあります") << 2;
+            << shownText(
+                   "回送メッセージはありません。\n9 行目の回送記録行に誤りがあるため回送"
+                   "しなかったメッセージが 1 個ありました。")
+            << 0;
     }
     void theProgramEndsWithItsExitCode() {
         QFETCH(QString, how);
