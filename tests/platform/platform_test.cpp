@@ -226,7 +226,7 @@ TEST(ReplaceFile, PutsTheNewFileInThePlaceOfAnExistingOne) {
 }
 
 // An open file and the name it was opened by are one file until another
-// file is put in its place or it is deleted.
+// file is put in its place (where the system lets one be) or it is deleted.
 TEST(StatusOf, TellsWhetherANameStillLeadsToAnOpenFile) {
     PlatformTempDir dir;
     const std::filesystem::path name = dir.file(u8"script");
@@ -244,8 +244,15 @@ TEST(StatusOf, TellsWhetherANameStillLeadsToAnOpenFile) {
     };
     EXPECT_TRUE(same(name));
     EXPECT_FALSE(same(other));
+#if defined(_WIN32)
+    // Windows puts no other file in the place of one that is open: the name
+    // goes on leading to the open file.
+    EXPECT_NE(platform::replaceFile(other, name), 0);
+    EXPECT_TRUE(same(name));
+#else
     ASSERT_EQ(platform::replaceFile(other, name), 0);
     EXPECT_FALSE(same(name));
+#endif
     platform::FileStatus missing;
     EXPECT_TRUE(platform::isNotFound(platform::statusOf(dir.file(u8"none"), missing)));
 }
