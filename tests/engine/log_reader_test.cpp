@@ -310,6 +310,16 @@ TEST(TrimLineEnd, CutsBlanksTabsAndFullWidthSpacesInAnyMix) {
         {" \t\x81\x40", ""},
         {"  lead", "  lead"},
         {"a b", "a b"},
+        // 0x81 0x40 as the second byte of a character and a '@' is no
+        // full-width space: "ａ@", "＝@", "メールはａ@" keep both.
+        {"\x82\x81\x40", "\x82\x81\x40"},
+        {"\x81\x81\x40  ", "\x81\x81\x40"},
+        {"\x83\x81\x81\x5b\x83\x8b\x82\xcd\x82\x81\x40",
+         "\x83\x81\x81\x5b\x83\x8b\x82\xcd\x82\x81\x40"},
+        // Behind an even run of lead bytes (two whole characters) it is one.
+        {"\x81\x81\x81\x81\x81\x40", "\x81\x81\x81\x81"},
+        {"\x82\xa0\x81\x40\x81\x40", "\x82\xa0"},
+        {"@\x81\x40", "@"},
     };
     for (const auto& [text, trimmed] : cases) {
         LineBuf line(text);

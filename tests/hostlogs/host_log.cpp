@@ -6,6 +6,7 @@
 
 #include "cp932.h"
 #include "random.h"
+#include "sjis.h"
 #include "timestamp.h"
 
 namespace kuravel::hostlog {
@@ -110,12 +111,22 @@ std::string number(int value, std::size_t width, char fill) {
     return digits;
 }
 
+// Whether the 0x81 0x40 at the end of line is one character: the lead bytes
+// right before it pair up (otherwise the 0x81 ends the character before).
+bool endsInFullWidthSpace(std::string_view line) {
+    std::size_t leads = 0;
+    for (std::size_t at = line.size() - 2;
+         at > 0 && IsLeadByte(static_cast<unsigned char>(line[at - 1])); --at)
+        ++leads;
+    return leads % 2 == 0;
+}
+
 // Trailing blanks, tabs and full-width spaces: the run never copies them.
 std::string trimmedEnd(std::string line) {
     for (;;) {
         if (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
             line.pop_back();
-        else if (line.size() >= 2 && line.ends_with("\x81\x40"))
+        else if (line.size() >= 2 && line.ends_with("\x81\x40") && endsInFullWidthSpace(line))
             line.resize(line.size() - 2);
         else
             return line;
