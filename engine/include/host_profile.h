@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -36,8 +37,11 @@ class HostProfileError : public std::runtime_error {
 
 // A text of a profile line, compiled: literal bytes and the placeholders
 // {digit} (one ASCII digit), {digits} (one or more) and {any} (any text,
-// possibly none). Matching walks the line by Shift-JIS characters, so a
-// literal never matches the second byte of a double-byte character.
+// possibly none). Matching walks the line by Shift-JIS characters, so an
+// {any} never stops inside a double-byte character. A match takes time in
+// proportion to the line's length times the text's: the text is run as a
+// small automaton over the line's bytes once, whatever it holds, never by
+// trying one way after another.
 class TextPattern {
   public:
     struct Element {
@@ -46,12 +50,17 @@ class TextPattern {
         std::string literal;  // kLiteral only
     };
 
+    // At most this many {digits} and {any} in one text: more can make no
+    // sense on a line of 255 bytes, and each costs time on every line.
+    static constexpr std::size_t kMaxVarying = 32;
+
     explicit TextPattern(std::vector<Element> elements);
 
     // The end of a match that begins at byte `at` of line, or npos. With
     // toEnd the match must take the rest of the line. Blanks at the end of
     // the text also match the end of the line, since lines are read without
-    // their trailing blanks.
+    // their trailing blanks. Of several matches, the one where each {digits}
+    // takes as many digits and each {any} as little text as it can.
     std::size_t matchAt(std::string_view line, std::size_t at, bool toEnd) const;
 
     // The bytes a match can begin with.
@@ -59,18 +68,34 @@ class TextPattern {
 
     const std::vector<Element>& elements() const { return elements_; }
 
+    // One step of the automaton: a byte test, or a fork that tries `next`
+    // before `alt`.
+    struct Step {
+        enum class Op : unsigned char {
+            kByte,       // the byte `byte`
+            kDigit,      // an ASCII digit
+            kAnyChar,    // a character: one byte, or a lead byte (going on at `alt`)
+            kTrailByte,  // the second byte of a double-byte character
+            kFork,       // go on at next and at alt, next first
+            kMatch,
+        };
+        Op op;
+        char byte = 0;
+        std::uint32_t next = 0;
+        std::uint32_t alt = 0;
+        // kByte: this byte and all behind it up to the match are blanks, so
+        // the end of the line matches here.
+        bool blankTail = false;
+    };
+
   private:
-    // failed: with two or more elements of varying length, the (element,
-    // byte) pairs from which no match was found, so that no pair is tried
-    // twice; the time stays within elements times bytes. Else null.
-    std::size_t match(std::size_t element, std::string_view line, std::size_t at, bool toEnd,
-                      std::vector<bool>* failed) const;
-    std::size_t matchElement(std::size_t element, std::string_view line, std::size_t at, bool toEnd,
-                             std::vector<bool>* failed) const;
+    std::size_t matchFixed(std::string_view line, std::size_t at, bool toEnd) const;
+    std::size_t run(std::string_view line, std::size_t at, bool toEnd) const;
 
     std::vector<Element> elements_;
     std::array<bool, 256> firstBytes_{};
-    bool backtracks_ = false;  // two or more {digits} or {any}
+    bool fixed_ = true;        // no {digits} or {any}: matched element by element
+    std::vector<Step> steps_;  // the automaton, for a text that is not fixed
 };
 
 // Where in a line a text must stand.

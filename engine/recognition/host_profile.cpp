@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "recognition/profile_text.h"
 #include "sjis.h"
 
 namespace kuravel {
@@ -13,41 +14,17 @@ namespace {
 // Log lines hold at most this many bytes; a longer text can never be found.
 constexpr std::size_t kMaxLineBytes = 255;
 
-constexpr std::string_view kFullWidthSpace = "\x81\x40";
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-// The length of the character that begins at line[at]: 2 for a lead byte
-// with a byte behind it, else 1.
-std::size_t charLength(std::string_view line, std::size_t at) {
-    return IsLeadByte(static_cast<unsigned char>(line[at])) && at + 1 < line.size() ? 2 : 1;
-}
+using profiletext::CharLength;
+using profiletext::IsBlank;
+using profiletext::IsDigit;
+using profiletext::OnlyBlanks;
 
 // True when byte `at` begins a character (is not the second byte of one).
 bool isCharStart(std::string_view line, std::size_t at) {
     std::size_t i = 0;
     while (i < at)
-        i += charLength(line, i);
+        i += CharLength(line, i);
     return i == at;
-}
-
-// Blanks, tabs and full-width spaces only (also none).
-bool onlyBlanks(std::string_view text) {
-    while (!text.empty()) {
-        if (isBlank(text.front()))
-            text.remove_prefix(1);
-        else if (text.starts_with(kFullWidthSpace))
-            text.remove_prefix(kFullWidthSpace.size());
-        else
-            return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -60,105 +37,6 @@ HostProfileError::HostProfileError(std::string file, int line, std::string reaso
       file_(std::move(file)),
       line_(line),
       reason_(std::move(reason)) {}
-
-// ---------------------------------------------------------------- patterns
-
-TextPattern::TextPattern(std::vector<Element> elements) : elements_(std::move(elements)) {
-    const auto varying = std::count_if(elements_.begin(), elements_.end(), [](const Element& e) {
-        return e.kind == Element::Kind::kDigits || e.kind == Element::Kind::kAny;
-    });
-    backtracks_ = varying >= 2;
-    // The first bytes: those of the first element, and of the next ones as
-    // long as an {any} in front may match nothing.
-    for (const Element& e : elements_) {
-        switch (e.kind) {
-            case Element::Kind::kLiteral:
-                firstBytes_[static_cast<unsigned char>(e.literal.front())] = true;
-                return;
-            case Element::Kind::kDigit:
-            case Element::Kind::kDigits:
-                for (char c = '0'; c <= '9'; ++c)
-                    firstBytes_[static_cast<unsigned char>(c)] = true;
-                return;
-            case Element::Kind::kAny:
-                firstBytes_.fill(true);
-                return;
-        }
-    }
-}
-
-std::size_t TextPattern::matchAt(std::string_view line, std::size_t at, bool toEnd) const {
-    if (at > line.size())
-        return std::string_view::npos;
-    if (!backtracks_)
-        return match(0, line, at, toEnd, nullptr);
-    std::vector<bool> failed((elements_.size() + 1) * (line.size() + 1), false);
-    return match(0, line, at, toEnd, &failed);
-}
-
-std::size_t TextPattern::match(std::size_t element, std::string_view line, std::size_t at,
-                               bool toEnd, std::vector<bool>* failed) const {
-    constexpr std::size_t npos = std::string_view::npos;
-    if (element == elements_.size())
-        return !toEnd || at == line.size() ? at : npos;
-    if (failed == nullptr)
-        return matchElement(element, line, at, toEnd, nullptr);
-    const std::size_t pair = element * (line.size() + 1) + at;
-    if ((*failed)[pair])
-        return npos;
-    const std::size_t end = matchElement(element, line, at, toEnd, failed);
-    if (end == npos)
-        (*failed)[pair] = true;
-    return end;
-}
-
-std::size_t TextPattern::matchElement(std::size_t element, std::string_view line, std::size_t at,
-                                      bool toEnd, std::vector<bool>* failed) const {
-    constexpr std::size_t npos = std::string_view::npos;
-    const Element& e = elements_[element];
-    switch (e.kind) {
-        case Element::Kind::kLiteral: {
-            const std::string_view rest = line.substr(at);
-            if (rest.starts_with(e.literal))
-                return match(element + 1, line, at + e.literal.size(), toEnd, failed);
-            // The line ends inside the text: that is a match when what is
-            // left of the text is blanks, which the reader has cut off.
-            const std::string_view literal = e.literal;
-            if (!literal.starts_with(rest) || !onlyBlanks(literal.substr(rest.size())))
-                return npos;
-            for (std::size_t k = element + 1; k < elements_.size(); ++k) {
-                if (elements_[k].kind != Element::Kind::kLiteral ||
-                    !onlyBlanks(elements_[k].literal))
-                    return npos;
-            }
-            return line.size();
-        }
-        case Element::Kind::kDigit:
-            return at < line.size() && isDigit(line[at])
-                       ? match(element + 1, line, at + 1, toEnd, failed)
-                       : npos;
-        case Element::Kind::kDigits: {
-            std::size_t end = at;
-            while (end < line.size() && isDigit(line[end]))
-                ++end;
-            for (; end > at; --end) {
-                const std::size_t found = match(element + 1, line, end, toEnd, failed);
-                if (found != npos)
-                    return found;
-            }
-            return npos;
-        }
-        case Element::Kind::kAny:
-            for (std::size_t next = at;; next += charLength(line, next)) {
-                const std::size_t found = match(element + 1, line, next, toEnd, failed);
-                if (found != npos)
-                    return found;
-                if (next >= line.size())
-                    return npos;
-            }
-    }
-    return npos;
-}
 
 // ------------------------------------------------------------------- rules
 
@@ -218,25 +96,25 @@ const LineRule* LineRules::find(std::string_view line) const {
 
 std::string TypedAnswer(std::string_view typed) {
     std::string answer;
-    for (std::size_t i = 0; i < typed.size(); i += charLength(typed, i)) {
+    for (std::size_t i = 0; i < typed.size(); i += CharLength(typed, i)) {
         const char c = typed[i];
         if (c == '\b' || c == '\x7f') {
             // Takes back one character, a double-byte one whole.
             if (!answer.empty()) {
                 std::size_t last = 0;
-                for (std::size_t k = 0; k < answer.size(); k += charLength(answer, k))
+                for (std::size_t k = 0; k < answer.size(); k += CharLength(answer, k))
                     last = k;
                 answer.resize(last);
             }
             continue;
         }
-        answer.append(typed.substr(i, charLength(typed, i)));
+        answer.append(typed.substr(i, CharLength(typed, i)));
     }
-    while (!answer.empty() && isBlank(answer.back()))
+    while (!answer.empty() && IsBlank(answer.back()))
         answer.pop_back();
     const std::size_t start = std::min(answer.find_first_not_of(" \t"), answer.size());
     answer.erase(0, start);
-    for (std::size_t i = 0; i < answer.size(); i += charLength(answer, i)) {
+    for (std::size_t i = 0; i < answer.size(); i += CharLength(answer, i)) {
         if (answer[i] >= 'a' && answer[i] <= 'z')
             answer[i] = static_cast<char>(answer[i] - 'a' + 'A');
     }
@@ -329,9 +207,9 @@ class LineParser {
         if (atEnd())
             return {};
         const std::size_t start = pos_;
-        while (pos_ < line_.size() && !isBlank(line_[pos_]) && line_[pos_] != '"' &&
+        while (pos_ < line_.size() && !IsBlank(line_[pos_]) && line_[pos_] != '"' &&
                line_[pos_] != ';')
-            pos_ += charLength(line_, pos_);
+            pos_ += CharLength(line_, pos_);
         return std::string(line_.substr(start, pos_ - start));
     }
 
@@ -377,7 +255,7 @@ class LineParser {
                 pos_ += name.size();
                 continue;
             }
-            const std::size_t n = charLength(line_, pos_);
+            const std::size_t n = CharLength(line_, pos_);
             if (n == 1 && IsLeadByte(static_cast<unsigned char>(c)))
                 fail("the text ends in the middle of a double-byte character");
             literal(line_.substr(pos_, n));
@@ -425,7 +303,7 @@ class LineParser {
     }
 
     void skipBlanks() {
-        while (pos_ < line_.size() && isBlank(line_[pos_]))
+        while (pos_ < line_.size() && IsBlank(line_[pos_]))
             ++pos_;
     }
 
@@ -446,7 +324,7 @@ Placement parsePlacement(LineParser& p) {
         std::size_t column = 0;
         bool digits = !number.empty() && number.size() <= 3;
         for (char c : number) {
-            digits = digits && isDigit(c);
+            digits = digits && IsDigit(c);
             column = column * 10 + static_cast<std::size_t>(c - '0');
         }
         if (!digits || column < 1 || column > kMaxLineBytes)
@@ -470,7 +348,7 @@ TextPattern checkedPattern(LineParser& p, std::vector<TextPattern::Element> elem
         switch (e.kind) {
             case Kind::kLiteral:
                 fixedBytes += e.literal.size();
-                hasText = hasText || !onlyBlanks(e.literal);
+                hasText = hasText || !OnlyBlanks(e.literal);
                 break;
             case Kind::kDigit:
             case Kind::kDigits:
@@ -483,6 +361,12 @@ TextPattern checkedPattern(LineParser& p, std::vector<TextPattern::Element> elem
     }
     if (!hasText)
         p.fail("the text holds nothing but blanks and {any}; it would match lines of any text");
+    const auto varying = std::count_if(elements.begin(), elements.end(), [](const auto& e) {
+        return e.kind == Kind::kDigits || e.kind == Kind::kAny;
+    });
+    if (static_cast<std::size_t>(varying) > TextPattern::kMaxVarying)
+        p.fail("the text holds " + std::to_string(varying) + " {digits} and {any}; at most " +
+               std::to_string(TextPattern::kMaxVarying) + " make sense on a log line");
     if (fixedBytes > kMaxLineBytes)
         p.fail("the text does not fit on a log line (255 bytes)");
     return TextPattern(std::move(elements));

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <limits>
 
-#include "rules/forwarding_rules.h"
 #include "recognition/host_texts.h"
+#include "rules/forwarding_rules.h"
 #include "text_routines.h"
 
 namespace kuravel {

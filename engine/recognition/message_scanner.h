@@ -7,9 +7,9 @@
 
 #include "fixed_string.h"
 #include "host_profile.h"
-#include "recognition/host_texts.h"
 #include "log/log_reader.h"
 #include "log/padded_line.h"
+#include "recognition/host_texts.h"
 
 namespace kuravel {
 

@@ -69,6 +69,19 @@ TEST_P(EndLine, EndsTheBodyOnlyWhereItsTextStands) {
 const std::string kLongAs(250, 'a');
 const std::string kLongDigits(250, '1');
 
+std::string repeated(std::string_view text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+// As many {any} as a text may hold, each before an "a": tried one way after
+// another, a 255-byte line of "a" would take longer than the run.
+const std::string kMostAnyRule = "end line \"" + repeated("{any}a", 32) + "b\"";
+const std::string kMostAnyRuleMatching = "end begins \"" + repeated("{any}a", 32) + "\"";
+const std::string kLineOfAs(255, 'a');
+
 const EndCase kEndCases[] = {
     {"begins: the text and more", R"(end begins "[RET]:next  P:prev")", "[RET]:next  P:prev >n",
      true},
@@ -121,6 +134,13 @@ const EndCase kEndCases[] = {
      kLongAs.c_str(), false},
     {"many {digits} on a long line", R"(end line "{digits}{digits}{digits}{digits}{digits}x")",
      kLongDigits.c_str(), false},
+    {"32 {any} on a 255-byte line that fails", kMostAnyRule.c_str(), kLineOfAs.c_str(), false},
+    {"32 {any} on a 255-byte line that matches", kMostAnyRuleMatching.c_str(), kLineOfAs.c_str(),
+     true},
+    {"{any} and {digits} behind each other", R"(end line "x{any}{digits}{any}{digits}y")",
+     "xab12c3y", true},
+    {"{any} takes a character whole", R"(end line "{any}\x81\x40x")", "ａ@x", false},
+    {"a text's trailing blanks behind {any}", R"(end line "{any}: done  ")", "a: done", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, EndLine, ::testing::ValuesIn(kEndCases), caseName<EndCase>);
@@ -163,6 +183,14 @@ const PromptCase kPromptCases[] = {
     {"pass", R"(prompt begins "<<電報>> " pass)", "<<電報>> USER0023: やあ", true, false},
     {"pass: the telegram mark alone", R"(prompt begins "<<電報>> " pass)", "<<電報>>", true, false},
     {"at a column", R"(prompt column 3 "read?" read-if "")", "1 read?", true, true},
+    // Where the prompt's text ends, the answer begins: {digits} takes every
+    // digit, {any} as little as it can.
+    {"{digits} takes every digit", R"(prompt begins "No.{digits}" read-if "")", "No.123", true,
+     true},
+    {"{any} stops at the first place it can", R"(prompt begins "Go{any}>" read-if "Y")", "Go a>b>Y",
+     true, false},
+    {"{any} stops there when the answer follows", R"(prompt begins "Go{any}>" read-if "Y")",
+     "Go a>Y", true, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, PromptLine, ::testing::ValuesIn(kPromptCases),
@@ -194,6 +222,8 @@ TEST_P(BadProfileLine, IsReportedWithFileAndLine) {
 }
 
 const std::string kLongTextLine = "end line \"" + std::string(256, 'a') + "\"";
+const std::string kTooManyAny = "end line \"" + repeated("{any}a", 33) + "\"";
+const std::string kFarTooManyAny = "end line \"x" + repeated("{any}", 100000) + "\"";
 
 const BadCase kBadCases[] = {
     {"unknown kind", R"(ending begins "x")", "unknown line 'ending'"},
@@ -224,6 +254,8 @@ const BadCase kBadCases[] = {
      "read-if needs a prompt that the answer follows"},
     {"words behind the decision", R"(prompt begins "x" read now)",
      "unexpected 'now' after the decision"},
+    {"33 {any}", kTooManyAny.c_str(), "holds 33 {digits} and {any}; at most 32"},
+    {"100,000 {any}", kFarTooManyAny.c_str(), "holds 100000 {digits} and {any}"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadProfileLine, ::testing::ValuesIn(kBadCases), caseName<BadCase>);
@@ -304,8 +336,8 @@ TEST(ProfileFile, Utf8AndShiftJis) {
 // The profile that ships for the host whose prompt after a text offers
 // +:frwd, read from the source tree, against that host's texts.
 TEST(ShippedProfile, KnowsTheHostsTexts) {
-    const HostProfile p = profiles::LoadHostProfileFile(std::filesystem::path(KURAVEL_PROFILES_DIR) /
-                                                     "next-prev-reply.kvp");
+    const HostProfile p = profiles::LoadHostProfileFile(
+        std::filesystem::path(KURAVEL_PROFILES_DIR) / "next-prev-reply.kvp");
     EXPECT_EQ(p.name(), "next-prev-reply");
 
     const char* const ends[] = {
