@@ -9,8 +9,8 @@
 #include "log/block_source.h"
 #include "log/padded_line.h"
 #include "run.h"
-#include "text_converter.h"
 #include "script/text_file.h"
+#include "text_converter.h"
 #include "text_routines.h"
 
 namespace kuravel {
@@ -44,15 +44,12 @@ class LogReader {
 
     // The next line, valid until the next line is read (atEnd() leaves it
     // alone). Reading at the end gives an empty line. Throws RunError.
-    PaddedLine next() {
-        ++lineNo_;
-        PaddedLine line = utf8_ == nullptr ? file_.readLineView() : readConverted(true);
-        if (utf8_ == nullptr)
-            countLineBytes(line.size());
-        if (line.size() == kSeparatorLength && IsSeparatorLine(line)) [[unlikely]]
-            line = dropSeparatorBlock();
-        return TrimmedLineEnd(line);
-    }
+    PaddedLine next() { return nextLine(BlockEnd::kTakesLineBehind); }
+
+    // next() for the line behind a prompt's line. A separator block there is
+    // a notice the host shows while it waits (a telegram), after which it
+    // prints the prompt again with the user's answer: that line stays.
+    PaddedLine nextAtPrompt() { return nextLine(BlockEnd::kAtClosingLine); }
 
     // Reads on over the lines whose first byte is not a stop byte, as calls
     // of next() whose lines nobody looks at would: each is counted, and none
@@ -104,6 +101,20 @@ class LogReader {
   private:
     static constexpr std::size_t kSeparatorLength = 60;
 
+    // Whether a block closed by a second separator line takes the line
+    // behind it along.
+    enum class BlockEnd { kTakesLineBehind, kAtClosingLine };
+
+    PaddedLine nextLine(BlockEnd blockEnd) {
+        ++lineNo_;
+        PaddedLine line = utf8_ == nullptr ? file_.readLineView() : readConverted(true);
+        if (utf8_ == nullptr)
+            countLineBytes(line.size());
+        if (line.size() == kSeparatorLength && IsSeparatorLine(line)) [[unlikely]]
+            line = dropSeparatorBlock(blockEnd);
+        return TrimmedLineEnd(line);
+    }
+
     // True while bytesRead_ is inside the range for which the percentage,
     // bytesRead_ * 100 / logSize_, stays progress_.
     bool gaugeStays() const {
@@ -130,7 +141,7 @@ class LogReader {
         bytesRead_ += static_cast<std::int64_t>(passed.bytes);
     }
     void reportProgress();
-    PaddedLine dropSeparatorBlock();
+    PaddedLine dropSeparatorBlock(BlockEnd blockEnd);
     // The next line of the file: as it is, or converted from UTF-8. A line
     // counted moves the gauge by its bytes in the file.
     PaddedLine readLine() { return utf8_ == nullptr ? file_.readLineView() : readConverted(false); }

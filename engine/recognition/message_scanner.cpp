@@ -207,7 +207,7 @@ bool MessageScanner::judgeReadingPrompt() {
             profile_->passPromptLines(line, [this]() -> std::optional<std::string_view> {
                 if (log_.atEnd())
                     return std::nullopt;
-                readNext();
+                readNextAtPrompt();
                 return inHand().view();
             });
         if (read)
@@ -225,7 +225,7 @@ FixedString<1> MessageScanner::readAnswer() {
         if (prompt == std::string_view::npos)
             break;
         answer = inHand().view().substr(prompt + 1, 1);
-        readNext();
+        readNextAtPrompt();
         // The host's echo of the answer, and its question whether to delete,
         // stand between prompts; neither holds an answer.
         if (inHand().startsWith(kEchoLine) || inHand().startsWith(kDeleteQuestion))

@@ -126,6 +126,9 @@ class MessageScanner {
 
     LineBuf& inHand() { return lines_[inHand_]; }
     void readNext() { inHand().assign(log_.next()); }
+    // The line behind a prompt's line, where a notice of the host's may
+    // break in before the prompt is shown again (LogReader::nextAtPrompt).
+    void readNextAtPrompt() { inHand().assign(log_.nextAtPrompt()); }
     std::optional<PaddedLine> firstBodyLine();
     bool judgeReadingPrompt();
     FixedString<1> readAnswer();

@@ -80,6 +80,27 @@ INSTANTIATE_TEST_SUITE_P(
         BlockCase{"trailing_blank", {kSeparator + " ", "a"}, kSeparator, 1}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// Behind a prompt's line the line after the closing separator is the
+// prompt shown again: it is the result. Without a closing separator the
+// block ends as anywhere else.
+TEST_F(LogReaderTest, BlockAtAPromptLeavesTheLineBehindIt) {
+    const struct {
+        std::vector<std::string> lines;
+        std::string result;
+        std::int64_t lineNo;
+    } cases[] = {
+        {{"prompt >", kSeparator, "a", "b", kSeparator, "prompt >n", "Y"}, "prompt >n", 6},
+        {{"prompt >", kSeparator, kSeparator, "prompt >n", "Y"}, "prompt >n", 4},
+        {{"prompt >", kSeparator, "a", "b", "c", "d", "e"}, "d", 6},
+    };
+    for (const auto& c : cases) {
+        openLog(crlfLines(c.lines));
+        readLine();
+        EXPECT_EQ(log->nextAtPrompt().view(), c.result);
+        EXPECT_EQ(log->lineNo(), c.lineNo);
+    }
+}
+
 TEST_F(LogReaderTest, SeparatorAsTheLastLineYieldsAnEmptyLine) {
     openLog(crlfLines({"x", kSeparator}));
     readLine();
