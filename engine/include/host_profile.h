@@ -132,6 +132,18 @@ struct PromptRule {
     std::vector<std::string> readAnswers;  // kReadIf: upper-cased, "" for a bare RET
 };
 
+// A block of lines that the host shows wherever it is (a telegram that
+// arrives while the user reads): it opens at a line that `open` holds for
+// when `second` holds for the line behind it, and takes the lines up to the
+// first one `close` holds for, at most kMaxLines lines in all. A line that
+// `open` holds for with another line behind it is no block.
+struct BlockRule {
+    static constexpr int kMaxLines = 20;
+    LineRule open;
+    LineRule second;
+    LineRule close;
+};
+
 // A set of line rules with the first-byte table that decides most lines at
 // one look-up.
 class LineRules {
@@ -169,6 +181,10 @@ class HostProfile {
         LineRules signatures;
         LineRules ends;
         std::vector<PromptRule> prompts;
+        // The host's own blocks. When there are any, they are the only
+        // blocks passed over: a line of 60 '=' is then text like any other
+        // unless it opens one of them.
+        std::vector<BlockRule> blocks;
     };
 
     HostProfile() = default;
@@ -178,7 +194,9 @@ class HostProfile {
     static HostProfile combine(std::span<const HostProfile> profiles);
 
     const std::string& name() const { return name_; }
-    bool empty() const { return rules_.ends.empty() && rules_.prompts.empty(); }
+    bool empty() const {
+        return rules_.ends.empty() && rules_.prompts.empty() && rules_.blocks.empty();
+    }
 
     // A log line that shows the log comes from this profile's host.
     bool isSignature(std::string_view line) const { return rules_.signatures.matches(line); }
@@ -187,6 +205,16 @@ class HostProfile {
 
     // Host output that ends a message body (besides the built-in end texts).
     bool endsBody(std::string_view line) const { return rules_.ends.matches(line); }
+
+    // Whether the profile names blocks of its own, which then replace the
+    // separator blocks of Kuravel's own host.
+    bool hasBlocks() const { return !rules_.blocks.empty(); }
+    // Whether a line may open one of the profile's blocks (the line behind
+    // it decides).
+    bool mayOpenBlock(std::string_view line) const { return blockOpenings_.matches(line); }
+    // The block that `open` opens when `second` is the line behind it, or
+    // nullptr.
+    const BlockRule* blockOpenedBy(std::string_view open, std::string_view second) const;
 
     // A line between a header and its body: the decision it stands for, and
     // for kReadIf whether the typed answer means "read". No rule: nullptr.
@@ -230,6 +258,7 @@ class HostProfile {
     Rules rules_;
     std::array<bool, 256> promptFirstBytes_{};
     bool promptAtColumn_ = false;
+    LineRules blockOpenings_;  // the open rules of the blocks
 };
 
 // Reads a profile file. `sjisText` is its content in Shift-JIS; `fileName`

@@ -74,12 +74,18 @@ class LogReader {
             return {};
         const TextReader::PassedText passed =
             file_.passPlainLines(passBudget(), [&](PaddedLine line) {
-                return !(line.size() == kSeparatorLength && IsSeparatorLine(line)) &&
+                return !(line.size() == kSeparatorLength && dropsSeparatorBlocks_ &&
+                         IsSeparatorLine(line)) &&
                        TrimmedLineEnd(line).size() == line.size() && plain(line);
             });
         count(passed.passed);
         return passed.text;
     }
+
+    // From now on a separator block is a line like any other: the host
+    // profile in use names the blocks of its host, which the message scanner
+    // passes over itself.
+    void keepSeparatorBlocks() { dropsSeparatorBlocks_ = false; }
 
     // The lines read so far, dropped ones included: the 1-based number of the
     // line next() gave last.
@@ -110,7 +116,8 @@ class LogReader {
         PaddedLine line = utf8_ == nullptr ? file_.readLineView() : readConverted(true);
         if (utf8_ == nullptr)
             countLineBytes(line.size());
-        if (line.size() == kSeparatorLength && IsSeparatorLine(line)) [[unlikely]]
+        if (line.size() == kSeparatorLength && dropsSeparatorBlocks_ && IsSeparatorLine(line))
+            [[unlikely]]
             line = dropSeparatorBlock(blockEnd);
         return TrimmedLineEnd(line);
     }
@@ -159,6 +166,7 @@ class LogReader {
     LineBuf converted_;                 // the line given out
     bool firstLine_ = true;             // the byte-order mark may come
     std::int64_t replaced_ = 0;
+    bool dropsSeparatorBlocks_ = true;
     FirstByteSet marks_;    // the stop bytes and a separator line's first byte
     std::int64_t logSize_;  // negative: not known
     std::int64_t lineNo_ = 0;

@@ -125,6 +125,8 @@ std::string TypedAnswer(std::string_view typed) {
 
 HostProfile::HostProfile(std::string name, Rules rules)
     : name_(std::move(name)), rules_(std::move(rules)) {
+    for (const BlockRule& block : rules_.blocks)
+        blockOpenings_.add(block.open);
     for (const PromptRule& prompt : rules_.prompts) {
         if (prompt.line.placement.kind == Placement::Kind::kColumn) {
             promptAtColumn_ = true;
@@ -146,8 +148,18 @@ HostProfile HostProfile::combine(std::span<const HostProfile> profiles) {
         rules.signatures.addAll(p.rules_.signatures);
         rules.ends.addAll(p.rules_.ends);
         rules.prompts.insert(rules.prompts.end(), p.rules_.prompts.begin(), p.rules_.prompts.end());
+        rules.blocks.insert(rules.blocks.end(), p.rules_.blocks.begin(), p.rules_.blocks.end());
     }
     return HostProfile(std::move(name), std::move(rules));
+}
+
+const BlockRule* HostProfile::blockOpenedBy(std::string_view open, std::string_view second) const {
+    constexpr std::size_t npos = std::string_view::npos;
+    for (const BlockRule& block : rules_.blocks) {
+        if (block.open.matchEnd(open) != npos && block.second.matchEnd(second) != npos)
+            return &block;
+    }
+    return nullptr;
 }
 
 HostProfile::PromptMatch HostProfile::matchPrompt(std::string_view line) const {
@@ -372,6 +384,24 @@ TextPattern checkedPattern(LineParser& p, std::vector<TextPattern::Element> elem
     return TextPattern(std::move(elements));
 }
 
+// A place and a text: "line|begins|column N" and the text in quotes.
+LineRule parseLineRule(LineParser& p) {
+    const Placement placement = parsePlacement(p);
+    return LineRule{placement, checkedPattern(p, p.text(true), placement)};
+}
+
+// The rest of a block line behind its opening line's rule:
+// then PLACE "SECOND" until PLACE "CLOSE".
+BlockRule parseBlock(LineParser& p, LineRule open) {
+    if (p.word() != "then")
+        p.fail("a block needs 'then' and the rule of its second line after its first");
+    LineRule second = parseLineRule(p);
+    if (p.word() != "until")
+        p.fail("a block needs 'until' and the rule of its closing line after its second");
+    LineRule close = parseLineRule(p);
+    return BlockRule{std::move(open), std::move(second), std::move(close)};
+}
+
 PromptRule parsePromptDecision(LineParser& p, LineRule line) {
     PromptRule prompt{std::move(line), PromptDecision::kRead, {}};
     const std::string word = p.word();
@@ -423,11 +453,13 @@ HostProfile ParseHostProfile(std::string_view sjisText, std::string fileName, st
         if (p.atEnd())
             continue;
         const std::string kind = p.word();
-        if (kind != "signature" && kind != "end" && kind != "prompt")
-            p.fail("unknown line '" + kind + "' (lines begin with signature, end or prompt)");
-        const Placement placement = parsePlacement(p);
-        LineRule rule{placement, checkedPattern(p, p.text(true), placement)};
-        if (kind == "prompt") {
+        if (kind != "signature" && kind != "end" && kind != "prompt" && kind != "block")
+            p.fail("unknown line '" + kind +
+                   "' (lines begin with signature, end, prompt or block)");
+        LineRule rule = parseLineRule(p);
+        if (kind == "block") {
+            rules.blocks.push_back(parseBlock(p, std::move(rule)));
+        } else if (kind == "prompt") {
             rules.prompts.push_back(parsePromptDecision(p, std::move(rule)));
         } else if (kind == "end") {
             rules.ends.add(std::move(rule));
@@ -436,12 +468,15 @@ HostProfile ParseHostProfile(std::string_view sjisText, std::string fileName, st
         }
         if (!p.atEnd())
             p.fail("unexpected '" + p.rest() + "' after the " +
-                   (kind == "prompt" ? "decision" : "text"));
+                   (kind == "prompt"  ? "decision"
+                    : kind == "block" ? "closing text"
+                                      : "text"));
     }
     if (rules.signatures.empty())
         throw HostProfileError(fileName, 0, "no signature line: a log could never choose it");
-    if (rules.ends.empty() && rules.prompts.empty())
-        throw HostProfileError(fileName, 0, "no end or prompt line: it would change nothing");
+    if (rules.ends.empty() && rules.prompts.empty() && rules.blocks.empty())
+        throw HostProfileError(fileName, 0,
+                               "no end, prompt or block line: it would change nothing");
     return HostProfile(std::move(name), std::move(rules));
 }
 

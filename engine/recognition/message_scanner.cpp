@@ -143,7 +143,10 @@ bool MessageScanner::endsBody(std::string_view line) {
 }
 
 MessageScanner::MessageScanner(LogReader& log, const HostProfile* profile)
-    : log_(log), profile_(profile) {
+    : log_(log), profile_(profile), passesBlocks_(profile != nullptr && profile->hasBlocks()) {
+    // The profile's blocks take the place of the separator blocks.
+    if (passesBlocks_)
+        log_.keepSeparatorBlocks();
     if (!log_.atEnd())
         readNext();
 }
@@ -163,23 +166,24 @@ bool MessageScanner::IsHeaderLine(std::string_view line) {
 
 std::optional<FoundMessage> MessageScanner::nextMessage() {
     inBody_ = false;
-    while (!log_.atEnd()) {
+    while (!atEnd()) {
         if (!IsHeaderLine(inHand())) {
             // Lines with another first byte are neither header nor separator
             // lines; they are passed over without being copied.
-            log_.skipToStopByte();
+            if (!held_)
+                log_.skipToStopByte();
             readNext();
             continue;
         }
         FoundMessage found;
-        const std::int64_t headerLine = log_.lineNo();
+        const std::int64_t headerLine = lineNo();
         header_[0].assign(inHand());  // its bytes only, not the whole buffer
-        header_[1].assign(log_.next());
-        header_[2].assign(log_.next());
-        log_.next();  // the fourth header line holds nothing the run takes
+        takeLine(header_[1]);
+        takeLine(header_[2]);
+        takeLine(inHand());  // the fourth header line holds nothing the run takes
         do {
             readNext();
-        } while (inHand().empty() && !log_.atEnd());
+        } while (inHand().empty() && !atEnd());
         found.read = judgeReadingPrompt();
         found.header = ParseHeader(header_[0], header_[1], header_[2]);
         found.header.line = headerLine;
@@ -205,7 +209,7 @@ bool MessageScanner::judgeReadingPrompt() {
         // is one: passed over, the body begins behind them.
         const std::optional<bool> read =
             profile_->passPromptLines(line, [this]() -> std::optional<std::string_view> {
-                if (log_.atEnd())
+                if (atEnd())
                     return std::nullopt;
                 readNextAtPrompt();
                 return inHand().view();
@@ -236,7 +240,7 @@ FixedString<1> MessageScanner::readAnswer() {
 }
 
 void MessageScanner::skipToDirectives() {
-    while (inHand().empty() && !log_.atEnd())
+    while (inHand().empty() && !atEnd())
         readNext();
 }
 
@@ -247,19 +251,67 @@ std::optional<DirectiveLine> MessageScanner::nextDirective() {
     // comes into the other buffer.
     LineBuf& directive = inHand();
     UpperCaseLine(directive);
-    const DirectiveLine line{PaddedLine::inBuffer(directive), log_.lineNo()};
+    const DirectiveLine line{PaddedLine::inBuffer(directive), lineNo()};
     inHand_ ^= 1;
     readNext();
     return line;
 }
 
+// The first body line, or the one behind a line that may have opened a
+// block but did not.
 std::optional<PaddedLine> MessageScanner::firstBodyLine() {
-    inBody_ = true;
-    skipToDirectives();  // the empty lines before the body
-    const PaddedLine first = PaddedLine::inBuffer(inHand());
-    if (log_.atEnd() || isEndOfBodyHere(first))
+    if (inBody_) {
+        readNext();  // the line held back
+    } else {
+        inBody_ = true;
+        skipToDirectives();  // the empty lines before the body
+    }
+    return bodyLineInHand();
+}
+
+std::optional<PaddedLine> MessageScanner::bodyLineInHand() {
+    if (passesBlocks_)
+        passBlocksInHand();
+    const PaddedLine line = PaddedLine::inBuffer(inHand());
+    if (atEnd() || isEndOfBodyHere(line))
         return std::nullopt;
-    return first;
+    return line;
+}
+
+void MessageScanner::takeLine(LineBuf& into) {
+    if (held_) {
+        into.assign(heldBack_);
+        held_ = false;
+        return;
+    }
+    into.assign(log_.next());
+}
+
+void MessageScanner::readNextPassingBlocks(bool atPrompt) {
+    if (held_) {
+        takeLine(inHand());
+    } else {
+        inHand().assign(atPrompt ? log_.nextAtPrompt() : log_.next());
+    }
+    if (passesBlocks_)
+        passBlocksInHand();
+}
+
+void MessageScanner::passBlocksInHand() {
+    while (!held_ && profile_->mayOpenBlock(inHand()) && !log_.atEnd()) {
+        heldBack_.assign(log_.next());
+        const BlockRule* block = profile_->blockOpenedBy(inHand(), heldBack_);
+        if (block == nullptr) {
+            held_ = true;
+            return;
+        }
+        // The block's first two lines are read; the rest goes up to its
+        // closing line.
+        bool closed = false;
+        for (int lines = 2; lines < BlockRule::kMaxLines && !closed && !log_.atEnd(); ++lines)
+            closed = block->close.matchEnd(log_.next()) != std::string_view::npos;
+        inHand().assign(log_.next());
+    }
 }
 
 MessageHeader ParseHeader(const LineBuf& line1, const LineBuf& line2, const LineBuf& line3) {

@@ -254,6 +254,12 @@ const BadCase kBadCases[] = {
      "read-if needs a prompt that the answer follows"},
     {"words behind the decision", R"(prompt begins "x" read now)",
      "unexpected 'now' after the decision"},
+    {"block without then", R"(block line "==" begins "From" until line "==")",
+     "a block needs 'then'"},
+    {"block without until", R"(block line "==" then begins "From" line "==")",
+     "a block needs 'until'"},
+    {"block with something behind", R"(block line "==" then begins "F" until line "==" pass)",
+     "unexpected 'pass' after the closing text"},
     {"33 {any}", kTooManyAny.c_str(), "holds 33 {digits} and {any}; at most 32"},
     {"100,000 {any}", kFarTooManyAny.c_str(), "holds 100000 {digits} and {any}"},
 };
@@ -285,7 +291,7 @@ TEST(ProfileFile, NeedsASignatureAndSomethingToDo) {
     } cases[] = {
         {"end line \"//\"\n", "f.kvp: no signature line: a log could never choose it"},
         {"; nothing\nsignature begins \"x\"\n",
-         "f.kvp: no end or prompt line: it would change nothing"},
+         "f.kvp: no end, prompt or block line: it would change nothing"},
     };
     for (const auto& c : cases) {
         try {
