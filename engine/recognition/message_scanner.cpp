@@ -180,7 +180,7 @@ std::optional<FoundMessage> MessageScanner::nextMessage() {
         header_[0].assign(inHand());  // its bytes only, not the whole buffer
         takeLine(header_[1]);
         takeLine(header_[2]);
-        takeLine(inHand());  // the fourth header line holds nothing the run takes
+        passLine();  // the fourth header line holds nothing the run takes
         do {
             readNext();
         } while (inHand().empty() && !atEnd());
@@ -276,15 +276,6 @@ std::optional<PaddedLine> MessageScanner::bodyLineInHand() {
     if (atEnd() || isEndOfBodyHere(line))
         return std::nullopt;
     return line;
-}
-
-void MessageScanner::takeLine(LineBuf& into) {
-    if (held_) {
-        into.assign(heldBack_);
-        held_ = false;
-        return;
-    }
-    into.assign(log_.next());
 }
 
 void MessageScanner::readNextPassingBlocks(bool atPrompt) {

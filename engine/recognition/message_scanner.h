@@ -138,14 +138,32 @@ class MessageScanner {
     }
     // The line behind a prompt's line, where a notice of the host's may
     // break in before the prompt is shown again (LogReader::nextAtPrompt).
-    void readNextAtPrompt() { readNextPassingBlocks(true); }
+    void readNextAtPrompt() {
+        if (held_ || passesBlocks_) [[unlikely]]
+            return readNextPassingBlocks(true);
+        inHand().assign(log_.nextAtPrompt());
+    }
     void readNextPassingBlocks(bool atPrompt);
     // With the line in hand: while it opens a block of the profile, passes
     // the block over and takes the line behind it. A line that may open one
     // but is followed by another line stays in hand, that line held back.
     void passBlocksInHand();
     // The next line as it stands, the line held back first.
-    void takeLine(LineBuf& into);
+    void takeLine(LineBuf& into) {
+        if (held_) [[unlikely]] {
+            into.assign(heldBack_);
+            held_ = false;
+            return;
+        }
+        into.assign(log_.next());
+    }
+    // The same for a line nobody looks at.
+    void passLine() {
+        if (held_) [[unlikely]]
+            held_ = false;
+        else
+            log_.next();
+    }
     // The body line in hand, or nothing where it ends the body.
     std::optional<PaddedLine> bodyLineInHand();
     // A body line that ends the body or may open a block of the profile.
