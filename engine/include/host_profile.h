@@ -133,15 +133,35 @@ struct PromptRule {
 };
 
 // A block of lines that the host shows wherever it is (a telegram that
-// arrives while the user reads): it opens at a line that `open` holds for
-// when `second` holds for the line behind it, and takes the lines up to the
-// first one `close` holds for, at most kMaxLines lines in all. A line that
-// `open` holds for with another line behind it is no block.
+// arrives while the user reads, a screen of its own such as the one for
+// deleting a post): it opens at a line that `open` holds for (and, with
+// `second`, only when that holds for the line behind it), and takes the
+// lines up to the first one `close` holds for, at most maxLines lines in
+// all. A line that `open` holds for with another second line is no block.
 struct BlockRule {
-    static constexpr int kMaxLines = 20;
+    static constexpr int kDefaultMaxLines = 20;
+    static constexpr int kMostLines = 10000;  // the most a profile may give
     LineRule open;
-    LineRule second;
+    std::optional<LineRule> second;
     LineRule close;
+    int maxLines = kDefaultMaxLines;
+};
+
+// A header form of the host's other than Kuravel's own: its lines, one rule
+// each, an optional line behind them, and where each field stands.
+struct HeaderForm {
+    enum class Field { kSender, kDate, kSubject, kBoard, kNumber };
+    struct FieldPlace {
+        Field field;
+        std::size_t line = 0;    // 0-based within the form's lines
+        bool word = true;        // the word at column (as in Kuravel's header), else text
+        std::size_t column = 1;  // 1-based
+        std::size_t length = 0;  // text: at most this many bytes; 0 for the rest of the line
+    };
+    bool isPrivate = false;  // a mail: no number and no board
+    std::vector<LineRule> lines;
+    std::optional<LineRule> optionalLine;  // may stand behind the lines (a mail's "Broadcast")
+    std::vector<FieldPlace> fields;
 };
 
 // A set of line rules with the first-byte table that decides most lines at
@@ -156,6 +176,9 @@ class LineRules {
     bool matches(std::string_view line) const { return find(line) != nullptr; }
 
     bool empty() const { return atStart_.empty() && atColumn_.empty(); }
+    // The first bytes of the lines a rule may hold for (every byte when a
+    // rule stands at a column).
+    std::array<bool, 256> firstBytes() const;
     // Whether a rule may hold for a line that begins with this byte.
     bool mayHoldForLineBeginningWith(char first) const {
         return startFirstBytes_[static_cast<unsigned char>(first)] || !atColumn_.empty();
@@ -185,6 +208,10 @@ class HostProfile {
         // blocks passed over: a line of 60 '=' is then text like any other
         // unless it opens one of them.
         std::vector<BlockRule> blocks;
+        std::vector<HeaderForm> headers;
+        // Kuravel's own end of a body at a line beginning "Message " holds
+        // only where that line is a whole header (its own or a form's).
+        bool messageEndsOnlyAtHeaders = false;
     };
 
     HostProfile() = default;
@@ -195,7 +222,8 @@ class HostProfile {
 
     const std::string& name() const { return name_; }
     bool empty() const {
-        return rules_.ends.empty() && rules_.prompts.empty() && rules_.blocks.empty();
+        return rules_.ends.empty() && rules_.prompts.empty() && rules_.blocks.empty() &&
+               rules_.headers.empty() && !rules_.messageEndsOnlyAtHeaders;
     }
 
     // A log line that shows the log comes from this profile's host.
@@ -215,6 +243,19 @@ class HostProfile {
     // The block that `open` opens when `second` is the line behind it, or
     // nullptr.
     const BlockRule* blockOpenedBy(std::string_view open, std::string_view second) const;
+    // A block that opens at `open` whatever follows, or nullptr.
+    const BlockRule* blockOpenedBy(std::string_view open) const;
+
+    // The header form whose first line this is, or nullptr.
+    const HeaderForm* headerFormAt(std::string_view line) const {
+        if (headerStarts_.empty() || !headerStarts_.matches(line))
+            return nullptr;
+        return headerFormOf(line);
+    }
+    bool messageEndsOnlyAtHeaders() const { return rules_.messageEndsOnlyAtHeaders; }
+    // The first bytes of the lines the scanner must stop at between
+    // messages: the first lines of header forms and blocks.
+    std::array<bool, 256> stopBytes() const;
 
     // A line between a header and its body: the decision it stands for, and
     // for kReadIf whether the typed answer means "read". No rule: nullptr.
@@ -258,7 +299,10 @@ class HostProfile {
     Rules rules_;
     std::array<bool, 256> promptFirstBytes_{};
     bool promptAtColumn_ = false;
+    const HeaderForm* headerFormOf(std::string_view line) const;
+
     LineRules blockOpenings_;  // the open rules of the blocks
+    LineRules headerStarts_;   // the first line rules of the header forms
 };
 
 // Reads a profile file. `sjisText` is its content in Shift-JIS; `fileName`

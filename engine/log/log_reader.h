@@ -86,6 +86,9 @@ class LogReader {
     // profile in use names the blocks of its host, which the message scanner
     // passes over itself.
     void keepSeparatorBlocks() { dropsSeparatorBlocks_ = false; }
+    // skipToStopByte() stops at lines that begin with these bytes as well:
+    // the first lines of a host profile's headers and blocks.
+    void addStopBytes(const FirstByteSet& stopBytes) { file_.addMarks(stopBytes); }
 
     // The lines read so far, dropped ones included: the 1-based number of the
     // line next() gave last.

@@ -67,6 +67,13 @@ void LineRules::add(LineRule rule) {
     atStart_.push_back(std::move(rule));
 }
 
+std::array<bool, 256> LineRules::firstBytes() const {
+    std::array<bool, 256> first = startFirstBytes_;
+    if (!atColumn_.empty())
+        first.fill(true);
+    return first;
+}
+
 void LineRules::addAll(const LineRules& other) {
     for (const LineRule& r : other.atStart_)
         add(r);
@@ -127,6 +134,8 @@ HostProfile::HostProfile(std::string name, Rules rules)
     : name_(std::move(name)), rules_(std::move(rules)) {
     for (const BlockRule& block : rules_.blocks)
         blockOpenings_.add(block.open);
+    for (const HeaderForm& form : rules_.headers)
+        headerStarts_.add(form.lines.front());
     for (const PromptRule& prompt : rules_.prompts) {
         if (prompt.line.placement.kind == Placement::Kind::kColumn) {
             promptAtColumn_ = true;
@@ -149,6 +158,9 @@ HostProfile HostProfile::combine(std::span<const HostProfile> profiles) {
         rules.ends.addAll(p.rules_.ends);
         rules.prompts.insert(rules.prompts.end(), p.rules_.prompts.begin(), p.rules_.prompts.end());
         rules.blocks.insert(rules.blocks.end(), p.rules_.blocks.begin(), p.rules_.blocks.end());
+        rules.headers.insert(rules.headers.end(), p.rules_.headers.begin(), p.rules_.headers.end());
+        rules.messageEndsOnlyAtHeaders =
+            rules.messageEndsOnlyAtHeaders || p.rules_.messageEndsOnlyAtHeaders;
     }
     return HostProfile(std::move(name), std::move(rules));
 }
@@ -156,10 +168,35 @@ HostProfile HostProfile::combine(std::span<const HostProfile> profiles) {
 const BlockRule* HostProfile::blockOpenedBy(std::string_view open, std::string_view second) const {
     constexpr std::size_t npos = std::string_view::npos;
     for (const BlockRule& block : rules_.blocks) {
-        if (block.open.matchEnd(open) != npos && block.second.matchEnd(second) != npos)
+        if (block.second && block.open.matchEnd(open) != npos &&
+            block.second->matchEnd(second) != npos)
             return &block;
     }
     return nullptr;
+}
+
+const BlockRule* HostProfile::blockOpenedBy(std::string_view open) const {
+    for (const BlockRule& block : rules_.blocks) {
+        if (!block.second && block.open.matchEnd(open) != std::string_view::npos)
+            return &block;
+    }
+    return nullptr;
+}
+
+const HeaderForm* HostProfile::headerFormOf(std::string_view line) const {
+    for (const HeaderForm& form : rules_.headers) {
+        if (form.lines.front().matchEnd(line) != std::string_view::npos)
+            return &form;
+    }
+    return nullptr;
+}
+
+std::array<bool, 256> HostProfile::stopBytes() const {
+    std::array<bool, 256> stop = blockOpenings_.firstBytes();
+    const std::array<bool, 256> headers = headerStarts_.firstBytes();
+    for (std::size_t b = 0; b < stop.size(); ++b)
+        stop[b] = stop[b] || headers[b];
+    return stop;
 }
 
 HostProfile::PromptMatch HostProfile::matchPrompt(std::string_view line) const {
@@ -390,16 +427,159 @@ LineRule parseLineRule(LineParser& p) {
     return LineRule{placement, checkedPattern(p, p.text(true), placement)};
 }
 
+// A number of one to `digits` decimal digits from `least` to `most`.
+std::optional<std::size_t> number(const std::string& word, std::size_t least, std::size_t most) {
+    std::size_t value = 0;
+    if (word.empty() || word.size() > 5)
+        return std::nullopt;
+    for (char c : word) {
+        if (!IsDigit(c))
+            return std::nullopt;
+        value = value * 10 + static_cast<std::size_t>(c - '0');
+    }
+    if (value < least || value > most)
+        return std::nullopt;
+    return value;
+}
+
 // The rest of a block line behind its opening line's rule:
-// then PLACE "SECOND" until PLACE "CLOSE".
+// [then PLACE "SECOND"] until PLACE "CLOSE" [within N].
 BlockRule parseBlock(LineParser& p, LineRule open) {
-    if (p.word() != "then")
-        p.fail("a block needs 'then' and the rule of its second line after its first");
-    LineRule second = parseLineRule(p);
-    if (p.word() != "until")
-        p.fail("a block needs 'until' and the rule of its closing line after its second");
+    std::optional<LineRule> second;
+    std::string word = p.word();
+    if (word == "then") {
+        second = parseLineRule(p);
+        word = p.word();
+    }
+    if (word != "until")
+        p.fail(
+            "a block needs 'until' and the rule of its closing line (after 'then' and the "
+            "rule of its second line, if it has one)");
     LineRule close = parseLineRule(p);
-    return BlockRule{std::move(open), std::move(second), std::move(close)};
+    int maxLines = BlockRule::kDefaultMaxLines;
+    if (!p.atEnd() && !p.nextIsText()) {
+        const std::string within = p.word();
+        if (within != "within")
+            p.fail("unexpected '" + within + "' after the closing text");
+        const std::string count = p.word();
+        const auto lines = number(count, 2, BlockRule::kMostLines);
+        if (!lines)
+            p.fail("within needs a number of lines from 2 to " +
+                   std::to_string(BlockRule::kMostLines) + ", not '" + count + "'");
+        maxLines = static_cast<int>(*lines);
+    }
+    return BlockRule{std::move(open), std::move(second), std::move(close), maxLines};
+}
+
+// ----------------------------------------------------------- header forms
+
+HeaderForm& formOf(HostProfile::Rules& rules, LineParser& p) {
+    const std::string kind = p.word();
+    if (kind != "board" && kind != "mail")
+        p.fail("a header is of a board or of a mail, not '" + kind + "'");
+    const bool isPrivate = kind == "mail";
+    for (HeaderForm& form : rules.headers) {
+        if (form.isPrivate == isPrivate)
+            return form;
+    }
+    rules.headers.push_back(HeaderForm{isPrivate, {}, std::nullopt, {}});
+    return rules.headers.back();
+}
+
+// header board|mail N PLACE "TEXT", or header board|mail optional PLACE "TEXT".
+void parseHeaderLine(LineParser& p, HostProfile::Rules& rules) {
+    HeaderForm& form = formOf(rules, p);
+    const std::string which = p.word();
+    if (which == "optional") {
+        if (form.optionalLine)
+            p.fail("a header has one optional line at most");
+        form.optionalLine = parseLineRule(p);
+        return;
+    }
+    const auto line = number(which, 1, 4);
+    if (!line)
+        p.fail("a header line needs its number, 1 to 4, or 'optional', not '" + which + "'");
+    if (*line != form.lines.size() + 1)
+        p.fail("header line " + which + " comes after line " + std::to_string(form.lines.size()) +
+               " of its header");
+    form.lines.push_back(parseLineRule(p));
+}
+
+// field board|mail NAME LINE word COLUMN, or ... text COLUMN [LENGTH].
+void parseField(LineParser& p, HostProfile::Rules& rules) {
+    using Field = HeaderForm::Field;
+    HeaderForm& form = formOf(rules, p);
+    const std::string name = p.word();
+    static const std::pair<const char*, Field> kNames[] = {
+        {"sender", Field::kSender}, {"date", Field::kDate},     {"subject", Field::kSubject},
+        {"board", Field::kBoard},   {"number", Field::kNumber},
+    };
+    const auto known = std::find_if(std::begin(kNames), std::end(kNames),
+                                    [&name](const auto& n) { return name == n.first; });
+    if (known == std::end(kNames))
+        p.fail("unknown field '" + name + "' (there are sender, date, subject, board and number)");
+    HeaderForm::FieldPlace place{known->second};
+    const std::string line = p.word();
+    const auto lineNo = number(line, 1, 4);
+    if (!lineNo)
+        p.fail("a field needs the number of its header line, 1 to 4, not '" + line + "'");
+    place.line = *lineNo - 1;
+    const std::string how = p.word();
+    if (how != "word" && how != "text")
+        p.fail("a field is a word or a text at a column, not '" + how + "'");
+    place.word = how == "word";
+    const std::string column = p.word();
+    const auto at = number(column, 1, kMaxLineBytes);
+    if (!at)
+        p.fail("a field needs its column, 1 to 255, not '" + column + "'");
+    place.column = *at;
+    if (!place.word && !p.atEnd()) {
+        const std::string length = p.word();
+        const auto bytes = number(length, 1, kMaxLineBytes);
+        if (!bytes)
+            p.fail("a text field's length is 1 to 255 bytes, not '" + length + "'");
+        place.length = *bytes;
+    }
+    form.fields.push_back(place);
+}
+
+// narrow end begins "Message " to headers
+void parseNarrowing(LineParser& p, HostProfile::Rules& rules) {
+    const std::string end = p.word();
+    const std::string place = p.word();
+    const std::string text = p.nextIsText() ? [&p] {
+        std::string t;
+        for (const auto& e : p.text(false))
+            t += e.literal;
+        return t;
+    }()
+                                            : std::string();
+    const std::string to = p.word();
+    const std::string headers = p.word();
+    if (end != "end" || place != "begins" || text != "Message " || to != "to" ||
+        headers != "headers")
+        p.fail(
+            "Kuravel's own end rule that can be narrowed is written "
+            "narrow end begins \"Message \" to headers");
+    rules.messageEndsOnlyAtHeaders = true;
+}
+
+void checkHeaderForms(const HostProfile::Rules& rules, const std::string& fileName) {
+    for (const HeaderForm& form : rules.headers) {
+        const std::string kind = form.isPrivate ? "mail" : "board";
+        if (form.lines.empty())
+            throw HostProfileError(fileName, 0, "the " + kind + " header has no line 1");
+        bool sender = false;
+        for (const HeaderForm::FieldPlace& f : form.fields) {
+            if (f.line >= form.lines.size())
+                throw HostProfileError(fileName, 0,
+                                       "a field of the " + kind + " header stands on line " +
+                                           std::to_string(f.line + 1) + ", which it has not");
+            sender = sender || f.field == HeaderForm::Field::kSender;
+        }
+        if (!sender)
+            throw HostProfileError(fileName, 0, "the " + kind + " header has no sender field");
+    }
 }
 
 PromptRule parsePromptDecision(LineParser& p, LineRule line) {
@@ -453,9 +633,20 @@ HostProfile ParseHostProfile(std::string_view sjisText, std::string fileName, st
         if (p.atEnd())
             continue;
         const std::string kind = p.word();
+        if (kind == "header" || kind == "field" || kind == "narrow") {
+            if (kind == "header")
+                parseHeaderLine(p, rules);
+            else if (kind == "field")
+                parseField(p, rules);
+            else
+                parseNarrowing(p, rules);
+            if (!p.atEnd())
+                p.fail("unexpected '" + p.rest() + "' at the end of the line");
+            continue;
+        }
         if (kind != "signature" && kind != "end" && kind != "prompt" && kind != "block")
             p.fail("unknown line '" + kind +
-                   "' (lines begin with signature, end, prompt or block)");
+                   "' (lines begin with signature, end, prompt, block, header, field or narrow)");
         LineRule rule = parseLineRule(p);
         if (kind == "block") {
             rules.blocks.push_back(parseBlock(p, std::move(rule)));
@@ -474,7 +665,12 @@ HostProfile ParseHostProfile(std::string_view sjisText, std::string fileName, st
     }
     if (rules.signatures.empty())
         throw HostProfileError(fileName, 0, "no signature line: a log could never choose it");
-    if (rules.ends.empty() && rules.prompts.empty() && rules.blocks.empty())
+    checkHeaderForms(rules, fileName);
+    // A header of the host's ends the body before it, as Kuravel's own do.
+    for (const HeaderForm& form : rules.headers)
+        rules.ends.add(form.lines.front());
+    if (rules.ends.empty() && rules.prompts.empty() && rules.blocks.empty() &&
+        !rules.messageEndsOnlyAtHeaders)
         throw HostProfileError(fileName, 0,
                                "no end, prompt or block line: it would change nothing");
     return HostProfile(std::move(name), std::move(rules));

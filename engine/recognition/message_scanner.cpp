@@ -143,10 +143,18 @@ bool MessageScanner::endsBody(std::string_view line) {
 }
 
 MessageScanner::MessageScanner(LogReader& log, const HostProfile* profile)
-    : log_(log), profile_(profile), passesBlocks_(profile != nullptr && profile->hasBlocks()) {
+    : log_(log),
+      profile_(profile),
+      passesBlocks_(profile != nullptr && profile->hasBlocks()),
+      hasHeaderForms_(profile != nullptr && !profile->rules().headers.empty()),
+      narrowsMessageEnd_(profile != nullptr && profile->messageEndsOnlyAtHeaders()) {
     // The profile's blocks take the place of the separator blocks.
     if (passesBlocks_)
         log_.keepSeparatorBlocks();
+    // The search between messages stops at the first lines of its headers
+    // and blocks too.
+    if (passesBlocks_ || hasHeaderForms_)
+        log_.addStopBytes(profile->stopBytes());
     if (!log_.atEnd())
         readNext();
 }
@@ -168,6 +176,13 @@ std::optional<FoundMessage> MessageScanner::nextMessage() {
     inBody_ = false;
     while (!atEnd()) {
         if (!IsHeaderLine(inHand())) {
+            if (hasHeaderForms_) [[unlikely]] {
+                if (const HeaderForm* form = profile_->headerFormAt(inHand())) {
+                    if (std::optional<FoundMessage> found = takeFormHeader(*form))
+                        return found;
+                    continue;  // the line that is not the form's is in hand
+                }
+            }
             // Lines with another first byte are neither header nor separator
             // lines; they are passed over without being copied.
             if (!held_)
@@ -192,32 +207,67 @@ std::optional<FoundMessage> MessageScanner::nextMessage() {
     return std::nullopt;
 }
 
+std::optional<FoundMessage> MessageScanner::takeFormHeader(const HeaderForm& form) {
+    FoundMessage found;
+    const std::int64_t headerLine = lineNo();
+    formLines_[0].assign(inHand());
+    for (std::size_t k = 1; k < form.lines.size(); ++k) {
+        takeLine(inHand());
+        if (form.lines[k].matchEnd(inHand()) == std::string_view::npos)
+            return std::nullopt;
+        formLines_[k].assign(inHand());
+    }
+    auto nextNonEmpty = [this] {
+        do {
+            readNext();
+        } while (inHand().empty() && !atEnd());
+    };
+    nextNonEmpty();
+    if (form.optionalLine && form.optionalLine->matchEnd(inHand()) != std::string_view::npos)
+        nextNonEmpty();
+    found.read = judgeReadingPrompt();
+    found.header = ParseFormHeader(form, std::span<const LineBuf>(formLines_, form.lines.size()));
+    found.header.line = headerLine;
+    return found;
+}
+
 // Judges the first non-empty line after the header. True when the user read
 // the message; may read further lines.
 bool MessageScanner::judgeReadingPrompt() {
-    const LineBuf& line = inHand();
-    if (line.startsWith(kReadPrompt)) {
-        const FixedString<1> answer = readAnswer();
-        readNext();
-        return answer.empty() || answer == "Y";
-    }
-    if (line.startsWith(kConfirmPrompt) || line.startsWith(kEnterMessagePrompt) ||
-        line.startsWith(kDeletePrompt))
-        return false;
-    if (profile_ != nullptr) {
-        // The profile's lines between a header and its body, when the first
-        // is one: passed over, the body begins behind them.
-        const std::optional<bool> read =
-            profile_->passPromptLines(line, [this]() -> std::optional<std::string_view> {
-                if (atEnd())
-                    return std::nullopt;
-                readNextAtPrompt();
-                return inHand().view();
-            });
-        if (read)
+    for (;;) {
+        const LineBuf& line = inHand();
+        if (line.startsWith(kReadPrompt)) {
+            const FixedString<1> answer = readAnswer();
+            readNext();
+            return answer.empty() || answer == "Y";
+        }
+        if (line.startsWith(kConfirmPrompt) || line.startsWith(kEnterMessagePrompt) ||
+            line.startsWith(kDeletePrompt))
+            return false;
+        if (profile_ == nullptr)
+            return true;
+        if (const std::optional<bool> read = judgeProfilePrompts())
             return *read;
     }
-    return true;
+}
+
+// The profile's lines between a header and its body, when the first is one:
+// passed over, the body begins behind them. Nothing when the reading prompt
+// is shown again behind them (a block of the host's, such as a reply written
+// at the prompt, stood there): it decides.
+std::optional<bool> MessageScanner::judgeProfilePrompts() {
+    const std::optional<bool> read =
+        profile_->passPromptLines(inHand(), [this]() -> std::optional<std::string_view> {
+            if (atEnd())
+                return std::nullopt;
+            readNextAtPrompt();
+            return inHand().view();
+        });
+    if (!read)
+        return true;
+    if (inHand().startsWith(kReadPrompt))
+        return std::nullopt;
+    return *read;
 }
 
 // The answer typed at the last of a run of prompt lines: 0 or 1 character,
@@ -290,16 +340,20 @@ void MessageScanner::readNextPassingBlocks(bool atPrompt) {
 
 void MessageScanner::passBlocksInHand() {
     while (!held_ && profile_->mayOpenBlock(inHand()) && !log_.atEnd()) {
-        heldBack_.assign(log_.next());
-        const BlockRule* block = profile_->blockOpenedBy(inHand(), heldBack_);
+        int lines = 1;  // of the block, read so far
+        const BlockRule* block = profile_->blockOpenedBy(inHand());
         if (block == nullptr) {
-            held_ = true;
-            return;
+            heldBack_.assign(log_.next());
+            block = profile_->blockOpenedBy(inHand(), heldBack_);
+            if (block == nullptr) {
+                held_ = true;
+                return;
+            }
+            lines = 2;
         }
-        // The block's first two lines are read; the rest goes up to its
-        // closing line.
+        // The rest goes up to the block's closing line.
         bool closed = false;
-        for (int lines = 2; lines < BlockRule::kMaxLines && !closed && !log_.atEnd(); ++lines)
+        for (; lines < block->maxLines && !closed && !log_.atEnd(); ++lines)
             closed = block->close.matchEnd(log_.next()) != std::string_view::npos;
         inHand().assign(log_.next());
     }
@@ -320,6 +374,44 @@ MessageHeader ParseHeader(const LineBuf& line1, const LineBuf& line2, const Line
     header.date = second.size() > kFieldIndex ? second.substr(kFieldIndex, kDateLength) : "";
     const std::string_view third = line3;
     header.subject = third.size() > kFieldIndex ? third.substr(kFieldIndex) : "";
+    collapseReplyPrefix(header.subject);
+    return header;
+}
+
+MessageHeader ParseFormHeader(const HeaderForm& form, std::span<const LineBuf> lines) {
+    using Field = HeaderForm::Field;
+    MessageHeader header;
+    header.isPrivate = form.isPrivate;
+    for (const HeaderForm::FieldPlace& place : form.fields) {
+        const LineBuf& line = lines[place.line];
+        std::string_view text;
+        if (place.word) {
+            int pos = static_cast<int>(place.column);
+            text = NextWord(PaddedLine::inBuffer(line), pos);
+        } else if (place.column <= line.size()) {
+            text = line.view().substr(place.column - 1,
+                                      place.length == 0 ? std::string_view::npos : place.length);
+        }
+        switch (place.field) {
+            case Field::kSender:
+                header.sender = FixedString<8>(text);
+                break;
+            case Field::kDate:
+                header.date = FixedString<20>(text);
+                break;
+            case Field::kSubject:
+                header.subject = FixedString<80>(text);
+                break;
+            case Field::kBoard:
+                if (!form.isPrivate)
+                    header.board = headerNumber(text);
+                break;
+            case Field::kNumber:
+                if (!form.isPrivate)
+                    header.number = headerNumber(text);
+                break;
+        }
+    }
     collapseReplyPrefix(header.subject);
     return header;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "fixed_string.h"
@@ -172,21 +173,35 @@ class MessageScanner {
     }
     std::optional<PaddedLine> firstBodyLine();
     bool judgeReadingPrompt();
+    std::optional<bool> judgeProfilePrompts();
     FixedString<1> readAnswer();
     // IsEndOfBody, or an end line of the profile.
     bool isEndOfBodyHere(PaddedLine line) const {
-        return IsEndOfBody(line) || (profile_ != nullptr && profile_->endsBody(line));
+        if (profile_ == nullptr) [[likely]]
+            return IsEndOfBody(line);
+        // Narrowed, a line that begins with "Message " ends a body only as
+        // a whole header.
+        if (narrowsMessageEnd_ && line.view().starts_with(texts::kMessageHeader))
+            return IsHeaderLine(line) || profile_->endsBody(line);
+        return IsEndOfBody(line) || profile_->endsBody(line);
     }
+    // With the first line of a header of the profile's in hand: its other
+    // lines, the optional one and the prompt. Nothing when a line is not the
+    // form's: that line is in hand then.
+    std::optional<FoundMessage> takeFormHeader(const HeaderForm& form);
 
     LogReader& log_;
     const HostProfile* profile_;  // null: Kuravel's own texts only
     bool passesBlocks_;           // the profile names blocks of its own
+    bool hasHeaderForms_;         // and header forms
+    bool narrowsMessageEnd_;      // and narrows the end at "Message "
     // The line in hand, not yet examined or taken, is lines_[inHand_]; the
     // other one holds the directive line given last.
     LineBuf lines_[2];
     int inHand_ = 0;
-    bool inBody_ = false;  // nextBodyLine() has given the line in hand already
-    LineBuf header_[3];    // the header line and the two after it
+    bool inBody_ = false;   // nextBodyLine() has given the line in hand already
+    LineBuf header_[3];     // the header line and the two after it
+    LineBuf formLines_[4];  // the lines of a header of the profile's
     // A line read behind one that may open a block and found not to be its
     // second: it is the next line, before the log's.
     LineBuf heldBack_;
@@ -196,5 +211,8 @@ class MessageScanner {
 // Header fields from the header's lines (the header line and the two after
 // it); exposed for the tests of their columns.
 MessageHeader ParseHeader(const LineBuf& line1, const LineBuf& line2, const LineBuf& line3);
+
+// Header fields from the lines of a header of a profile's form.
+MessageHeader ParseFormHeader(const HeaderForm& form, std::span<const LineBuf> lines);
 
 }  // namespace kuravel

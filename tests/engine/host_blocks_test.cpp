@@ -4,11 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "forwarding_fixture.h"
 #include "host_profile.h"
-#include "log/log_reader.h"
-#include "recognition/message_scanner.h"
-#include "test_support.h"
+#include "scanned_messages.h"
 
 // Blocks the host shows wherever it is (a telegram), at a prompt and inside
 // a body, with and without a profile that names the host's own blocks.
@@ -59,31 +56,10 @@ const Lines kAfter = {"MAIN (A,C,E,F,H,J) :", "LAST"};
 
 class HostBlocks : public ::testing::TestWithParam<BlockCase> {
   protected:
-    // Every message the scanner finds, with the body of those read: the
-    // body lines as the copy takes them, plain runs passed at once.
     std::vector<Seen> scan(const Lines& lines, const HostProfile* profile) {
-        const std::string bytes = test::crlfText(lines);
-        const std::string path = dir.file("host.log");
-        test::writeFile(path, bytes);
-        LogReader log(path, static_cast<std::int64_t>(bytes.size()), host,
-                      MessageScanner::HeaderFirstBytes());
-        MessageScanner scanner(log, profile);
         std::vector<Seen> seen;
-        while (const std::optional<FoundMessage> m = scanner.nextMessage()) {
-            seen.push_back({m->header.line, m->read, {}});
-            if (!m->read)
-                continue;
-            scanner.skipToDirectives();
-            while (scanner.nextDirective()) {
-            }
-            while (const std::optional<PaddedLine> line = scanner.nextBodyLine()) {
-                seen.back().body.emplace_back(line->view());
-                const std::string_view plain =
-                    scanner.passPlainBodyLines([](PaddedLine) { return true; });
-                for (std::string& l : test::splitCrlf(plain))
-                    seen.back().body.push_back(std::move(l));
-            }
-        }
+        for (const test::ScannedMessage& m : test::ScanLog(dir, host, lines, profile))
+            seen.push_back({m.header.line, m.read, m.body});
         return seen;
     }
 

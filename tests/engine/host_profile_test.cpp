@@ -254,8 +254,20 @@ const BadCase kBadCases[] = {
      "read-if needs a prompt that the answer follows"},
     {"words behind the decision", R"(prompt begins "x" read now)",
      "unexpected 'now' after the decision"},
-    {"block without then", R"(block line "==" begins "From" until line "==")",
-     "a block needs 'then'"},
+    {"block with a second rule but no then", R"(block line "==" begins "From" until line "==")",
+     "a block needs 'until'"},
+    {"block within too few lines", R"(block line "==" until line "==" within 1)",
+     "within needs a number of lines from 2 to 10000, not '1'"},
+    {"header of another kind", R"(header news 1 begins "From")",
+     "a header is of a board or of a mail"},
+    {"header line out of order", R"(header mail 2 begins "Time: ")",
+     "header line 2 comes after line 0"},
+    {"header line 5", R"(header mail 5 begins "Time: ")", "1 to 4, or 'optional', not '5'"},
+    {"unknown field", R"(field mail author 1 word 24)", "unknown field 'author'"},
+    {"field neither word nor text", R"(field mail sender 1 at 24)", "a word or a text"},
+    {"field at column 0", R"(field mail sender 1 word 0)", "its column, 1 to 255, not '0'"},
+    {"narrowing another text", R"(narrow end begins "Private" to headers)",
+     "narrow end begins \"Message \" to headers"},
     {"block without until", R"(block line "==" then begins "From" line "==")",
      "a block needs 'until'"},
     {"block with something behind", R"(block line "==" then begins "F" until line "==" pass)",
@@ -282,6 +294,26 @@ TEST(ProfileFile, CommentsBlankLinesAndLineEnds) {
     EXPECT_TRUE(p.endsBody("a;b"));
     EXPECT_FALSE(p.endsBody("a"));
     EXPECT_TRUE(p.matchPrompt("x \"quoted\"").read);
+}
+
+// A header form is checked as a whole: its fields stand on its lines, and
+// it names the sender.
+TEST(ProfileFile, HeaderFormsAreWhole) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"header mail 1 begins \"From \"\nfield mail sender 2 word 6\n",
+         "f.kvp: a field of the mail header stands on line 2, which it has not"},
+        {"header board 1 begins \"From \"\nfield board date 1 text 6 17\n",
+         "f.kvp: the board header has no sender field"},
+        {"field mail sender 1 word 6\n", "f.kvp: the mail header has no line 1"},
+    };
+    for (const auto& [lines, message] : cases) {
+        try {
+            (void)ParseHostProfile(std::string(kSignature) + lines, "f.kvp", "f");
+            ADD_FAILURE() << "accepted: " << lines;
+        } catch (const HostProfileError& e) {
+            EXPECT_STREQ(e.what(), message);
+        }
+    }
 }
 
 TEST(ProfileFile, NeedsASignatureAndSomethingToDo) {
