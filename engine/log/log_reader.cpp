@@ -103,6 +103,16 @@ PaddedLine LogReader::dropSeparatorBlock(BlockEnd blockEnd) {
     return readLine();
 }
 
+PaddedLine LogReader::nextAtPrompt() {
+    ++lineNo_;
+    PaddedLine line = utf8_ == nullptr ? file_.readLineView() : readConverted(true);
+    if (utf8_ == nullptr)
+        countLineBytes(line.size());
+    if (line.size() == kSeparatorLength && IsSeparatorLine(line))
+        line = separatorBlockAt(line, BlockEnd::kAtClosingLine);
+    return TrimmedLineEnd(line);
+}
+
 void LogReader::skipToStopByte() {
     count(file_.passUnmarkedLines(passBudget()));
 }

@@ -44,12 +44,20 @@ class LogReader {
 
     // The next line, valid until the next line is read (atEnd() leaves it
     // alone). Reading at the end gives an empty line. Throws RunError.
-    PaddedLine next() { return nextLine(BlockEnd::kTakesLineBehind); }
+    PaddedLine next() {
+        ++lineNo_;
+        PaddedLine line = utf8_ == nullptr ? file_.readLineView() : readConverted(true);
+        if (utf8_ == nullptr)
+            countLineBytes(line.size());
+        if (line.size() == kSeparatorLength && IsSeparatorLine(line)) [[unlikely]]
+            line = separatorBlockAt(line, BlockEnd::kTakesLineBehind);
+        return TrimmedLineEnd(line);
+    }
 
     // next() for the line behind a prompt's line. A separator block there is
     // a notice the host shows while it waits (a telegram), after which it
     // prints the prompt again with the user's answer: that line stays.
-    PaddedLine nextAtPrompt() { return nextLine(BlockEnd::kAtClosingLine); }
+    PaddedLine nextAtPrompt();
 
     // Reads on over the lines whose first byte is not a stop byte, as calls
     // of next() whose lines nobody looks at would: each is counted, and none
@@ -114,15 +122,10 @@ class LogReader {
     // behind it along.
     enum class BlockEnd { kTakesLineBehind, kAtClosingLine };
 
-    PaddedLine nextLine(BlockEnd blockEnd) {
-        ++lineNo_;
-        PaddedLine line = utf8_ == nullptr ? file_.readLineView() : readConverted(true);
-        if (utf8_ == nullptr)
-            countLineBytes(line.size());
-        if (line.size() == kSeparatorLength && dropsSeparatorBlocks_ && IsSeparatorLine(line))
-            [[unlikely]]
-            line = dropSeparatorBlock(blockEnd);
-        return TrimmedLineEnd(line);
+    // A separator line read: the line behind its block, or the line itself
+    // when the log's blocks are kept.
+    PaddedLine separatorBlockAt(PaddedLine line, BlockEnd blockEnd) {
+        return dropsSeparatorBlocks_ ? dropSeparatorBlock(blockEnd) : line;
     }
 
     // True while bytesRead_ is inside the range for which the percentage,

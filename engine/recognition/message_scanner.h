@@ -12,6 +12,14 @@
 #include "log/padded_line.h"
 #include "recognition/host_texts.h"
 
+// The scanner's paths for a host profile's texts stay out of the run's loop,
+// so that a log read without a profile runs the code it ran before them.
+#if defined(__GNUC__)
+#define KURAVEL_OUT_OF_LINE __attribute__((noinline))
+#else
+#define KURAVEL_OUT_OF_LINE
+#endif
+
 namespace kuravel {
 
 // The fields of a message header, as the host shows them.
@@ -84,7 +92,9 @@ class MessageScanner {
         const PaddedLine line = log_.next();
         if (log_.atEnd() || needsLookInBody(line)) [[unlikely]] {
             inHand().assign(line);
-            return bodyLineInHand();
+            if (!passesBlocks_)
+                return std::nullopt;
+            return bodyLineInHand();  // a line that may open a block
         }
         return line;
     }
@@ -144,11 +154,11 @@ class MessageScanner {
             return readNextPassingBlocks(true);
         inHand().assign(log_.nextAtPrompt());
     }
-    void readNextPassingBlocks(bool atPrompt);
+    KURAVEL_OUT_OF_LINE void readNextPassingBlocks(bool atPrompt);
     // With the line in hand: while it opens a block of the profile, passes
     // the block over and takes the line behind it. A line that may open one
     // but is followed by another line stays in hand, that line held back.
-    void passBlocksInHand();
+    KURAVEL_OUT_OF_LINE void passBlocksInHand();
     // The next line as it stands, the line held back first.
     void takeLine(LineBuf& into) {
         if (held_) [[unlikely]] {
@@ -173,7 +183,7 @@ class MessageScanner {
     }
     std::optional<PaddedLine> firstBodyLine();
     bool judgeReadingPrompt();
-    std::optional<bool> judgeProfilePrompts();
+    KURAVEL_OUT_OF_LINE std::optional<bool> judgeProfilePrompts();
     FixedString<1> readAnswer();
     // IsEndOfBody, or an end line of the profile.
     bool isEndOfBodyHere(PaddedLine line) const {
@@ -188,7 +198,7 @@ class MessageScanner {
     // With the first line of a header of the profile's in hand: its other
     // lines, the optional one and the prompt. Nothing when a line is not the
     // form's: that line is in hand then.
-    std::optional<FoundMessage> takeFormHeader(const HeaderForm& form);
+    KURAVEL_OUT_OF_LINE std::optional<FoundMessage> takeFormHeader(const HeaderForm& form);
 
     LogReader& log_;
     const HostProfile* profile_;  // null: Kuravel's own texts only
