@@ -427,7 +427,7 @@ LineRule parseLineRule(LineParser& p) {
     return LineRule{placement, checkedPattern(p, p.text(true), placement)};
 }
 
-// A number of one to `digits` decimal digits from `least` to `most`.
+// A number of up to five decimal digits, from `least` to `most`.
 std::optional<std::size_t> number(const std::string& word, std::size_t least, std::size_t most) {
     std::size_t value = 0;
     if (word.empty() || word.size() > 5)
