@@ -4,6 +4,8 @@
 #include <array>
 #include <bit>
 
+#include "sjis.h"
+
 namespace kuravel {
 
 namespace {
@@ -16,6 +18,18 @@ constexpr std::array<bool, 256> kEndsWord = [] {
     return ends;
 }();
 
+// Whether byte `at` of s begins a character. Every byte that cannot begin a
+// double-byte character ends one, and behind the last such byte the lead
+// bytes pair up: `at` begins a character when an even number of lead bytes
+// stands right before it. (0x81 0x40 is a full-width space only then; in
+// "ａ@" the 0x81 is the second byte of "ａ".)
+bool beginsCharacter(std::string_view s, std::size_t at) {
+    std::size_t leads = 0;
+    while (leads < at && IsLeadByte(static_cast<unsigned char>(s[at - 1 - leads])))
+        ++leads;
+    return leads % 2 == 0;
+}
+
 }  // namespace
 
 std::size_t textroutines_detail::trimmedLength(std::string_view s) {
@@ -23,7 +37,8 @@ std::size_t textroutines_detail::trimmedLength(std::string_view s) {
     for (;;) {
         if (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\t')) {
             --n;
-        } else if (n >= 2 && s[n - 2] == '\x81' && s[n - 1] == '\x40') {
+        } else if (n >= 2 && s[n - 2] == '\x81' && s[n - 1] == '\x40' &&
+                   beginsCharacter(s, n - 2)) {
             n -= 2;
         } else {
             return n;

@@ -28,7 +28,8 @@ inline constexpr std::array<bool, 256> kMayEndBlank = [] {
 std::size_t trimmedLength(std::string_view s);
 }  // namespace textroutines_detail
 
-// The line without its trailing blanks, tabs and full-width spaces (0x81 0x40).
+// The line without its trailing blanks, tabs and full-width spaces (0x81 0x40
+// as one character, not the second byte of the one before and a '@').
 inline PaddedLine TrimmedLineEnd(PaddedLine s) {
     // Most lines end in none of the bytes that can end a blank: one look-up.
     if (s.empty() ||

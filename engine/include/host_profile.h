@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -36,8 +37,11 @@ class HostProfileError : public std::runtime_error {
 
 // A text of a profile line, compiled: literal bytes and the placeholders
 // {digit} (one ASCII digit), {digits} (one or more) and {any} (any text,
-// possibly none). Matching walks the line by Shift-JIS characters, so a
-// literal never matches the second byte of a double-byte character.
+// possibly none). Matching walks the line by Shift-JIS characters, so an
+// {any} never stops inside a double-byte character. A match takes time in
+// proportion to the line's length times the text's: the text is run as a
+// small automaton over the line's bytes once, whatever it holds, never by
+// trying one way after another.
 class TextPattern {
   public:
     struct Element {
@@ -46,12 +50,17 @@ class TextPattern {
         std::string literal;  // kLiteral only
     };
 
+    // At most this many {digits} and {any} in one text: more can make no
+    // sense on a line of 255 bytes, and each costs time on every line.
+    static constexpr std::size_t kMaxVarying = 32;
+
     explicit TextPattern(std::vector<Element> elements);
 
     // The end of a match that begins at byte `at` of line, or npos. With
     // toEnd the match must take the rest of the line. Blanks at the end of
     // the text also match the end of the line, since lines are read without
-    // their trailing blanks.
+    // their trailing blanks. Of several matches, the one where each {digits}
+    // takes as many digits and each {any} as little text as it can.
     std::size_t matchAt(std::string_view line, std::size_t at, bool toEnd) const;
 
     // The bytes a match can begin with.
@@ -59,18 +68,34 @@ class TextPattern {
 
     const std::vector<Element>& elements() const { return elements_; }
 
+    // One step of the automaton: a byte test, or a fork that tries `next`
+    // before `alt`.
+    struct Step {
+        enum class Op : unsigned char {
+            kByte,       // the byte `byte`
+            kDigit,      // an ASCII digit
+            kAnyChar,    // a character: one byte, or a lead byte (going on at `alt`)
+            kTrailByte,  // the second byte of a double-byte character
+            kFork,       // go on at next and at alt, next first
+            kMatch,
+        };
+        Op op;
+        char byte = 0;
+        std::uint32_t next = 0;
+        std::uint32_t alt = 0;
+        // kByte: this byte and all behind it up to the match are blanks, so
+        // the end of the line matches here.
+        bool blankTail = false;
+    };
+
   private:
-    // failed: with two or more elements of varying length, the (element,
-    // byte) pairs from which no match was found, so that no pair is tried
-    // twice; the time stays within elements times bytes. Else null.
-    std::size_t match(std::size_t element, std::string_view line, std::size_t at, bool toEnd,
-                      std::vector<bool>* failed) const;
-    std::size_t matchElement(std::size_t element, std::string_view line, std::size_t at, bool toEnd,
-                             std::vector<bool>* failed) const;
+    std::size_t matchFixed(std::string_view line, std::size_t at, bool toEnd) const;
+    std::size_t run(std::string_view line, std::size_t at, bool toEnd) const;
 
     std::vector<Element> elements_;
     std::array<bool, 256> firstBytes_{};
-    bool backtracks_ = false;  // two or more {digits} or {any}
+    bool fixed_ = true;        // no {digits} or {any}: matched element by element
+    std::vector<Step> steps_;  // the automaton, for a text that is not fixed
 };
 
 // Where in a line a text must stand.
@@ -107,6 +132,38 @@ struct PromptRule {
     std::vector<std::string> readAnswers;  // kReadIf: upper-cased, "" for a bare RET
 };
 
+// A block of lines that the host shows wherever it is (a telegram that
+// arrives while the user reads, a screen of its own such as the one for
+// deleting a post): it opens at a line that `open` holds for (and, with
+// `second`, only when that holds for the line behind it), and takes the
+// lines up to the first one `close` holds for, at most maxLines lines in
+// all. A line that `open` holds for with another second line is no block.
+struct BlockRule {
+    static constexpr int kDefaultMaxLines = 20;
+    static constexpr int kMostLines = 10000;  // the most a profile may give
+    LineRule open;
+    std::optional<LineRule> second;
+    LineRule close;
+    int maxLines = kDefaultMaxLines;
+};
+
+// A header form of the host's other than Kuravel's own: its lines, one rule
+// each, an optional line behind them, and where each field stands.
+struct HeaderForm {
+    enum class Field { kSender, kDate, kSubject, kBoard, kNumber };
+    struct FieldPlace {
+        Field field;
+        std::size_t line = 0;    // 0-based within the form's lines
+        bool word = true;        // the word at column (as in Kuravel's header), else text
+        std::size_t column = 1;  // 1-based
+        std::size_t length = 0;  // text: at most this many bytes; 0 for the rest of the line
+    };
+    bool isPrivate = false;  // a mail: no number and no board
+    std::vector<LineRule> lines;
+    std::optional<LineRule> optionalLine;  // may stand behind the lines (a mail's "Broadcast")
+    std::vector<FieldPlace> fields;
+};
+
 // A set of line rules with the first-byte table that decides most lines at
 // one look-up.
 class LineRules {
@@ -119,6 +176,9 @@ class LineRules {
     bool matches(std::string_view line) const { return find(line) != nullptr; }
 
     bool empty() const { return atStart_.empty() && atColumn_.empty(); }
+    // The first bytes of the lines a rule may hold for (every byte when a
+    // rule stands at a column).
+    std::array<bool, 256> firstBytes() const;
     // Whether a rule may hold for a line that begins with this byte.
     bool mayHoldForLineBeginningWith(char first) const {
         return startFirstBytes_[static_cast<unsigned char>(first)] || !atColumn_.empty();
@@ -144,6 +204,14 @@ class HostProfile {
         LineRules signatures;
         LineRules ends;
         std::vector<PromptRule> prompts;
+        // The host's own blocks. When there are any, they are the only
+        // blocks passed over: a line of 60 '=' is then text like any other
+        // unless it opens one of them.
+        std::vector<BlockRule> blocks;
+        std::vector<HeaderForm> headers;
+        // Kuravel's own end of a body at a line beginning "Message " holds
+        // only where that line is a whole header (its own or a form's).
+        bool messageEndsOnlyAtHeaders = false;
     };
 
     HostProfile() = default;
@@ -153,7 +221,10 @@ class HostProfile {
     static HostProfile combine(std::span<const HostProfile> profiles);
 
     const std::string& name() const { return name_; }
-    bool empty() const { return rules_.ends.empty() && rules_.prompts.empty(); }
+    bool empty() const {
+        return rules_.ends.empty() && rules_.prompts.empty() && rules_.blocks.empty() &&
+               rules_.headers.empty() && !rules_.messageEndsOnlyAtHeaders;
+    }
 
     // A log line that shows the log comes from this profile's host.
     bool isSignature(std::string_view line) const { return rules_.signatures.matches(line); }
@@ -162,6 +233,29 @@ class HostProfile {
 
     // Host output that ends a message body (besides the built-in end texts).
     bool endsBody(std::string_view line) const { return rules_.ends.matches(line); }
+
+    // Whether the profile names blocks of its own, which then replace the
+    // separator blocks of Kuravel's own host.
+    bool hasBlocks() const { return !rules_.blocks.empty(); }
+    // Whether a line may open one of the profile's blocks (the line behind
+    // it decides).
+    bool mayOpenBlock(std::string_view line) const { return blockOpenings_.matches(line); }
+    // The block that `open` opens when `second` is the line behind it, or
+    // nullptr.
+    const BlockRule* blockOpenedBy(std::string_view open, std::string_view second) const;
+    // A block that opens at `open` whatever follows, or nullptr.
+    const BlockRule* blockOpenedBy(std::string_view open) const;
+
+    // The header form whose first line this is, or nullptr.
+    const HeaderForm* headerFormAt(std::string_view line) const {
+        if (headerStarts_.empty() || !headerStarts_.matches(line))
+            return nullptr;
+        return headerFormOf(line);
+    }
+    bool messageEndsOnlyAtHeaders() const { return rules_.messageEndsOnlyAtHeaders; }
+    // The first bytes of the lines the scanner must stop at between
+    // messages: the first lines of header forms and blocks.
+    std::array<bool, 256> stopBytes() const;
 
     // A line between a header and its body: the decision it stands for, and
     // for kReadIf whether the typed answer means "read". No rule: nullptr.
@@ -205,6 +299,10 @@ class HostProfile {
     Rules rules_;
     std::array<bool, 256> promptFirstBytes_{};
     bool promptAtColumn_ = false;
+    const HeaderForm* headerFormOf(std::string_view line) const;
+
+    LineRules blockOpenings_;  // the open rules of the blocks
+    LineRules headerStarts_;   // the first line rules of the header forms
 };
 
 // Reads a profile file. `sjisText` is its content in Shift-JIS; `fileName`

@@ -104,20 +104,32 @@ std::size_t LogReader::passBudget() const {
 
 // The lines of a separator block behind the opening separator line: up to
 // three, ending early at a closing separator, which takes the line after it
-// along; the next line is the result. None of them counts in the bytes read
-// or moves the gauge.
-PaddedLine LogReader::dropSeparatorBlock() {
+// along unless the block stands at a prompt; the next line is the result.
+// None of them counts in the bytes read or moves the gauge.
+PaddedLine LogReader::dropSeparatorBlock(BlockEnd blockEnd) {
     bool closed = false;
     for (int i = 0; i < 3 && !closed; ++i) {
         ++lineNo_;
         closed = IsSeparatorLine(readLine());
     }
-    if (closed) {
+    if (closed && blockEnd == BlockEnd::kTakesLineBehind) {
         ++lineNo_;
         readLine();
     }
     ++lineNo_;
     return readLine();
+}
+
+PaddedLine LogReader::nextAtPrompt() {
+    ++lineNo_;
+    PaddedLine line = utf8_ == nullptr ? file_.readLineView() : readConverted(true);
+    if (utf8_ == nullptr)
+        countLineBytes(line.size());
+    if (line.size() == kSeparatorLength && IsSeparatorLine(line))
+        line = separatorBlockAt(line, BlockEnd::kAtClosingLine);
+    if (line.size() == kMaxLine)
+        return keepRest(line);
+    return TrimmedLineEnd(line);
 }
 
 void LogReader::skipToStopByte() {

@@ -9,8 +9,8 @@
 #include "log/block_source.h"
 #include "log/padded_line.h"
 #include "run.h"
-#include "text_converter.h"
 #include "script/text_file.h"
+#include "text_converter.h"
 #include "text_routines.h"
 
 namespace kuravel {
@@ -50,16 +50,21 @@ class LogReader {
         if (utf8_ == nullptr)
             countLineBytes(line.size());
         if (line.size() == kSeparatorLength && IsSeparatorLine(line)) [[unlikely]]
-            line = dropSeparatorBlock();
+            line = separatorBlockAt(line, BlockEnd::kTakesLineBehind);
         if (line.size() == kMaxLine) [[unlikely]]
             return keepRest(line);
         return TrimmedLineEnd(line);
     }
 
-    // The text of the line next() gave last beyond its first kMaxLine bytes,
-    // its end trimmed, up to TextReader::kMaxLineRest bytes: empty for a
-    // line that fits. The line itself is then not trimmed: its end is here.
-    // Valid until the next line is read.
+    // next() for the line behind a prompt's line. A separator block there is
+    // a notice the host shows while it waits (a telegram), after which it
+    // prints the prompt again with the user's answer: that line stays.
+    PaddedLine nextAtPrompt();
+
+    // The text of the line next() or nextAtPrompt() gave last beyond its
+    // first kMaxLine bytes, its end trimmed, up to TextReader::kMaxLineRest
+    // bytes: empty for a line that fits. The line itself is then not
+    // trimmed: its end is here. Valid until the next line is read.
     std::string_view lineRest() const {
         return restLineNo_ == lineNo_ ? rest_ : std::string_view{};
     }
@@ -87,12 +92,21 @@ class LogReader {
             return {};
         const TextReader::PassedText passed =
             file_.passPlainLines(passBudget(), [&](PaddedLine line) {
-                return !(line.size() == kSeparatorLength && IsSeparatorLine(line)) &&
+                return !(line.size() == kSeparatorLength && dropsSeparatorBlocks_ &&
+                         IsSeparatorLine(line)) &&
                        TrimmedLineEnd(line).size() == line.size() && plain(line);
             });
         count(passed.passed);
         return passed.text;
     }
+
+    // From now on a separator block is a line like any other: the host
+    // profile in use names the blocks of its host, which the message scanner
+    // passes over itself.
+    void keepSeparatorBlocks() { dropsSeparatorBlocks_ = false; }
+    // skipToStopByte() stops at lines that begin with these bytes as well:
+    // the first lines of a host profile's headers and blocks.
+    void addStopBytes(const FirstByteSet& stopBytes) { file_.addMarks(stopBytes); }
 
     // The lines read so far, dropped ones included: the 1-based number of the
     // line next() gave last.
@@ -113,6 +127,16 @@ class LogReader {
 
   private:
     static constexpr std::size_t kSeparatorLength = 60;
+
+    // Whether a block closed by a second separator line takes the line
+    // behind it along.
+    enum class BlockEnd { kTakesLineBehind, kAtClosingLine };
+
+    // A separator line read: the line behind its block, or the line itself
+    // when the log's blocks are kept.
+    PaddedLine separatorBlockAt(PaddedLine line, BlockEnd blockEnd) {
+        return dropsSeparatorBlocks_ ? dropSeparatorBlock(blockEnd) : line;
+    }
 
     // True while bytesRead_ is inside the range for which the percentage,
     // bytesRead_ * 100 / logSize_, stays progress_.
@@ -140,7 +164,7 @@ class LogReader {
         bytesRead_ += static_cast<std::int64_t>(passed.bytes);
     }
     void reportProgress();
-    PaddedLine dropSeparatorBlock();
+    PaddedLine dropSeparatorBlock(BlockEnd blockEnd);
     // The line of kMaxLine bytes next() gives: as it is when text follows
     // it beyond, which lineRest() then gives, else trimmed.
     PaddedLine keepRest(PaddedLine line);
@@ -162,6 +186,7 @@ class LogReader {
     LineBuf converted_;                 // the line given out
     bool firstLine_ = true;             // the byte-order mark may come
     std::int64_t replaced_ = 0;
+    bool dropsSeparatorBlocks_ = true;
     FirstByteSet marks_;    // the stop bytes and a separator line's first byte
     std::int64_t logSize_;  // negative: not known
     std::int64_t lineNo_ = 0;

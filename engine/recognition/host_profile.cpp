@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "recognition/profile_text.h"
 #include "sjis.h"
 
 namespace kuravel {
@@ -13,41 +14,17 @@ namespace {
 // Log lines hold at most this many bytes; a longer text can never be found.
 constexpr std::size_t kMaxLineBytes = 255;
 
-constexpr std::string_view kFullWidthSpace = "\x81\x40";
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-// The length of the character that begins at line[at]: 2 for a lead byte
-// with a byte behind it, else 1.
-std::size_t charLength(std::string_view line, std::size_t at) {
-    return IsLeadByte(static_cast<unsigned char>(line[at])) && at + 1 < line.size() ? 2 : 1;
-}
+using profiletext::CharLength;
+using profiletext::IsBlank;
+using profiletext::IsDigit;
+using profiletext::OnlyBlanks;
 
 // True when byte `at` begins a character (is not the second byte of one).
 bool isCharStart(std::string_view line, std::size_t at) {
     std::size_t i = 0;
     while (i < at)
-        i += charLength(line, i);
+        i += CharLength(line, i);
     return i == at;
-}
-
-// Blanks, tabs and full-width spaces only (also none).
-bool onlyBlanks(std::string_view text) {
-    while (!text.empty()) {
-        if (isBlank(text.front()))
-            text.remove_prefix(1);
-        else if (text.starts_with(kFullWidthSpace))
-            text.remove_prefix(kFullWidthSpace.size());
-        else
-            return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -60,105 +37,6 @@ HostProfileError::HostProfileError(std::string file, int line, std::string reaso
       file_(std::move(file)),
       line_(line),
       reason_(std::move(reason)) {}
-
-// ---------------------------------------------------------------- patterns
-
-TextPattern::TextPattern(std::vector<Element> elements) : elements_(std::move(elements)) {
-    const auto varying = std::count_if(elements_.begin(), elements_.end(), [](const Element& e) {
-        return e.kind == Element::Kind::kDigits || e.kind == Element::Kind::kAny;
-    });
-    backtracks_ = varying >= 2;
-    // The first bytes: those of the first element, and of the next ones as
-    // long as an {any} in front may match nothing.
-    for (const Element& e : elements_) {
-        switch (e.kind) {
-            case Element::Kind::kLiteral:
-                firstBytes_[static_cast<unsigned char>(e.literal.front())] = true;
-                return;
-            case Element::Kind::kDigit:
-            case Element::Kind::kDigits:
-                for (char c = '0'; c <= '9'; ++c)
-                    firstBytes_[static_cast<unsigned char>(c)] = true;
-                return;
-            case Element::Kind::kAny:
-                firstBytes_.fill(true);
-                return;
-        }
-    }
-}
-
-std::size_t TextPattern::matchAt(std::string_view line, std::size_t at, bool toEnd) const {
-    if (at > line.size())
-        return std::string_view::npos;
-    if (!backtracks_)
-        return match(0, line, at, toEnd, nullptr);
-    std::vector<bool> failed((elements_.size() + 1) * (line.size() + 1), false);
-    return match(0, line, at, toEnd, &failed);
-}
-
-std::size_t TextPattern::match(std::size_t element, std::string_view line, std::size_t at,
-                               bool toEnd, std::vector<bool>* failed) const {
-    constexpr std::size_t npos = std::string_view::npos;
-    if (element == elements_.size())
-        return !toEnd || at == line.size() ? at : npos;
-    if (failed == nullptr)
-        return matchElement(element, line, at, toEnd, nullptr);
-    const std::size_t pair = element * (line.size() + 1) + at;
-    if ((*failed)[pair])
-        return npos;
-    const std::size_t end = matchElement(element, line, at, toEnd, failed);
-    if (end == npos)
-        (*failed)[pair] = true;
-    return end;
-}
-
-std::size_t TextPattern::matchElement(std::size_t element, std::string_view line, std::size_t at,
-                                      bool toEnd, std::vector<bool>* failed) const {
-    constexpr std::size_t npos = std::string_view::npos;
-    const Element& e = elements_[element];
-    switch (e.kind) {
-        case Element::Kind::kLiteral: {
-            const std::string_view rest = line.substr(at);
-            if (rest.starts_with(e.literal))
-                return match(element + 1, line, at + e.literal.size(), toEnd, failed);
-            // The line ends inside the text: that is a match when what is
-            // left of the text is blanks, which the reader has cut off.
-            const std::string_view literal = e.literal;
-            if (!literal.starts_with(rest) || !onlyBlanks(literal.substr(rest.size())))
-                return npos;
-            for (std::size_t k = element + 1; k < elements_.size(); ++k) {
-                if (elements_[k].kind != Element::Kind::kLiteral ||
-                    !onlyBlanks(elements_[k].literal))
-                    return npos;
-            }
-            return line.size();
-        }
-        case Element::Kind::kDigit:
-            return at < line.size() && isDigit(line[at])
-                       ? match(element + 1, line, at + 1, toEnd, failed)
-                       : npos;
-        case Element::Kind::kDigits: {
-            std::size_t end = at;
-            while (end < line.size() && isDigit(line[end]))
-                ++end;
-            for (; end > at; --end) {
-                const std::size_t found = match(element + 1, line, end, toEnd, failed);
-                if (found != npos)
-                    return found;
-            }
-            return npos;
-        }
-        case Element::Kind::kAny:
-            for (std::size_t next = at;; next += charLength(line, next)) {
-                const std::size_t found = match(element + 1, line, next, toEnd, failed);
-                if (found != npos)
-                    return found;
-                if (next >= line.size())
-                    return npos;
-            }
-    }
-    return npos;
-}
 
 // ------------------------------------------------------------------- rules
 
@@ -187,6 +65,13 @@ void LineRules::add(LineRule rule) {
     for (std::size_t b = 0; b < first.size(); ++b)
         startFirstBytes_[b] = startFirstBytes_[b] || first[b];
     atStart_.push_back(std::move(rule));
+}
+
+std::array<bool, 256> LineRules::firstBytes() const {
+    std::array<bool, 256> first = startFirstBytes_;
+    if (!atColumn_.empty())
+        first.fill(true);
+    return first;
 }
 
 void LineRules::addAll(const LineRules& other) {
@@ -218,25 +103,25 @@ const LineRule* LineRules::find(std::string_view line) const {
 
 std::string TypedAnswer(std::string_view typed) {
     std::string answer;
-    for (std::size_t i = 0; i < typed.size(); i += charLength(typed, i)) {
+    for (std::size_t i = 0; i < typed.size(); i += CharLength(typed, i)) {
         const char c = typed[i];
         if (c == '\b' || c == '\x7f') {
             // Takes back one character, a double-byte one whole.
             if (!answer.empty()) {
                 std::size_t last = 0;
-                for (std::size_t k = 0; k < answer.size(); k += charLength(answer, k))
+                for (std::size_t k = 0; k < answer.size(); k += CharLength(answer, k))
                     last = k;
                 answer.resize(last);
             }
             continue;
         }
-        answer.append(typed.substr(i, charLength(typed, i)));
+        answer.append(typed.substr(i, CharLength(typed, i)));
     }
-    while (!answer.empty() && isBlank(answer.back()))
+    while (!answer.empty() && IsBlank(answer.back()))
         answer.pop_back();
     const std::size_t start = std::min(answer.find_first_not_of(" \t"), answer.size());
     answer.erase(0, start);
-    for (std::size_t i = 0; i < answer.size(); i += charLength(answer, i)) {
+    for (std::size_t i = 0; i < answer.size(); i += CharLength(answer, i)) {
         if (answer[i] >= 'a' && answer[i] <= 'z')
             answer[i] = static_cast<char>(answer[i] - 'a' + 'A');
     }
@@ -247,6 +132,10 @@ std::string TypedAnswer(std::string_view typed) {
 
 HostProfile::HostProfile(std::string name, Rules rules)
     : name_(std::move(name)), rules_(std::move(rules)) {
+    for (const BlockRule& block : rules_.blocks)
+        blockOpenings_.add(block.open);
+    for (const HeaderForm& form : rules_.headers)
+        headerStarts_.add(form.lines.front());
     for (const PromptRule& prompt : rules_.prompts) {
         if (prompt.line.placement.kind == Placement::Kind::kColumn) {
             promptAtColumn_ = true;
@@ -268,8 +157,46 @@ HostProfile HostProfile::combine(std::span<const HostProfile> profiles) {
         rules.signatures.addAll(p.rules_.signatures);
         rules.ends.addAll(p.rules_.ends);
         rules.prompts.insert(rules.prompts.end(), p.rules_.prompts.begin(), p.rules_.prompts.end());
+        rules.blocks.insert(rules.blocks.end(), p.rules_.blocks.begin(), p.rules_.blocks.end());
+        rules.headers.insert(rules.headers.end(), p.rules_.headers.begin(), p.rules_.headers.end());
+        rules.messageEndsOnlyAtHeaders =
+            rules.messageEndsOnlyAtHeaders || p.rules_.messageEndsOnlyAtHeaders;
     }
     return HostProfile(std::move(name), std::move(rules));
+}
+
+const BlockRule* HostProfile::blockOpenedBy(std::string_view open, std::string_view second) const {
+    constexpr std::size_t npos = std::string_view::npos;
+    for (const BlockRule& block : rules_.blocks) {
+        if (block.second && block.open.matchEnd(open) != npos &&
+            block.second->matchEnd(second) != npos)
+            return &block;
+    }
+    return nullptr;
+}
+
+const BlockRule* HostProfile::blockOpenedBy(std::string_view open) const {
+    for (const BlockRule& block : rules_.blocks) {
+        if (!block.second && block.open.matchEnd(open) != std::string_view::npos)
+            return &block;
+    }
+    return nullptr;
+}
+
+const HeaderForm* HostProfile::headerFormOf(std::string_view line) const {
+    for (const HeaderForm& form : rules_.headers) {
+        if (form.lines.front().matchEnd(line) != std::string_view::npos)
+            return &form;
+    }
+    return nullptr;
+}
+
+std::array<bool, 256> HostProfile::stopBytes() const {
+    std::array<bool, 256> stop = blockOpenings_.firstBytes();
+    const std::array<bool, 256> headers = headerStarts_.firstBytes();
+    for (std::size_t b = 0; b < stop.size(); ++b)
+        stop[b] = stop[b] || headers[b];
+    return stop;
 }
 
 HostProfile::PromptMatch HostProfile::matchPrompt(std::string_view line) const {
@@ -329,9 +256,9 @@ class LineParser {
         if (atEnd())
             return {};
         const std::size_t start = pos_;
-        while (pos_ < line_.size() && !isBlank(line_[pos_]) && line_[pos_] != '"' &&
+        while (pos_ < line_.size() && !IsBlank(line_[pos_]) && line_[pos_] != '"' &&
                line_[pos_] != ';')
-            pos_ += charLength(line_, pos_);
+            pos_ += CharLength(line_, pos_);
         return std::string(line_.substr(start, pos_ - start));
     }
 
@@ -377,7 +304,7 @@ class LineParser {
                 pos_ += name.size();
                 continue;
             }
-            const std::size_t n = charLength(line_, pos_);
+            const std::size_t n = CharLength(line_, pos_);
             if (n == 1 && IsLeadByte(static_cast<unsigned char>(c)))
                 fail("the text ends in the middle of a double-byte character");
             literal(line_.substr(pos_, n));
@@ -425,7 +352,7 @@ class LineParser {
     }
 
     void skipBlanks() {
-        while (pos_ < line_.size() && isBlank(line_[pos_]))
+        while (pos_ < line_.size() && IsBlank(line_[pos_]))
             ++pos_;
     }
 
@@ -446,7 +373,7 @@ Placement parsePlacement(LineParser& p) {
         std::size_t column = 0;
         bool digits = !number.empty() && number.size() <= 3;
         for (char c : number) {
-            digits = digits && isDigit(c);
+            digits = digits && IsDigit(c);
             column = column * 10 + static_cast<std::size_t>(c - '0');
         }
         if (!digits || column < 1 || column > kMaxLineBytes)
@@ -470,7 +397,7 @@ TextPattern checkedPattern(LineParser& p, std::vector<TextPattern::Element> elem
         switch (e.kind) {
             case Kind::kLiteral:
                 fixedBytes += e.literal.size();
-                hasText = hasText || !onlyBlanks(e.literal);
+                hasText = hasText || !OnlyBlanks(e.literal);
                 break;
             case Kind::kDigit:
             case Kind::kDigits:
@@ -483,9 +410,176 @@ TextPattern checkedPattern(LineParser& p, std::vector<TextPattern::Element> elem
     }
     if (!hasText)
         p.fail("the text holds nothing but blanks and {any}; it would match lines of any text");
+    const auto varying = std::count_if(elements.begin(), elements.end(), [](const auto& e) {
+        return e.kind == Kind::kDigits || e.kind == Kind::kAny;
+    });
+    if (static_cast<std::size_t>(varying) > TextPattern::kMaxVarying)
+        p.fail("the text holds " + std::to_string(varying) + " {digits} and {any}; at most " +
+               std::to_string(TextPattern::kMaxVarying) + " make sense on a log line");
     if (fixedBytes > kMaxLineBytes)
         p.fail("the text does not fit on a log line (255 bytes)");
     return TextPattern(std::move(elements));
+}
+
+// A place and a text: "line|begins|column N" and the text in quotes.
+LineRule parseLineRule(LineParser& p) {
+    const Placement placement = parsePlacement(p);
+    return LineRule{placement, checkedPattern(p, p.text(true), placement)};
+}
+
+// A number of up to five decimal digits, from `least` to `most`.
+std::optional<std::size_t> number(const std::string& word, std::size_t least, std::size_t most) {
+    std::size_t value = 0;
+    if (word.empty() || word.size() > 5)
+        return std::nullopt;
+    for (char c : word) {
+        if (!IsDigit(c))
+            return std::nullopt;
+        value = value * 10 + static_cast<std::size_t>(c - '0');
+    }
+    if (value < least || value > most)
+        return std::nullopt;
+    return value;
+}
+
+// The rest of a block line behind its opening line's rule:
+// [then PLACE "SECOND"] until PLACE "CLOSE" [within N].
+BlockRule parseBlock(LineParser& p, LineRule open) {
+    std::optional<LineRule> second;
+    std::string word = p.word();
+    if (word == "then") {
+        second = parseLineRule(p);
+        word = p.word();
+    }
+    if (word != "until")
+        p.fail(
+            "a block needs 'until' and the rule of its closing line (after 'then' and the "
+            "rule of its second line, if it has one)");
+    LineRule close = parseLineRule(p);
+    int maxLines = BlockRule::kDefaultMaxLines;
+    if (!p.atEnd() && !p.nextIsText()) {
+        const std::string within = p.word();
+        if (within != "within")
+            p.fail("unexpected '" + within + "' after the closing text");
+        const std::string count = p.word();
+        const auto lines = number(count, 2, BlockRule::kMostLines);
+        if (!lines)
+            p.fail("within needs a number of lines from 2 to " +
+                   std::to_string(BlockRule::kMostLines) + ", not '" + count + "'");
+        maxLines = static_cast<int>(*lines);
+    }
+    return BlockRule{std::move(open), std::move(second), std::move(close), maxLines};
+}
+
+// ----------------------------------------------------------- header forms
+
+HeaderForm& formOf(HostProfile::Rules& rules, LineParser& p) {
+    const std::string kind = p.word();
+    if (kind != "board" && kind != "mail")
+        p.fail("a header is of a board or of a mail, not '" + kind + "'");
+    const bool isPrivate = kind == "mail";
+    for (HeaderForm& form : rules.headers) {
+        if (form.isPrivate == isPrivate)
+            return form;
+    }
+    rules.headers.push_back(HeaderForm{isPrivate, {}, std::nullopt, {}});
+    return rules.headers.back();
+}
+
+// header board|mail N PLACE "TEXT", or header board|mail optional PLACE "TEXT".
+void parseHeaderLine(LineParser& p, HostProfile::Rules& rules) {
+    HeaderForm& form = formOf(rules, p);
+    const std::string which = p.word();
+    if (which == "optional") {
+        if (form.optionalLine)
+            p.fail("a header has one optional line at most");
+        form.optionalLine = parseLineRule(p);
+        return;
+    }
+    const auto line = number(which, 1, 4);
+    if (!line)
+        p.fail("a header line needs its number, 1 to 4, or 'optional', not '" + which + "'");
+    if (*line != form.lines.size() + 1)
+        p.fail("header line " + which + " comes after line " + std::to_string(form.lines.size()) +
+               " of its header");
+    form.lines.push_back(parseLineRule(p));
+}
+
+// field board|mail NAME LINE word COLUMN, or ... text COLUMN [LENGTH].
+void parseField(LineParser& p, HostProfile::Rules& rules) {
+    using Field = HeaderForm::Field;
+    HeaderForm& form = formOf(rules, p);
+    const std::string name = p.word();
+    static const std::pair<const char*, Field> kNames[] = {
+        {"sender", Field::kSender}, {"date", Field::kDate},     {"subject", Field::kSubject},
+        {"board", Field::kBoard},   {"number", Field::kNumber},
+    };
+    const auto known = std::find_if(std::begin(kNames), std::end(kNames),
+                                    [&name](const auto& n) { return name == n.first; });
+    if (known == std::end(kNames))
+        p.fail("unknown field '" + name + "' (there are sender, date, subject, board and number)");
+    HeaderForm::FieldPlace place{known->second};
+    const std::string line = p.word();
+    const auto lineNo = number(line, 1, 4);
+    if (!lineNo)
+        p.fail("a field needs the number of its header line, 1 to 4, not '" + line + "'");
+    place.line = *lineNo - 1;
+    const std::string how = p.word();
+    if (how != "word" && how != "text")
+        p.fail("a field is a word or a text at a column, not '" + how + "'");
+    place.word = how == "word";
+    const std::string column = p.word();
+    const auto at = number(column, 1, kMaxLineBytes);
+    if (!at)
+        p.fail("a field needs its column, 1 to 255, not '" + column + "'");
+    place.column = *at;
+    if (!place.word && !p.atEnd()) {
+        const std::string length = p.word();
+        const auto bytes = number(length, 1, kMaxLineBytes);
+        if (!bytes)
+            p.fail("a text field's length is 1 to 255 bytes, not '" + length + "'");
+        place.length = *bytes;
+    }
+    form.fields.push_back(place);
+}
+
+// narrow end begins "Message " to headers
+void parseNarrowing(LineParser& p, HostProfile::Rules& rules) {
+    const std::string end = p.word();
+    const std::string place = p.word();
+    const std::string text = p.nextIsText() ? [&p] {
+        std::string t;
+        for (const auto& e : p.text(false))
+            t += e.literal;
+        return t;
+    }()
+                                            : std::string();
+    const std::string to = p.word();
+    const std::string headers = p.word();
+    if (end != "end" || place != "begins" || text != "Message " || to != "to" ||
+        headers != "headers")
+        p.fail(
+            "Kuravel's own end rule that can be narrowed is written "
+            "narrow end begins \"Message \" to headers");
+    rules.messageEndsOnlyAtHeaders = true;
+}
+
+void checkHeaderForms(const HostProfile::Rules& rules, const std::string& fileName) {
+    for (const HeaderForm& form : rules.headers) {
+        const std::string kind = form.isPrivate ? "mail" : "board";
+        if (form.lines.empty())
+            throw HostProfileError(fileName, 0, "the " + kind + " header has no line 1");
+        bool sender = false;
+        for (const HeaderForm::FieldPlace& f : form.fields) {
+            if (f.line >= form.lines.size())
+                throw HostProfileError(fileName, 0,
+                                       "a field of the " + kind + " header stands on line " +
+                                           std::to_string(f.line + 1) + ", which it has not");
+            sender = sender || f.field == HeaderForm::Field::kSender;
+        }
+        if (!sender)
+            throw HostProfileError(fileName, 0, "the " + kind + " header has no sender field");
+    }
 }
 
 PromptRule parsePromptDecision(LineParser& p, LineRule line) {
@@ -539,11 +633,24 @@ HostProfile ParseHostProfile(std::string_view sjisText, std::string fileName, st
         if (p.atEnd())
             continue;
         const std::string kind = p.word();
-        if (kind != "signature" && kind != "end" && kind != "prompt")
-            p.fail("unknown line '" + kind + "' (lines begin with signature, end or prompt)");
-        const Placement placement = parsePlacement(p);
-        LineRule rule{placement, checkedPattern(p, p.text(true), placement)};
-        if (kind == "prompt") {
+        if (kind == "header" || kind == "field" || kind == "narrow") {
+            if (kind == "header")
+                parseHeaderLine(p, rules);
+            else if (kind == "field")
+                parseField(p, rules);
+            else
+                parseNarrowing(p, rules);
+            if (!p.atEnd())
+                p.fail("unexpected '" + p.rest() + "' at the end of the line");
+            continue;
+        }
+        if (kind != "signature" && kind != "end" && kind != "prompt" && kind != "block")
+            p.fail("unknown line '" + kind +
+                   "' (lines begin with signature, end, prompt, block, header, field or narrow)");
+        LineRule rule = parseLineRule(p);
+        if (kind == "block") {
+            rules.blocks.push_back(parseBlock(p, std::move(rule)));
+        } else if (kind == "prompt") {
             rules.prompts.push_back(parsePromptDecision(p, std::move(rule)));
         } else if (kind == "end") {
             rules.ends.add(std::move(rule));
@@ -552,12 +659,20 @@ HostProfile ParseHostProfile(std::string_view sjisText, std::string fileName, st
         }
         if (!p.atEnd())
             p.fail("unexpected '" + p.rest() + "' after the " +
-                   (kind == "prompt" ? "decision" : "text"));
+                   (kind == "prompt"  ? "decision"
+                    : kind == "block" ? "closing text"
+                                      : "text"));
     }
     if (rules.signatures.empty())
         throw HostProfileError(fileName, 0, "no signature line: a log could never choose it");
-    if (rules.ends.empty() && rules.prompts.empty())
-        throw HostProfileError(fileName, 0, "no end or prompt line: it would change nothing");
+    checkHeaderForms(rules, fileName);
+    // A header of the host's ends the body before it, as Kuravel's own do.
+    for (const HeaderForm& form : rules.headers)
+        rules.ends.add(form.lines.front());
+    if (rules.ends.empty() && rules.prompts.empty() && rules.blocks.empty() &&
+        !rules.messageEndsOnlyAtHeaders)
+        throw HostProfileError(fileName, 0,
+                               "no end, prompt or block line: it would change nothing");
     return HostProfile(std::move(name), std::move(rules));
 }
 

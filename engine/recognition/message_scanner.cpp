@@ -4,8 +4,8 @@
 #include <cstring>
 #include <limits>
 
-#include "rules/forwarding_rules.h"
 #include "recognition/host_texts.h"
+#include "rules/forwarding_rules.h"
 #include "text_routines.h"
 
 namespace kuravel {
@@ -143,7 +143,18 @@ bool MessageScanner::endsBody(std::string_view line) {
 }
 
 MessageScanner::MessageScanner(LogReader& log, const HostProfile* profile)
-    : log_(log), profile_(profile) {
+    : log_(log),
+      profile_(profile),
+      passesBlocks_(profile != nullptr && profile->hasBlocks()),
+      hasHeaderForms_(profile != nullptr && !profile->rules().headers.empty()),
+      narrowsMessageEnd_(profile != nullptr && profile->messageEndsOnlyAtHeaders()) {
+    // The profile's blocks take the place of the separator blocks.
+    if (passesBlocks_)
+        log_.keepSeparatorBlocks();
+    // The search between messages stops at the first lines of its headers
+    // and blocks too.
+    if (passesBlocks_ || hasHeaderForms_)
+        log_.addStopBytes(profile->stopBytes());
     if (!log_.atEnd())
         readNext();
 }
@@ -163,23 +174,31 @@ bool MessageScanner::IsHeaderLine(std::string_view line) {
 
 std::optional<FoundMessage> MessageScanner::nextMessage() {
     inBody_ = false;
-    while (!log_.atEnd()) {
+    while (!atEnd()) {
         if (!IsHeaderLine(inHand())) {
+            if (hasHeaderForms_) [[unlikely]] {
+                if (const HeaderForm* form = profile_->headerFormAt(inHand())) {
+                    if (std::optional<FoundMessage> found = takeFormHeader(*form))
+                        return found;
+                    continue;  // the line that is not the form's is in hand
+                }
+            }
             // Lines with another first byte are neither header nor separator
             // lines; they are passed over without being copied.
-            log_.skipToStopByte();
+            if (!held_)
+                log_.skipToStopByte();
             readNext();
             continue;
         }
         FoundMessage found;
-        const std::int64_t headerLine = log_.lineNo();
+        const std::int64_t headerLine = lineNo();
         header_[0].assign(inHand());  // its bytes only, not the whole buffer
-        header_[1].assign(log_.next());
-        header_[2].assign(log_.next());
-        log_.next();  // the fourth header line holds nothing the run takes
+        takeLine(header_[1]);
+        takeLine(header_[2]);
+        passLine();  // the fourth header line holds nothing the run takes
         do {
             readNext();
-        } while (inHand().empty() && !log_.atEnd());
+        } while (inHand().empty() && !atEnd());
         found.read = judgeReadingPrompt();
         found.header = ParseHeader(header_[0], header_[1], header_[2]);
         found.header.line = headerLine;
@@ -188,32 +207,67 @@ std::optional<FoundMessage> MessageScanner::nextMessage() {
     return std::nullopt;
 }
 
+std::optional<FoundMessage> MessageScanner::takeFormHeader(const HeaderForm& form) {
+    FoundMessage found;
+    const std::int64_t headerLine = lineNo();
+    formLines_[0].assign(inHand());
+    for (std::size_t k = 1; k < form.lines.size(); ++k) {
+        takeLine(inHand());
+        if (form.lines[k].matchEnd(inHand()) == std::string_view::npos)
+            return std::nullopt;
+        formLines_[k].assign(inHand());
+    }
+    auto nextNonEmpty = [this] {
+        do {
+            readNext();
+        } while (inHand().empty() && !atEnd());
+    };
+    nextNonEmpty();
+    if (form.optionalLine && form.optionalLine->matchEnd(inHand()) != std::string_view::npos)
+        nextNonEmpty();
+    found.read = judgeReadingPrompt();
+    found.header = ParseFormHeader(form, std::span<const LineBuf>(formLines_, form.lines.size()));
+    found.header.line = headerLine;
+    return found;
+}
+
 // Judges the first non-empty line after the header. True when the user read
 // the message; may read further lines.
 bool MessageScanner::judgeReadingPrompt() {
-    const LineBuf& line = inHand();
-    if (line.startsWith(kReadPrompt)) {
-        const FixedString<1> answer = readAnswer();
-        readNext();
-        return answer.empty() || answer == "Y";
-    }
-    if (line.startsWith(kConfirmPrompt) || line.startsWith(kEnterMessagePrompt) ||
-        line.startsWith(kDeletePrompt))
-        return false;
-    if (profile_ != nullptr) {
-        // The profile's lines between a header and its body, when the first
-        // is one: passed over, the body begins behind them.
-        const std::optional<bool> read =
-            profile_->passPromptLines(line, [this]() -> std::optional<std::string_view> {
-                if (log_.atEnd())
-                    return std::nullopt;
-                readNext();
-                return inHand().view();
-            });
-        if (read)
+    for (;;) {
+        const LineBuf& line = inHand();
+        if (line.startsWith(kReadPrompt)) {
+            const FixedString<1> answer = readAnswer();
+            readNext();
+            return answer.empty() || answer == "Y";
+        }
+        if (line.startsWith(kConfirmPrompt) || line.startsWith(kEnterMessagePrompt) ||
+            line.startsWith(kDeletePrompt))
+            return false;
+        if (profile_ == nullptr)
+            return true;
+        if (const std::optional<bool> read = judgeProfilePrompts())
             return *read;
     }
-    return true;
+}
+
+// The profile's lines between a header and its body, when the first is one:
+// passed over, the body begins behind them. Nothing when the reading prompt
+// is shown again behind them (a block of the host's, such as a reply written
+// at the prompt, stood there): it decides.
+std::optional<bool> MessageScanner::judgeProfilePrompts() {
+    const std::optional<bool> read =
+        profile_->passPromptLines(inHand(), [this]() -> std::optional<std::string_view> {
+            if (atEnd())
+                return std::nullopt;
+            readNextAtPrompt();
+            return inHand().view();
+        });
+    if (!read)
+        return true;
+    if (inHand().startsWith(kReadPrompt))
+        return std::nullopt;
+    return *read;
 }
 
 // The answer typed at the last of a run of prompt lines: 0 or 1 character,
@@ -225,7 +279,7 @@ FixedString<1> MessageScanner::readAnswer() {
         if (prompt == std::string_view::npos)
             break;
         answer = inHand().view().substr(prompt + 1, 1);
-        readNext();
+        readNextAtPrompt();
         // The host's echo of the answer, and its question whether to delete,
         // stand between prompts; neither holds an answer.
         if (inHand().startsWith(kEchoLine) || inHand().startsWith(kDeleteQuestion))
@@ -236,7 +290,7 @@ FixedString<1> MessageScanner::readAnswer() {
 }
 
 void MessageScanner::skipToDirectives() {
-    while (inHand().empty() && !log_.atEnd())
+    while (inHand().empty() && !atEnd())
         readNext();
 }
 
@@ -247,19 +301,62 @@ std::optional<DirectiveLine> MessageScanner::nextDirective() {
     // comes into the other buffer.
     LineBuf& directive = inHand();
     UpperCaseLine(directive);
-    const DirectiveLine line{PaddedLine::inBuffer(directive), log_.lineNo()};
+    const DirectiveLine line{PaddedLine::inBuffer(directive), lineNo()};
     inHand_ ^= 1;
     readNext();
     return line;
 }
 
+// The first body line, or the one behind a line that may have opened a
+// block but did not.
 std::optional<PaddedLine> MessageScanner::firstBodyLine() {
-    inBody_ = true;
-    skipToDirectives();  // the empty lines before the body
-    const PaddedLine first = PaddedLine::inBuffer(inHand());
-    if (log_.atEnd() || isEndOfBodyHere(first))
+    if (inBody_) {
+        readNext();  // the line held back
+    } else {
+        inBody_ = true;
+        skipToDirectives();  // the empty lines before the body
+    }
+    return bodyLineInHand();
+}
+
+std::optional<PaddedLine> MessageScanner::bodyLineInHand() {
+    if (passesBlocks_)
+        passBlocksInHand();
+    const PaddedLine line = PaddedLine::inBuffer(inHand());
+    if (atEnd() || isEndOfBodyHere(line))
         return std::nullopt;
-    return first;
+    return line;
+}
+
+void MessageScanner::readNextPassingBlocks(bool atPrompt) {
+    if (held_) {
+        takeLine(inHand());
+    } else {
+        inHand().assign(atPrompt ? log_.nextAtPrompt() : log_.next());
+    }
+    if (passesBlocks_)
+        passBlocksInHand();
+}
+
+void MessageScanner::passBlocksInHand() {
+    while (!held_ && profile_->mayOpenBlock(inHand()) && !log_.atEnd()) {
+        int lines = 1;  // of the block, read so far
+        const BlockRule* block = profile_->blockOpenedBy(inHand());
+        if (block == nullptr) {
+            heldBack_.assign(log_.next());
+            block = profile_->blockOpenedBy(inHand(), heldBack_);
+            if (block == nullptr) {
+                held_ = true;
+                return;
+            }
+            lines = 2;
+        }
+        // The rest goes up to the block's closing line.
+        bool closed = false;
+        for (; lines < block->maxLines && !closed && !log_.atEnd(); ++lines)
+            closed = block->close.matchEnd(log_.next()) != std::string_view::npos;
+        inHand().assign(log_.next());
+    }
 }
 
 MessageHeader ParseHeader(const LineBuf& line1, const LineBuf& line2, const LineBuf& line3) {
@@ -277,6 +374,44 @@ MessageHeader ParseHeader(const LineBuf& line1, const LineBuf& line2, const Line
     header.date = second.size() > kFieldIndex ? second.substr(kFieldIndex, kDateLength) : "";
     const std::string_view third = line3;
     header.subject = third.size() > kFieldIndex ? third.substr(kFieldIndex) : "";
+    collapseReplyPrefix(header.subject);
+    return header;
+}
+
+MessageHeader ParseFormHeader(const HeaderForm& form, std::span<const LineBuf> lines) {
+    using Field = HeaderForm::Field;
+    MessageHeader header;
+    header.isPrivate = form.isPrivate;
+    for (const HeaderForm::FieldPlace& place : form.fields) {
+        const LineBuf& line = lines[place.line];
+        std::string_view text;
+        if (place.word) {
+            int pos = static_cast<int>(place.column);
+            text = NextWord(PaddedLine::inBuffer(line), pos);
+        } else if (place.column <= line.size()) {
+            text = line.view().substr(place.column - 1,
+                                      place.length == 0 ? std::string_view::npos : place.length);
+        }
+        switch (place.field) {
+            case Field::kSender:
+                header.sender = FixedString<8>(text);
+                break;
+            case Field::kDate:
+                header.date = FixedString<20>(text);
+                break;
+            case Field::kSubject:
+                header.subject = FixedString<80>(text);
+                break;
+            case Field::kBoard:
+                if (!form.isPrivate)
+                    header.board = headerNumber(text);
+                break;
+            case Field::kNumber:
+                if (!form.isPrivate)
+                    header.number = headerNumber(text);
+                break;
+        }
+    }
     collapseReplyPrefix(header.subject);
     return header;
 }

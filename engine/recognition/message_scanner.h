@@ -3,13 +3,22 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "fixed_string.h"
 #include "host_profile.h"
-#include "recognition/host_texts.h"
 #include "log/log_reader.h"
 #include "log/padded_line.h"
+#include "recognition/host_texts.h"
+
+// The scanner's paths for a host profile's texts stay out of the run's loop,
+// so that a log read without a profile runs the code it ran before them.
+#if defined(__GNUC__)
+#define KURAVEL_OUT_OF_LINE __attribute__((noinline))
+#else
+#define KURAVEL_OUT_OF_LINE
+#endif
 
 namespace kuravel {
 
@@ -76,14 +85,16 @@ class MessageScanner {
     // log's last line, which is never part of a body. The line is valid
     // until the next call. Empty lines before the first are passed over.
     std::optional<PaddedLine> nextBodyLine() {
-        if (!inBody_) [[unlikely]]
+        if (!inBody_ || held_) [[unlikely]]
             return firstBodyLine();
         // The lines behind the first are looked at where the log reader
         // holds them; only the line that stops the copy is put into hand.
         const PaddedLine line = log_.next();
-        if (log_.atEnd() || isEndOfBodyHere(line)) [[unlikely]] {
+        if (log_.atEnd() || needsLookInBody(line)) [[unlikely]] {
             inHand().assign(line);
-            return std::nullopt;
+            if (!passesBlocks_)
+                return std::nullopt;
+            return bodyLineInHand();  // a line that may open a block
         }
         return line;
     }
@@ -102,12 +113,16 @@ class MessageScanner {
     // followed by CR LF, the last one not empty (LogReader::passPlainLines).
     template <typename Plain>
     std::string_view passPlainBodyLines(Plain&& plain) {
+        if (held_)
+            return {};  // the line held back comes first
         return log_.passPlainLines(
-            [&](PaddedLine line) { return !isEndOfBodyHere(line) && plain(line); });
+            [&](PaddedLine line) { return !needsLookInBody(line) && plain(line); });
     }
 
-    bool atEnd() { return log_.atEnd(); }
-    std::int64_t lineNo() const { return log_.lineNo(); }
+    // No line is left to examine: the line in hand, if any, is the log's last.
+    bool atEnd() { return !held_ && log_.atEnd(); }
+    // The number of the line in hand.
+    std::int64_t lineNo() const { return log_.lineNo() - (held_ ? 1 : 0); }
     const std::filesystem::path& logPath() const { return log_.path(); }
     // The line in hand: the next one examined.
     std::string_view current() const { return lines_[inHand_]; }
@@ -133,27 +148,89 @@ class MessageScanner {
     static bool endsBody(std::string_view line);
 
     LineBuf& inHand() { return lines_[inHand_]; }
-    void readNext() { inHand().assign(log_.next()); }
+    // The next line into hand: the line held back, if any, or the log's
+    // next; the profile's blocks passed over.
+    void readNext() {
+        if (held_ || passesBlocks_) [[unlikely]]
+            return readNextPassingBlocks(false);
+        inHand().assign(log_.next());
+    }
+    // The line behind a prompt's line, where a notice of the host's may
+    // break in before the prompt is shown again (LogReader::nextAtPrompt).
+    void readNextAtPrompt() {
+        if (held_ || passesBlocks_) [[unlikely]]
+            return readNextPassingBlocks(true);
+        inHand().assign(log_.nextAtPrompt());
+    }
+    KURAVEL_OUT_OF_LINE void readNextPassingBlocks(bool atPrompt);
+    // With the line in hand: while it opens a block of the profile, passes
+    // the block over and takes the line behind it. A line that may open one
+    // but is followed by another line stays in hand, that line held back.
+    KURAVEL_OUT_OF_LINE void passBlocksInHand();
+    // The next line as it stands, the line held back first.
+    void takeLine(LineBuf& into) {
+        if (held_) [[unlikely]] {
+            into.assign(heldBack_);
+            held_ = false;
+            return;
+        }
+        into.assign(log_.next());
+    }
+    // The same for a line nobody looks at.
+    void passLine() {
+        if (held_) [[unlikely]]
+            held_ = false;
+        else
+            log_.next();
+    }
+    // The body line in hand, or nothing where it ends the body.
+    std::optional<PaddedLine> bodyLineInHand();
+    // A body line that ends the body or may open a block of the profile.
+    bool needsLookInBody(PaddedLine line) const {
+        return isEndOfBodyHere(line) || (passesBlocks_ && profile_->mayOpenBlock(line));
+    }
     std::optional<PaddedLine> firstBodyLine();
     bool judgeReadingPrompt();
+    KURAVEL_OUT_OF_LINE std::optional<bool> judgeProfilePrompts();
     FixedString<1> readAnswer();
     // IsEndOfBody, or an end line of the profile.
     bool isEndOfBodyHere(PaddedLine line) const {
-        return IsEndOfBody(line) || (profile_ != nullptr && profile_->endsBody(line));
+        if (profile_ == nullptr) [[likely]]
+            return IsEndOfBody(line);
+        // Narrowed, a line that begins with "Message " ends a body only as
+        // a whole header.
+        if (narrowsMessageEnd_ && line.view().starts_with(texts::kMessageHeader))
+            return IsHeaderLine(line) || profile_->endsBody(line);
+        return IsEndOfBody(line) || profile_->endsBody(line);
     }
+    // With the first line of a header of the profile's in hand: its other
+    // lines, the optional one and the prompt. Nothing when a line is not the
+    // form's: that line is in hand then.
+    KURAVEL_OUT_OF_LINE std::optional<FoundMessage> takeFormHeader(const HeaderForm& form);
 
     LogReader& log_;
     const HostProfile* profile_;  // null: Kuravel's own texts only
+    bool passesBlocks_;           // the profile names blocks of its own
+    bool hasHeaderForms_;         // and header forms
+    bool narrowsMessageEnd_;      // and narrows the end at "Message "
     // The line in hand, not yet examined or taken, is lines_[inHand_]; the
     // other one holds the directive line given last.
     LineBuf lines_[2];
     int inHand_ = 0;
-    bool inBody_ = false;  // nextBodyLine() has given the line in hand already
-    LineBuf header_[3];    // the header line and the two after it
+    bool inBody_ = false;   // nextBodyLine() has given the line in hand already
+    LineBuf header_[3];     // the header line and the two after it
+    LineBuf formLines_[4];  // the lines of a header of the profile's
+    // A line read behind one that may open a block and found not to be its
+    // second: it is the next line, before the log's.
+    LineBuf heldBack_;
+    bool held_ = false;
 };
 
 // Header fields from the header's lines (the header line and the two after
 // it); exposed for the tests of their columns.
 MessageHeader ParseHeader(const LineBuf& line1, const LineBuf& line2, const LineBuf& line3);
+
+// Header fields from the lines of a header of a profile's form.
+MessageHeader ParseFormHeader(const HeaderForm& form, std::span<const LineBuf> lines);
 
 }  // namespace kuravel

@@ -71,6 +71,13 @@ void TextReader::open(platform::File file, const std::filesystem::path& name,
     blocks_.start(file_, readAhead);
 }
 
+void TextReader::addMarks(const FirstByteSet& marks) {
+    FirstByteSet all{};
+    for (std::size_t byte = 0; byte < all.size(); ++byte)
+        all[byte] = marks_.contains(static_cast<char>(byte)) || marks[byte];
+    marks_ = linescan::StopBytes(all);
+}
+
 void TextReader::close() {
     blocks_.stop();
     file_.close();

@@ -47,6 +47,8 @@ class TextReader {
               const FirstByteSet& marks = {});
     void close();
     bool isOpen() const { return file_.isOpen(); }
+    // passUnmarkedLines() stops at these first bytes too from now on.
+    void addMarks(const FirstByteSet& marks);
     const std::filesystem::path& name() const { return name_; }
 
     // True when no byte of text is left: none, or only the end mark. May

@@ -69,6 +69,19 @@ TEST_P(EndLine, EndsTheBodyOnlyWhereItsTextStands) {
 const std::string kLongAs(250, 'a');
 const std::string kLongDigits(250, '1');
 
+std::string repeated(std::string_view text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+// As many {any} as a text may hold, each before an "a": tried one way after
+// another, a 255-byte line of "a" would take longer than the run.
+const std::string kMostAnyRule = "end line \"" + repeated("{any}a", 32) + "b\"";
+const std::string kMostAnyRuleMatching = "end begins \"" + repeated("{any}a", 32) + "\"";
+const std::string kLineOfAs(255, 'a');
+
 const EndCase kEndCases[] = {
     {"begins: the text and more", R"(end begins "[RET]:next  P:prev")", "[RET]:next  P:prev >n",
      true},
@@ -121,6 +134,13 @@ const EndCase kEndCases[] = {
      kLongAs.c_str(), false},
     {"many {digits} on a long line", R"(end line "{digits}{digits}{digits}{digits}{digits}x")",
      kLongDigits.c_str(), false},
+    {"32 {any} on a 255-byte line that fails", kMostAnyRule.c_str(), kLineOfAs.c_str(), false},
+    {"32 {any} on a 255-byte line that matches", kMostAnyRuleMatching.c_str(), kLineOfAs.c_str(),
+     true},
+    {"{any} and {digits} behind each other", R"(end line "x{any}{digits}{any}{digits}y")",
+     "xab12c3y", true},
+    {"{any} takes a character whole", R"(end line "{any}\x81\x40x")", "ａ@x", false},
+    {"a text's trailing blanks behind {any}", R"(end line "{any}: done  ")", "a: done", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, EndLine, ::testing::ValuesIn(kEndCases), caseName<EndCase>);
@@ -163,6 +183,14 @@ const PromptCase kPromptCases[] = {
     {"pass", R"(prompt begins "<<電報>> " pass)", "<<電報>> USER0023: やあ", true, false},
     {"pass: the telegram mark alone", R"(prompt begins "<<電報>> " pass)", "<<電報>>", true, false},
     {"at a column", R"(prompt column 3 "read?" read-if "")", "1 read?", true, true},
+    // Where the prompt's text ends, the answer begins: {digits} takes every
+    // digit, {any} as little as it can.
+    {"{digits} takes every digit", R"(prompt begins "No.{digits}" read-if "")", "No.123", true,
+     true},
+    {"{any} stops at the first place it can", R"(prompt begins "Go{any}>" read-if "Y")", "Go a>b>Y",
+     true, false},
+    {"{any} stops there when the answer follows", R"(prompt begins "Go{any}>" read-if "Y")",
+     "Go a>Y", true, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, PromptLine, ::testing::ValuesIn(kPromptCases),
@@ -194,6 +222,8 @@ TEST_P(BadProfileLine, IsReportedWithFileAndLine) {
 }
 
 const std::string kLongTextLine = "end line \"" + std::string(256, 'a') + "\"";
+const std::string kTooManyAny = "end line \"" + repeated("{any}a", 33) + "\"";
+const std::string kFarTooManyAny = "end line \"x" + repeated("{any}", 100000) + "\"";
 
 const BadCase kBadCases[] = {
     {"unknown kind", R"(ending begins "x")", "unknown line 'ending'"},
@@ -224,6 +254,26 @@ const BadCase kBadCases[] = {
      "read-if needs a prompt that the answer follows"},
     {"words behind the decision", R"(prompt begins "x" read now)",
      "unexpected 'now' after the decision"},
+    {"block with a second rule but no then", R"(block line "==" begins "From" until line "==")",
+     "a block needs 'until'"},
+    {"block within too few lines", R"(block line "==" until line "==" within 1)",
+     "within needs a number of lines from 2 to 10000, not '1'"},
+    {"header of another kind", R"(header news 1 begins "From")",
+     "a header is of a board or of a mail"},
+    {"header line out of order", R"(header mail 2 begins "Time: ")",
+     "header line 2 comes after line 0"},
+    {"header line 5", R"(header mail 5 begins "Time: ")", "1 to 4, or 'optional', not '5'"},
+    {"unknown field", R"(field mail author 1 word 24)", "unknown field 'author'"},
+    {"field neither word nor text", R"(field mail sender 1 at 24)", "a word or a text"},
+    {"field at column 0", R"(field mail sender 1 word 0)", "its column, 1 to 255, not '0'"},
+    {"narrowing another text", R"(narrow end begins "Private" to headers)",
+     "narrow end begins \"Message \" to headers"},
+    {"block without until", R"(block line "==" then begins "From" line "==")",
+     "a block needs 'until'"},
+    {"block with something behind", R"(block line "==" then begins "F" until line "==" pass)",
+     "unexpected 'pass' after the closing text"},
+    {"33 {any}", kTooManyAny.c_str(), "holds 33 {digits} and {any}; at most 32"},
+    {"100,000 {any}", kFarTooManyAny.c_str(), "holds 100000 {digits} and {any}"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadProfileLine, ::testing::ValuesIn(kBadCases), caseName<BadCase>);
@@ -246,6 +296,26 @@ TEST(ProfileFile, CommentsBlankLinesAndLineEnds) {
     EXPECT_TRUE(p.matchPrompt("x \"quoted\"").read);
 }
 
+// A header form is checked as a whole: its fields stand on its lines, and
+// it names the sender.
+TEST(ProfileFile, HeaderFormsAreWhole) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"header mail 1 begins \"From \"\nfield mail sender 2 word 6\n",
+         "f.kvp: a field of the mail header stands on line 2, which it has not"},
+        {"header board 1 begins \"From \"\nfield board date 1 text 6 17\n",
+         "f.kvp: the board header has no sender field"},
+        {"field mail sender 1 word 6\n", "f.kvp: the mail header has no line 1"},
+    };
+    for (const auto& [lines, message] : cases) {
+        try {
+            (void)ParseHostProfile(std::string(kSignature) + lines, "f.kvp", "f");
+            ADD_FAILURE() << "accepted: " << lines;
+        } catch (const HostProfileError& e) {
+            EXPECT_STREQ(e.what(), message);
+        }
+    }
+}
+
 TEST(ProfileFile, NeedsASignatureAndSomethingToDo) {
     struct {
         const char* text;
@@ -253,7 +323,7 @@ TEST(ProfileFile, NeedsASignatureAndSomethingToDo) {
     } cases[] = {
         {"end line \"//\"\n", "f.kvp: no signature line: a log could never choose it"},
         {"; nothing\nsignature begins \"x\"\n",
-         "f.kvp: no end or prompt line: it would change nothing"},
+         "f.kvp: no end, prompt or block line: it would change nothing"},
     };
     for (const auto& c : cases) {
         try {
@@ -304,8 +374,8 @@ TEST(ProfileFile, Utf8AndShiftJis) {
 // The profile that ships for the host whose prompt after a text offers
 // +:frwd, read from the source tree, against that host's texts.
 TEST(ShippedProfile, KnowsTheHostsTexts) {
-    const HostProfile p = profiles::LoadHostProfileFile(std::filesystem::path(KURAVEL_PROFILES_DIR) /
-                                                     "next-prev-reply.kvp");
+    const HostProfile p = profiles::LoadHostProfileFile(
+        std::filesystem::path(KURAVEL_PROFILES_DIR) / "next-prev-reply.kvp");
     EXPECT_EQ(p.name(), "next-prev-reply");
 
     const char* const ends[] = {

@@ -81,6 +81,27 @@ INSTANTIATE_TEST_SUITE_P(
         BlockCase{"trailing_blank", {kSeparator + " ", "a"}, kSeparator, 1}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// Behind a prompt's line the line after the closing separator is the
+// prompt shown again: it is the result. Without a closing separator the
+// block ends as anywhere else.
+TEST_F(LogReaderTest, BlockAtAPromptLeavesTheLineBehindIt) {
+    const struct {
+        std::vector<std::string> lines;
+        std::string result;
+        std::int64_t lineNo;
+    } cases[] = {
+        {{"prompt >", kSeparator, "a", "b", kSeparator, "prompt >n", "Y"}, "prompt >n", 6},
+        {{"prompt >", kSeparator, kSeparator, "prompt >n", "Y"}, "prompt >n", 4},
+        {{"prompt >", kSeparator, "a", "b", "c", "d", "e"}, "d", 6},
+    };
+    for (const auto& c : cases) {
+        openLog(crlfLines(c.lines));
+        readLine();
+        EXPECT_EQ(log->nextAtPrompt().view(), c.result);
+        EXPECT_EQ(log->lineNo(), c.lineNo);
+    }
+}
+
 TEST_F(LogReaderTest, SeparatorAsTheLastLineYieldsAnEmptyLine) {
     openLog(crlfLines({"x", kSeparator}));
     readLine();
@@ -336,6 +357,16 @@ TEST(TrimLineEnd, CutsBlanksTabsAndFullWidthSpacesInAnyMix) {
         {" \t\x81\x40", ""},
         {"  lead", "  lead"},
         {"a b", "a b"},
+        // 0x81 0x40 as the second byte of a character and a '@' is no
+        // full-width space: "ａ@", "＝@", "メールはａ@" keep both.
+        {"\x82\x81\x40", "\x82\x81\x40"},
+        {"\x81\x81\x40  ", "\x81\x81\x40"},
+        {"\x83\x81\x81\x5b\x83\x8b\x82\xcd\x82\x81\x40",
+         "\x83\x81\x81\x5b\x83\x8b\x82\xcd\x82\x81\x40"},
+        // Behind an even run of lead bytes (two whole characters) it is one.
+        {"\x81\x81\x81\x81\x81\x40", "\x81\x81\x81\x81"},
+        {"\x82\xa0\x81\x40\x81\x40", "\x82\xa0"},
+        {"@\x81\x40", "@"},
     };
     for (const auto& [text, trimmed] : cases) {
         LineBuf line(text);

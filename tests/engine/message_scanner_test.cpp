@@ -94,6 +94,7 @@ TEST_P(PromptCases, DecideWhetherTheMessageWasRead) {
 }
 
 const std::string kRead = std::string(texts::kReadPrompt);
+const std::string kSeparator(60, '=');
 
 const PromptCase kPromptCases[] = {
     {"EmptyAnswer", {"", kRead + " >", "", "Body"}, true},
@@ -116,6 +117,19 @@ const PromptCase kPromptCases[] = {
     {"DeletePrompt", {std::string(texts::kDeletePrompt) + " >y", "", "Body"}, false},
     {"NoPrompt", {"", "Body"}, true},
     {"PromptTextLaterInLine", {"x" + kRead + " >n", "Body"}, true, "x" + kRead + " >n"},
+    // A telegram breaks the prompt's line; the host then prints the prompt
+    // again (after a BEL), and the answer typed there decides.
+    {"TelegramAtThePromptAnswerN",
+     {kRead + "  P:prev >", kSeparator, "Private message from: CH01 Taro .", "Hi", kSeparator,
+      "\a" + kRead + "  P:prev >n", "", "Body"},
+     false},
+    {"TelegramAtThePromptAnswerRet",
+     {kRead + "  P:prev >", kSeparator, "Telegram", kSeparator, "\a" + kRead + "  P:prev >", "",
+      "Body"},
+     true},
+    {"TelegramWithoutClosingLine",
+     {kRead + " >", kSeparator, "a", "b", "c", kRead + " >n", "", "Body"},
+     false},
 };
 
 INSTANTIATE_TEST_SUITE_P(MessageScanner, PromptCases, ::testing::ValuesIn(kPromptCases),

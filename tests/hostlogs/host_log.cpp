@@ -6,6 +6,7 @@
 
 #include "cp932.h"
 #include "random.h"
+#include "sjis.h"
 #include "timestamp.h"
 
 namespace kuravel::hostlog {
@@ -29,6 +30,22 @@ constexpr std::string_view kMailMenu = "MAIL ([RET]:読む  L:表示対象  #:�
 constexpr std::string_view kMailPrompt = "[RET]:read  0:end >";
 constexpr std::string_view kTelegram = "<<電報>> ";
 constexpr std::string_view kRule = "----------------------------------------";
+
+// The English build's texts where they differ, and its own screens.
+constexpr std::string_view kEnMailMenu =
+    "MAIL ([RET]:Read  L:Set parameters  #:Read by number  0:end)>";
+constexpr std::string_view kEnBeforePrompt =
+    "[RET]:read  N:next  P:prev  R:reply  +:frwd  -:back  0:end >";
+constexpr std::string_view kEnConfirmDeletion = "Confirm deletion? (Y/N)>";
+constexpr std::string_view kEnPostQuestions[] = {"Are you sure? (Y/N/Quit)>",
+                                                 "Confirm your action? (Y/N/Quit)>",
+                                                 "Confirm your submission? (Y/N/Quit)>"};
+constexpr std::string_view kEnEditor[] = {"Enter your message. Max 1024 bytes and 2000 lines.",
+                                          "To finish, enter \"//\" and hit Return.",
+                                          "----+----1----+----2----+----3----+----4"};
+constexpr std::string_view kEnEdit = "EDIT (S:Send  L:Re-read  C:Add  0:Abort)>S";
+constexpr std::string_view kEnWritten = "Writing...Completed.";
+constexpr std::string_view kEnTelegramFrom = "Private message from: CH01 Taro .";
 
 struct Board {
     int number;
@@ -87,6 +104,15 @@ constexpr std::string_view kLookAlikes[] = {
     "0:end を押して終わります",
 };
 
+// Lines an author may write that look like the English build's texts.
+constexpr std::string_view kEnLookAlikes[] = {
+    "Message #0001 was about memory, this one is about modems.",
+    "============================================================",
+    "メールはａ@",
+    "You have mail! と言われました",
+    "Writing...Completed. と出たら完了です",
+};
+
 constexpr std::string_view kClosings[] = {"では、また。", "以上です。", "よろしくお願いします。",
                                           "-- USER0100"};
 
@@ -110,12 +136,22 @@ std::string number(int value, std::size_t width, char fill) {
     return digits;
 }
 
+// Whether the 0x81 0x40 at the end of line is one character: the lead bytes
+// right before it pair up (otherwise the 0x81 ends the character before).
+bool endsInFullWidthSpace(std::string_view line) {
+    std::size_t leads = 0;
+    for (std::size_t at = line.size() - 2;
+         at > 0 && IsLeadByte(static_cast<unsigned char>(line[at - 1])); --at)
+        ++leads;
+    return leads % 2 == 0;
+}
+
 // Trailing blanks, tabs and full-width spaces: the run never copies them.
 std::string trimmedEnd(std::string line) {
     for (;;) {
         if (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
             line.pop_back();
-        else if (line.size() >= 2 && line.ends_with("\x81\x40"))
+        else if (line.size() >= 2 && line.ends_with("\x81\x40") && endsInFullWidthSpace(line))
             line.resize(line.size() - 2);
         else
             return line;
@@ -189,9 +225,18 @@ class Generator {
                 boards.push_back(b);
         }
         for (const Board& board : boards) {
-            print(summaryLine(board));
             const int fresh = rng_.between(1, 20);
-            print(cat({"新しいメッセージが ", std::to_string(fresh), " 個あります。"}));
+            if (english()) {
+                print(cat({summaryLine(board), rng_.chance(500) ? " ... Unread." : ""}));
+                print(cat({"You have ", std::to_string(fresh), " new messages."}));
+            } else {
+                print(summaryLine(board));
+                print(cat({"新しいメッセージが ", std::to_string(fresh), " 個あります。"}));
+            }
+            if (english() && rng_.chance(150))
+                post(board);
+            if (english() && rng_.chance(150))
+                deletePost(board);
             if (rng_.chance(30)) {  // ends the scan
                 prompt(kBoardPrompt, "0", "");
                 break;
@@ -234,12 +279,18 @@ class Generator {
 
     // ----------------------------------------------------------- mail reader
     void mailReader() {
+        if (english())
+            print("You have mail!");
         command("m");
-        prompt(kMailMenu, "", "L");
+        const std::string_view menu = english() ? kEnMailMenu : kMailMenu;
+        prompt(menu, "", "L");
         const int count = rng_.between(1, 4);
         for (int i = 0; i < count; ++i) {
             const bool read = !rng_.chance(150);
-            privateHeader();
+            if (english())
+                englishPrivateHeader();
+            else
+                privateHeader();
             if (!read) {
                 prompt(kMailPrompt, "0", "");
                 ++log_.notRead;
@@ -247,9 +298,86 @@ class Generator {
             }
             prompt(kMailPrompt, "", "0");
             bodyOfRead({"%%%%% MAIL TO NETB USER0500"});
+            // The mail reader asks whether to delete each mail it showed.
+            if (english())
+                prompt(kEnConfirmDeletion, rng_.chance(300) ? "y" : "n", "");
             afterText(true);
         }
-        prompt(kMailMenu, "0", "");
+        prompt(menu, "0", "");
+    }
+
+    // "Private messages from: ID Handle to: ID Handle", "Time: ...",
+    // "Subj: ...", for a mail to several users "Broadcast (to N people)".
+    void englishPrivateHeader() {
+        ++log_.shown;
+        clock_.advance(rng_.between(1, 400));
+        const std::string sender = user();
+        currentKey_ = sjis(cat({sender, " ", clock_.text()}));
+        print(cat({"Private messages from: ", sender, " Taro to: ", kOwnId, " Hanako"}));
+        print(cat({"Time: ", clock_.text()}));
+        print(cat({"Subj: ", rng_.pick(kSubjects)}));
+        if (rng_.chance(300))
+            print(cat({"Broadcast (to ", std::to_string(rng_.between(2, 9)), " people)"}));
+        print("");
+    }
+
+    // ----------------------------------------------- the English build's screens
+    bool english() const { return options_.english; }
+
+    // The user's own post: its header, the question, the editor. Nothing of
+    // it is read.
+    void post(const Board& board) {
+        const int no = ++lastMessageNo(board.number);
+        boardHeaderLines(no, std::string(kOwnId), board);
+        print(cat({rng_.pick(kEnPostQuestions), "Y"}));
+        editor();
+    }
+
+    void editor() {
+        for (std::string_view line : kEnEditor)
+            print(line);
+        for (int i = rng_.between(1, 4); i > 0; --i)
+            print(rng_.pick(kPhrases));
+        print(kEndMark);
+        print(kEnEdit);
+        print(kEnWritten);
+    }
+
+    // A post shown to be deleted: not read.
+    void deletePost(const Board& board) {
+        const int no = lastMessageNo(board.number) - rng_.between(0, 5);
+        print(cat({"Enter number to delete. ( ?:list 0:Cancel)>", std::to_string(no)}));
+        boardHeaderLines(no, std::string(kOwnId), board);
+        for (int i = rng_.between(1, 4); i > 0; --i)
+            print(rng_.pick(kPhrases));
+        const bool yes = !rng_.chance(200);
+        print(cat({"Confirm deletion? (Y/N)>", yes ? "Y" : "N"}));
+        if (yes)
+            print("Post deleted.");
+    }
+
+    // The reading prompt before a text: false when the user goes on to the
+    // next one. A reply written there brings the prompt back.
+    bool readingPromptBefore(const Board& board) {
+        if (rng_.chance(100)) {
+            prompt(kEnBeforePrompt, "n", "");
+            print("");
+            ++log_.notRead;
+            return false;
+        }
+        if (rng_.chance(150)) {
+            const std::string key = currentKey_;
+            print(cat({kEnBeforePrompt, rng_.chance(500) ? "R" : "r"}));
+            boardHeaderLines(++lastMessageNo(board.number), std::string(kOwnId), board);
+            editor();
+            print("");
+            currentKey_ = key;
+        }
+        // No correction here: Kuravel's own reading prompt takes the first
+        // character typed.
+        prompt(kEnBeforePrompt, "", "");
+        print("");
+        return true;
     }
 
     // ------------------------------------------------------------ messages
@@ -257,13 +385,18 @@ class Generator {
 
     void boardMessage(const Board& board) {
         const int no = ++lastMessageNo(board.number);
-        const std::string sender = user();
+        boardHeaderLines(no, user(), board);
+        if (english() && layout_ == Layout::kPromptBefore && !readingPromptBefore(board))
+            return;
+        bodyOfRead({});
+    }
+
+    void boardHeaderLines(int no, const std::string& sender, const Board& board) {
         std::string header = "Message";
         header.resize(14 - std::min<std::size_t>(std::to_string(no).size(), 4), ' ');
         header += cat({std::to_string(no), " is from: ", sender});
         headerLines(header, sender,
                     cat({"  Board: ", number(board.number, 2, '0'), "  ", board.label}));
-        bodyOfRead({});
     }
 
     void privateHeader() {
@@ -305,7 +438,9 @@ class Generator {
             if (p > 0)
                 line("");
             for (int i = rng_.between(1, 5); i > 0; --i) {
-                if (rng_.chance(120))
+                if (english() && rng_.chance(60))
+                    line(rng_.pick(kEnLookAlikes));
+                else if (rng_.chance(120))
                     line(rng_.pick(kLookAlikes));
                 else if (rng_.chance(60))
                     line(cat({rng_.pick(kPhrases), rng_.chance(500) ? "  " : "　"}));
@@ -327,6 +462,18 @@ class Generator {
     // types `wrong` and takes it back with BS, which the host echoes as
     // BS, blank, BS.
     void prompt(std::string_view text, std::string_view answer, std::string_view wrong) {
+        if (options_.telegrams && english() && rng_.chance(250)) {
+            // The English build shows it between two lines of 60 '=' and
+            // prints the prompt again after a BEL.
+            print(text);
+            const std::string rule(60, '=');
+            print(rule);
+            print(kEnTelegramFrom);
+            print(rng_.pick(kTelegramTexts));
+            print(rule);
+            print(cat({"\a", text, answer}));
+            return;
+        }
         if (options_.telegrams && rng_.chance(250)) {
             for (int i = rng_.between(1, 2); i > 0; --i) {
                 print(text);

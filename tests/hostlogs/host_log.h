@@ -7,7 +7,8 @@
 #include <vector>
 
 // Logs of a host whose screen output Kuravel does not know by itself: the
-// host of profiles/next-prev-reply.kvp, as a user connected to it reads the
+// host of profiles/next-prev-reply.kvp (and, in its English build, of
+// next-prev-reply-english.kvp), as a user connected to it reads the
 // new messages of its boards (the news scan) and the mail. Every message
 // shown is known with the text its author wrote, so a run's upload script
 // can be compared body by body with what went in.
@@ -29,6 +30,11 @@ std::string_view LayoutName(Layout layout);
 struct LogOptions {
     bool telegrams = false;    // other users' telegrams arrive at the prompts
     bool corrections = false;  // the user types an answer, takes it back with BS and types again
+    // The host's English build: its mail headers of three lines, its
+    // telegram blocks, a reading prompt before each text in the layout with
+    // the prompt before, and the user posting, replying at that prompt and
+    // deleting posts now and then.
+    bool english = false;
 };
 
 // A message the user read, so that the run is to forward it.

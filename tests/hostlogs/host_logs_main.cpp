@@ -34,6 +34,8 @@ constexpr Variant kVariants[] = {
     {"telegrams", {true, false}},
     {"corrections", {false, true}},
     {"both", {true, true}},
+    {"english", {false, false, true}},
+    {"english-both", {true, true, true}},
 };
 
 std::string logName(Layout layout, const Variant& v) {

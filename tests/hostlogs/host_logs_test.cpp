@@ -100,9 +100,9 @@ class HostLogGoal : public ::testing::TestWithParam<GoalCase> {
     std::filesystem::path dir_;
 };
 
-HostProfile shippedProfile() {
+HostProfile shippedProfile(std::string_view name) {
     return profiles::LoadHostProfileFile(std::filesystem::path(KURAVEL_PROFILES_DIR) /
-                                      "next-prev-reply.kvp");
+                                         (std::string(name) + ".kvp"));
 }
 
 // Every message the user read is forwarded with its body as the author
@@ -112,8 +112,17 @@ TEST_P(HostLogGoal, EveryBodyAsItsAuthorWroteIt) {
     for (std::uint64_t seed : {1, 2, 3}) {
         const HostLog log = GenerateHostLog(c.layout, c.options, seed, 8);
         std::vector<std::string> used;
-        const BodyComparison result = CompareBodies(log, forward(log, {shippedProfile()}, &used));
-        EXPECT_EQ(used, std::vector<std::string>{"next-prev-reply"});
+        const BodyComparison result = CompareBodies(
+            log,
+            forward(log,
+                    {shippedProfile("next-prev-reply"), shippedProfile("next-prev-reply-english")},
+                    &used));
+        // A log of the English build has the signatures of both.
+        const std::vector<std::string> expectedProfiles =
+            c.options.english
+                ? std::vector<std::string>{"next-prev-reply", "next-prev-reply-english"}
+                : std::vector<std::string>{"next-prev-reply"};
+        EXPECT_EQ(used, expectedProfiles);
         EXPECT_GT(result.expected, 100);
         EXPECT_EQ(result.exact, result.expected) << "seed " << seed;
         EXPECT_EQ(result.extra, 0) << "seed " << seed;
@@ -123,20 +132,31 @@ TEST_P(HostLogGoal, EveryBodyAsItsAuthorWroteIt) {
 }
 
 constexpr GoalCase kGoalCases[] = {
-    {Layout::kPromptBefore, {false, false}},        {Layout::kPromptBefore, {true, true}},
-    {Layout::kPromptBefore, {true, false}},         {Layout::kPromptBefore, {false, true}},
-    {Layout::kPromptAfter, {false, false}},         {Layout::kPromptAfter, {true, true}},
-    {Layout::kPromptAfter, {true, false}},          {Layout::kPromptAfter, {false, true}},
-    {Layout::kPromptAfterWithMark, {false, false}}, {Layout::kPromptAfterWithMark, {true, true}},
-    {Layout::kPromptAfterWithMark, {true, false}},  {Layout::kPromptAfterWithMark, {false, true}},
+    {Layout::kPromptBefore, {false, false}},
+    {Layout::kPromptBefore, {true, true}},
+    {Layout::kPromptBefore, {true, false}},
+    {Layout::kPromptBefore, {false, true}},
+    {Layout::kPromptAfter, {false, false}},
+    {Layout::kPromptAfter, {true, true}},
+    {Layout::kPromptAfter, {true, false}},
+    {Layout::kPromptAfter, {false, true}},
+    {Layout::kPromptAfterWithMark, {false, false}},
+    {Layout::kPromptAfterWithMark, {true, true}},
+    {Layout::kPromptAfterWithMark, {true, false}},
+    {Layout::kPromptAfterWithMark, {false, true}},
+    {Layout::kPromptBefore, {false, false, true}},
+    {Layout::kPromptBefore, {true, true, true}},
+    {Layout::kPromptAfter, {false, false, true}},
+    {Layout::kPromptAfter, {true, true, true}},
+    {Layout::kPromptAfterWithMark, {true, true, true}},
 };
 
 std::string goalName(const ::testing::TestParamInfo<GoalCase>& param) {
     const char* const layouts[] = {"PromptBefore", "PromptAfter", "PromptAfterWithMark"};
     const LogOptions o = param.param.options;
     return std::string(layouts[static_cast<int>(param.param.layout)]) +
-           (o.telegrams ? "_Telegrams" : "") + (o.corrections ? "_Corrections" : "") +
-           (!o.telegrams && !o.corrections ? "_Plain" : "");
+           (o.english ? "_English" : "") + (o.telegrams ? "_Telegrams" : "") +
+           (o.corrections ? "_Corrections" : "") + (!o.telegrams && !o.corrections ? "_Plain" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, HostLogGoal, ::testing::ValuesIn(kGoalCases), goalName);
