@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "status/prefaulted_blocks.h"
+#include "prefaulted_blocks.h"
 #include "status/report_model.h"
-#include "status/report_rows.h"
+#include "report_rows.h"
 #include "ui_test_support.h"
 
 using namespace kuravel;
 using namespace kuravel::ui;
+using kuravel::window_logic::PrefaultedBlocks;
 using kuravel::test::shownText;
 
 namespace {

@@ -9,6 +9,8 @@
 
 namespace kuravel::ui {
 
+using window_logic::ReportRows;
+
 // The report of a run as a table model: a row for every message the run
 // recognised, the columns of kuravel-run's report (report_format.h). The rows
 // are shared, not copied, and a cell's text is decoded only when it is asked

@@ -10,6 +10,8 @@ class QTableView;
 
 namespace kuravel::ui {
 
+using window_logic::ReportRows;
+
 class ReportModel;
 
 // The report of a run as a table: a row for every message header the run

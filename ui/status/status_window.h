@@ -14,6 +14,8 @@ class QPushButton;
 
 namespace kuravel::ui {
 
+using window_logic::ReportRows;
+
 class Gauge;
 class ReportTable;
 
