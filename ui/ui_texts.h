@@ -112,6 +112,7 @@ inline constexpr std::string_view kOutFileName =
     "\x8fo\x97\xcd\x83t\x83\x40\x83"
     "C\x83\x8b\x96\xbc";                                                // "出力ファイル名"
 inline constexpr std::string_view kClose = "\x95\xc2\x82\xb6\x82\xe9";  // "閉じる"
+inline constexpr std::string_view kStop = "\x92\x86\x8e~";              // "中止"
 inline constexpr std::string_view kReportButton = "\x8c\x8b\x89\xca\x88\xea\x97\x97";  // "結果一覧"
 inline constexpr std::string_view kReportCaption =
     "\x89\xf1\x91\x97\x82\xcc\x8c\x8b\x89\xca";  // "回送の結果"

@@ -243,7 +243,18 @@ class DialogsTest : public ProgramTest {
         ui::StatusWindow* status = windows().status;
         status->showRun("A.LOG", "A.PAD");
         QVERIFY(status->isVisible());
+        // While the run goes on, closing asks it to stop instead.
+        QVERIFY(!control<QPushButton>(status, "closeButton")->isEnabled());
+        status->close();
+        QVERIFY(status->isVisible());
+        QCOMPARE(status->stopRequested(), RunObserver::Stop::kInterrupt);
+        status->showRunEnd(nullptr);
         control<QPushButton>(status, "closeButton")->click();
+        QVERIFY(!status->isVisible());
+        status->showRun("A.LOG", "A.PAD");
+        QCOMPARE(status->stopRequested(), RunObserver::Stop::kNone);
+        status->showRunEnd(nullptr);
+        QTest::keyClick(status, Qt::Key_Escape);
         QVERIFY(!status->isVisible());
 
         QVERIFY(QFile::copy(KURAVEL_HELP_FILE, folder->path("kuravel.HLP")));

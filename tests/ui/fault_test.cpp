@@ -189,10 +189,12 @@ class FaultTest : public ProgramTest {
             message = box->text();
             clickButton(box, "OK");
         });
-        QTimer::singleShot(0, this, [&] { control<QPushButton>(main(), "startButton")->click(); });
-        QCOMPARE(execProgram(), 1);
+        control<QPushButton>(main(), "startButton")->click();
         verifyAnswered(answers);
-        QCOMPARE(message, data2 + shownText(" が見つかりません"));
+        QCOMPARE(message,
+                 data2 + shownText(" が見つかりません\n「編集」で回送先のデータファイルを"
+                                   "正しい場所に直すか、ファイルをその場所に戻してください。"));
+        QVERIFY(main()->isVisible());
         QCOMPARE(control<QLabel>(status(), "scriptFileLabel")->text(), folder->folderPath() + pad2);
         QCOMPARE(folder->list(), list);
     }

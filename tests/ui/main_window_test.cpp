@@ -98,13 +98,13 @@ class MainWindowTest : public ProgramTest {
         QTest::addColumn<QStringList>("names");
         const QByteArray three = QByteArray::fromStdString(kRecordA + kRecordB + kRecordC);
         QTest::newRow("no list file")
-            << QByteArray() << false << shownText("回送先(0)") << QStringList{};
+            << QByteArray() << false << shownText("回送先(登録数 0)") << QStringList{};
         QTest::newRow("empty list file")
-            << QByteArray() << true << shownText("回送先(0)") << QStringList{};
-        QTest::newRow("three records")
-            << three << true << shownText("回送先(3)") << QStringList{"NETA", "NETB", "NETC"};
+            << QByteArray() << true << shownText("回送先(登録数 0)") << QStringList{};
+        QTest::newRow("three records") << three << true << shownText("回送先(登録数 3)")
+                                       << QStringList{"NETA", "NETB", "NETC"};
         QTest::newRow("three records and part of one")
-            << three + QByteArray(100, 'x') << true << shownText("回送先(3)")
+            << three + QByteArray(100, 'x') << true << shownText("回送先(登録数 3)")
             << QStringList{"NETA", "NETB", "NETC"};
     }
     void startUpShowsTheListFile() {
@@ -149,7 +149,7 @@ class MainWindowTest : public ProgramTest {
         QFETCH(QString, format);
         QFETCH(int, code);
         startProgram();
-        QCOMPARE(label1(), shownText("回送先(0)"));
+        QCOMPARE(label1(), shownText("回送先(登録数 0)"));
 
         DialogSeen shown;
         ModalAnswers answers;
@@ -357,10 +357,10 @@ class MainWindowTest : public ProgramTest {
         QCOMPARE(shown.checkedRadio, 3);  // WTERM
         QCOMPARE(folder->list(), kRecordA + listRecord("RENAMED", "R.KVD", "/out/", "R.PAD", 1));
         QCOMPARE(combo(), QStringList({"NETA", "RENAMED"}));
-        QCOMPARE(label1(), shownText("回送先(2)"));
+        QCOMPARE(label1(), shownText("回送先(登録数 2)"));
     }
 
-    void aCancelledEditChangesNothingButSavesTheList() {
+    void aCancelledEditChangesNothing() {
         folder->writeList(kRecordA + kRecordB);
         startProgram();
         clickCell(control<ui::TextGrid>(main(), "destinationGrid"), {0, 1});
@@ -374,8 +374,101 @@ class MainWindowTest : public ProgramTest {
         control<QPushButton>(main(), "editButton")->click();
         verifyAnswered(answers);
 
-        QCOMPARE(folder->list(), kRecordA + kRecordB);
+        QVERIFY(!QFile::exists(folder->listFile()));  // nothing saved
         QCOMPARE(combo(), QStringList({"NETA", "NETB"}));
+        QCOMPARE(main()->destinations().cell(0, 1), "NETA");
+    }
+
+    // The highlighted row is the one Edit and Delete act on, however it came
+    // to be highlighted; in the list, Delete deletes it and Enter or F2 edit it.
+    void theHighlightedRowIsTheTargetOfTheButtonsAndKeys_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("deletes");
+        QTest::newRow("the Delete button") << "deleteButton" << true;
+        QTest::newRow("the Delete key") << "Delete" << true;
+        QTest::newRow("the Edit button") << "editButton" << false;
+        QTest::newRow("Enter") << "Return" << false;
+        QTest::newRow("F2") << "F2" << false;
+    }
+    void theHighlightedRowIsTheTargetOfTheButtonsAndKeys() {
+        QFETCH(QString, action);
+        QFETCH(bool, deletes);
+        folder->writeList(kRecordA + kRecordB + kRecordC);
+        startProgram();
+        auto* grid = control<ui::TextGrid>(main(), "destinationGrid");
+        clickCell(grid, {0, 1});
+        QTest::keyClick(grid, Qt::Key_Down);
+        QTest::keyClick(grid, Qt::Key_Down);
+
+        QString question;
+        DialogSeen shown;
+        ModalAnswers answers;
+        if (deletes) {
+            answers.then<QMessageBox>([&](QMessageBox* box) {
+                question = box->text();
+                clickButton(box, "OK");
+            });
+        } else {
+            answers.then<ui::DestinationDialog>([&](ui::DestinationDialog* f) {
+                shown = seen(f);
+                control<QPushButton>(f, "cancelButton")->click();
+            });
+        }
+        if (action.endsWith("Button"))
+            control<QPushButton>(main(), action.toLatin1().constData())->click();
+        else
+            QTest::keyClick(grid, action == "Delete" ? Qt::Key_Delete
+                                  : action == "F2"   ? Qt::Key_F2
+                                                     : Qt::Key_Return);
+        verifyAnswered(answers);
+        if (deletes) {
+            QCOMPARE(question, shownText("NETC を削除します。"));
+            QCOMPARE(folder->list(), kRecordA + kRecordB);
+            // The row above the deleted last one is highlighted then.
+            QCOMPARE(grid->currentIndex().row(), 1);
+        } else {
+            QCOMPARE(shown.edits, QStringList({"NETC", "C.KVD", "/pad/", "C.PAD"}));
+            QCOMPARE(folder->list(), kRecordA + kRecordB + kRecordC);
+        }
+        // Enter in the list never starts a run.
+        QVERIFY(!status()->isVisible());
+    }
+
+    // OK takes no net name that is empty or another destination's, and says
+    // why; the row being edited may keep its own.
+    void anEmptyOrTakenNetNameIsRefused() {
+        folder->writeList(kRecordA + kRecordB);
+        startProgram();
+        QStringList messages;
+        auto record = [&](QMessageBox* box) {
+            messages << box->text();
+            clickButton(box, "OK");
+        };
+        ModalAnswers answers;
+        answers
+            .then<ui::DestinationDialog>([&](ui::DestinationDialog* f) {
+                fill(f, {"", "", "", "", 1});
+                control<QPushButton>(f, "okButton")->click();
+                fill(f, {"NETA", "X.KVD", "/pad/", "X.PAD", 1});
+                control<QPushButton>(f, "okButton")->click();
+                QVERIFY(f->isVisible());
+                QCOMPARE(f->focusWidget(), control<QWidget>(f, "netNameEdit"));
+                control<QPushButton>(f, "cancelButton")->click();
+            })
+            .then<QMessageBox>(record)
+            .then<QMessageBox>(record)
+            .then<ui::DestinationDialog>([&](ui::DestinationDialog* f) {
+                control<QPushButton>(f, "okButton")->click();  // NETB as it was
+            });
+        control<QPushButton>(main(), "newButton")->click();
+        clickCell(control<ui::TextGrid>(main(), "destinationGrid"), {0, 2});
+        control<QPushButton>(main(), "editButton")->click();
+        verifyAnswered(answers);
+        QCOMPARE(messages, (QStringList{shownText("ネット名を入力してください。"),
+                                        shownText("「NETA」という回送先はもう登録されています。"
+                                                  "別のネット名にしてください。")}));
+        QCOMPARE(folder->list(), kRecordA + kRecordB);
+        QCOMPARE(main()->destinations().count(), 2);
     }
 
     void deleteMovesTheRowsBelowUp_data() {
@@ -441,7 +534,7 @@ class MainWindowTest : public ProgramTest {
 
         QCOMPARE(folder->list(), kRecordA + kRecordB);
         QCOMPARE(combo(), QStringList({"NETA", "NETB"}));
-        QCOMPARE(label1(), shownText("回送先(2)"));
+        QCOMPARE(label1(), shownText("回送先(登録数 2)"));
         QCOMPARE(main()->destinations().count(), 2);
     }
 
@@ -624,7 +717,7 @@ class MainWindowTest : public ProgramTest {
             })
             .then<QMessageBox>(report);
         startProgram();
-        QCOMPARE(label1(), shownText("回送先(0)"));
+        QCOMPARE(label1(), shownText("回送先(登録数 0)"));
         control<QPushButton>(main(), "newButton")->click();
         verifyAnswered(answers);
 
@@ -636,7 +729,7 @@ class MainWindowTest : public ProgramTest {
         // combo box and the caption were brought up to date.
         QCOMPARE(main()->destinations().count(), 1);
         QCOMPARE(combo(), QStringList{});
-        QCOMPARE(label1(), shownText("回送先(0)"));
+        QCOMPARE(label1(), shownText("回送先(登録数 0)"));
     }
 
     void aSaveThatFailsKeepsTheOldListAndIsReported() {
@@ -664,23 +757,42 @@ class MainWindowTest : public ProgramTest {
         QCOMPARE(combo(), QStringList{"NETA"});
     }
 
-    void startWithAnEmptyBoxDoesNothing_data() {
+    void startWithAnEmptyBoxSaysWhatIsMissing_data() {
         QTest::addColumn<QString>("log");
         QTest::addColumn<QString>("net");
-        QTest::newRow("no log file") << QString() << "NETA";
-        QTest::newRow("no destination") << QString("/logs/A.LOG") << QString();
-        QTest::newRow("neither") << QString() << QString();
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        const QString noLog = shownText(
+            "ログファイルを指定してください（参照で選ぶか、ファイルをウィンドウにドロップして"
+            "ください）。");
+        QTest::newRow("no log file") << QString() << "NETA" << noLog << "logFileEdit";
+        QTest::newRow("no destination")
+            << QString("/logs/A.LOG") << QString()
+            << shownText(
+                   "回送先を指定してください（回送先リストの行をダブルクリックすると"
+                   "入ります）。")
+            << "netNameCombo";
+        QTest::newRow("neither") << QString() << QString() << noLog << "logFileEdit";
     }
-    void startWithAnEmptyBoxDoesNothing() {
+    void startWithAnEmptyBoxSaysWhatIsMissing() {
         QFETCH(QString, log);
         QFETCH(QString, net);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
         folder->writeList(kRecordA);
         startProgram();
         control<QLineEdit>(main(), "logFileEdit")->setText(log);
         control<ui::SjisComboBox>(main(), "netNameCombo")->setEditText(net);
+        QString shown;
         ModalAnswers answers;
+        answers.then<QMessageBox>([&](QMessageBox* box) {
+            shown = box->text();
+            clickButton(box, "OK");
+        });
         control<QPushButton>(main(), "startButton")->click();
-        QCOMPARE(answers.shown(), 0);
+        verifyAnswered(answers);
+        QCOMPARE(shown, message);
+        QCOMPARE(main()->focusWidget(), control<QWidget>(main(), focus.toLatin1().constData()));
         QVERIFY(!windows().status->isVisible());
     }
 

@@ -4,9 +4,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -15,6 +17,7 @@
 #include "main/main_window.h"
 #include "modal_answers.h"
 #include "program_fixture.h"
+#include "status/report_table.h"
 #include "status/status_window.h"
 #include "toolkit/gauge.h"
 #include "toolkit/sjis_combo_box.h"
@@ -207,6 +210,46 @@ class RunTest : public ProgramTest {
         QCOMPARE(readBytes(folder->path("OUT.PAD")), script);
     }
 
+    // 中止 stops the run behind a whole entry, as Ctrl-C stops kuravel-run;
+    // the next Start goes on from there.
+    void stopEndsTheRunBehindAWholeEntry() {
+        std::string log = logWithBody("First.");
+        std::string second = logWithBody("Second.");
+        second.replace(second.find("1234"), 4, "1235");
+        log += second.substr(second.find("Message"));
+        layOutFolder(log);
+        QVERIFY(showMainWindow(main()));
+        chooseRun();
+        QStringList shown;
+        bool stopWasOffered = false;
+        ModalAnswers answers;
+        auto record = [&](QMessageBox* box) {
+            shown << box->text();
+            clickButton(box, "OK");
+        };
+        answers.then<QMessageBox>(record).then<QMessageBox>(record);
+        // Pressed as soon as the run lets the user's input through.
+        QTimer::singleShot(0, this, [&] {
+            auto* stop = control<QPushButton>(status(), "stopButton");
+            stopWasOffered =
+                stop->isEnabled() && !control<QWidget>(main(), "runGroup")->isEnabled();
+            stop->click();
+        });
+        control<QPushButton>(main(), "startButton")->click();
+        const std::string stopped = readBytes(folder->path("OUT.PAD"));
+        control<QPushButton>(main(), "startButton")->click();
+        verifyAnswered(answers);
+
+        QVERIFY(stopWasOffered);
+        QCOMPARE(shown.first(), shownText("回送を中断しました。次の回送で続きから回送します。"));
+        QVERIFY2(stopped.find("Second.") == std::string::npos, stopped.c_str());
+        const std::string script = readBytes(folder->path("OUT.PAD"));
+        QVERIFY2(script.starts_with(stopped), script.c_str());
+        QVERIFY2(script.find("Second.") != std::string::npos, script.c_str());
+        QVERIFY(control<QWidget>(main(), "runGroup")->isEnabled());
+        QVERIFY(!control<QPushButton>(status(), "stopButton")->isEnabled());
+    }
+
     // The README's example as a UTF-8 capture: the status window names the
     // encoding, and its report button shows every message's fate, sortable.
     void theReportButtonShowsEveryMessageOfTheRun() {
@@ -233,34 +276,49 @@ class RunTest : public ProgramTest {
 
         QVERIFY(reportButton->isEnabled());
         reportButton->click();
-        auto* table = status()->findChild<QTableView*>("reportTable");
-        QVERIFY(table != nullptr);
+        QTableView* table = status()->reportTable()->table();
         QVERIFY(table->isVisible());
+        // An ordinary window, kept in front of none.
+        QVERIFY(table->window()->parentWidget() == nullptr);
         const QAbstractItemModel* model = table->model();
         QCOMPARE(model->rowCount(), 6);
-        QCOMPARE(model->headerData(7, Qt::Horizontal).toString(), QString("fate"));
+        QCOMPARE(model->headerData(7, Qt::Horizontal).toString(), shownText("結果"));
         auto column = [model](int col) {
             QStringList texts;
             for (int row = 0; row < model->rowCount(); ++row)
                 texts << model->index(row, col).data().toString();
             return texts;
         };
-        QCOMPARE(column(7), (QStringList{"forwarded", "forwarded", "not-read", "local",
-                                         "board-not-mapped", "forwarded"}));
+        QCOMPARE(column(7), (QStringList{shownText("回送した"), shownText("回送した"),
+                                         shownText("読んでいない"), shownText("LOCAL 指定"),
+                                         shownText("ボードの対応なし"), shownText("回送した")}));
+        QCOMPARE(column(1).first(), shownText("ボード"));
         QCOMPARE(column(6).first(), shownText("オフ会のお知らせ"));
         QCOMPARE(column(4).last(), QString("USER0002"));
         QCOMPARE(column(8).last(), QString("HANAKO01"));
 
-        // A click on a heading sorts by it; lines sort as numbers.
-        table->sortByColumn(2, Qt::DescendingOrder);
+        // A click on a heading sorts by it, a second one the other way;
+        // lines sort as numbers.
+        QHeaderView* heading = table->horizontalHeader();
+        auto clickHeading = [heading](int col) {
+            const int x = heading->sectionViewportPosition(col) + heading->sectionSize(col) / 2;
+            QTest::mouseClick(heading->viewport(), Qt::LeftButton, {},
+                              QPoint(x, heading->height() / 2));
+        };
+        clickHeading(2);
+        clickHeading(2);
         QCOMPARE(column(2).first(), QString("8"));
-        table->sortByColumn(0, Qt::DescendingOrder);
+        clickHeading(0);
+        clickHeading(0);
         QCOMPARE(column(0), (QStringList{"78", "65", "53", "46", "33", "19"}));
+        table->scrollToBottom();
 
-        // Opened again, the report is in log order.
+        // Opened again, the report is in log order from the top.
         table->window()->close();
         reportButton->click();
         QCOMPARE(column(0), (QStringList{"19", "33", "46", "53", "65", "78"}));
+        QCOMPARE(table->verticalScrollBar()->value(), 0);
+        QCOMPARE(table->currentIndex().row(), 0);
     }
 
     // The data file and the script in a folder with a Japanese name, which
@@ -338,34 +396,40 @@ class RunTest : public ProgramTest {
         QVERIFY(!QFile::exists(folder->path("OUT.PAD")));
     }
 
-    void theProgramEndsWithItsExitCode_data() {
+    // Only closing the main window ends the program: a run that fails says
+    // which file (and line) is wrong and what to do, and the windows stay.
+    void theProgramEndsOnlyWhenTheMainWindowCloses_data() {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("dataFile");  // what the destination's data file is
         QTest::addColumn<QByteArray>("firstBodyLine");
         QTest::addColumn<QString>("message");  // the message shown before the end
-        QTest::addColumn<int>("exitCode");
         QTest::newRow("quit button") << "quit"
-                                     << "NETB.KVD" << QByteArray("Hello") << QString() << 0;
+                                     << "NETB.KVD" << QByteArray("Hello") << QString();
         QTest::newRow("close box") << "close"
-                                   << "NETB.KVD" << QByteArray("Hello") << QString() << 0;
+                                   << "NETB.KVD" << QByteArray("Hello") << QString();
         QTest::newRow("close box after a run, status window open")
             << "run then close"
-            << "NETB.KVD" << QByteArray("Hello") << shownText("回送メッセージが 1 個ありました。")
-            << 0;
-        QTest::newRow("missing data file") << "start"
-                                           << "MISSING.KVD" << QByteArray("Hello")
-                                           << "%1MISSING.KVD" + shownText(" が見つかりません") << 1;
+            << "NETB.KVD" << QByteArray("Hello") << shownText("回送メッセージが 1 個ありました。");
+        QTest::newRow("missing data file")
+            << "failed run then close"
+            << "MISSING.KVD" << QByteArray("Hello")
+            << "%1MISSING.KVD" +
+                   shownText(
+                       " が見つかりません\n「編集」で回送先のデータファイルを正しい場所に"
+                       "直すか、ファイルをその場所に戻してください。");
         QTest::newRow("malformed origin line")
-            << "start"
+            << "failed run then close"
             << "NETB.KVD" << QByteArray("%%%%%%%%%%")
-            << "%1NETA.LOG(9" + shownText(") に誤りがあります") << 2;
+            << shownText("ログファイル: ") + "%1NETA.LOG" +
+                   shownText(
+                       " の 9 行目の回送記録行（%%%%% で始まる行）が正しい形ではありません。"
+                       "\nログのその行を直すか消してから、もう一度「開始」を押してください。");
     }
-    void theProgramEndsWithItsExitCode() {
+    void theProgramEndsOnlyWhenTheMainWindowCloses() {
         QFETCH(QString, how);
         QFETCH(QString, dataFile);
         QFETCH(QByteArray, firstBodyLine);
         QFETCH(QString, message);
-        QFETCH(int, exitCode);
         writeBytes(folder->path("NETB.KVD"), kNetbData);
         writeBytes(folder->path("NETA.LOG"), logWithBody(firstBodyLine.constData()));
         folder->writeList(listRecord("NETB", folder->sjisPath(dataFile),
@@ -381,6 +445,8 @@ class RunTest : public ProgramTest {
             });
         }
         bool statusOpenAtClose = false;
+        bool mainOpenAtClose = false;
+        bool reportOffered = true;
         QTimer::singleShot(0, this, [&] {
             if (how == "quit") {
                 control<QPushButton>(main(), "quitButton")->click();
@@ -392,20 +458,24 @@ class RunTest : public ProgramTest {
             }
             chooseRun();
             control<QPushButton>(main(), "startButton")->click();
-            if (how == "run then close") {
-                statusOpenAtClose = status()->isVisible();
-                main()->close();
-            }
+            statusOpenAtClose = status()->isVisible();
+            mainOpenAtClose = main()->isVisible();
+            reportOffered = control<QPushButton>(status(), "reportButton")->isEnabled();
+            main()->close();
         });
         // A guard: a program that does not end fails here instead of hanging.
         QTimer::singleShot(10000, this, [] { QCoreApplication::exit(99); });
         const int code = program->exec();
 
-        QCOMPARE(code, exitCode);
+        QCOMPARE(code, 0);
         verifyAnswered(answers);
         QCOMPARE(shown, message.replace("%1", folder->folderPath()));
-        if (how == "run then close")
+        if (how.contains("then close")) {
             QVERIFY(statusOpenAtClose);
+            QVERIFY(mainOpenAtClose);
+            // A failed run has no report to show.
+            QCOMPARE(reportOffered, how == "run then close");
+        }
     }
 };
 

@@ -19,6 +19,7 @@
 #include "../toolkit/sjis_text.h"
 #include "../ui_texts.h"
 #include "cp932.h"
+#include "destination_checks.h"
 #include "run.h"
 
 namespace kuravel::ui {
@@ -45,17 +46,6 @@ constexpr ControlPlace kControls[] = {
 // The format each radio button stands for, in the order of the table above.
 constexpr std::array<ScriptFormat, 4> kRadioFormats = {ScriptFormat::kKtap, ScriptFormat::kKtxktbbs,
                                                        ScriptFormat::kWterm, ScriptFormat::kXterm};
-
-// An edit box's name in messages and the bytes the destination list file's
-// record keeps of its text, for the net name, the data file, the output
-// folder and the PAD file name.
-struct Field {
-    std::string_view sjisName;
-    std::size_t maxBytes;
-};
-constexpr std::array<Field, 4> kFields = {Field{texts::kNetName, 32}, Field{texts::kDataFile, 64},
-                                          Field{texts::kDirectory, 64},
-                                          Field{texts::kFileName, 12}};
 
 }  // namespace
 
@@ -125,7 +115,11 @@ DestinationDialog::DestinationDialog(QWidget* parent)
 
 DestinationDialog::~DestinationDialog() = default;
 
-std::optional<DestinationEntry> DestinationDialog::edit(const DestinationEntry& entry) {
+std::optional<DestinationEntry> DestinationDialog::edit(const DestinationEntry& entry,
+                                                        const DestinationList& list,
+                                                        int editedRow) {
+    list_ = &list;
+    editedRow_ = editedRow;
     netNameEdit_->setSjisText(entry.netName);
     dataFileEdit_->setSjisText(entry.dataFile);
     outputFolderEdit_->setSjisText(entry.outputFolder);
@@ -159,42 +153,64 @@ void DestinationDialog::browseForOutputFolder() {
 void DestinationDialog::done(int result) {
     if (result == QDialog::Accepted) {
         completeOutputFolder();
-        for (SjisLineEdit* edit : edits_) {
-            if (!fits(edit, edit->text())) {
-                edit->setFocus();
-                edit->selectAll();
+        DestinationEntry entry;
+        std::array<std::string*, 4> texts = {&entry.netName, &entry.dataFile, &entry.outputFolder,
+                                             &entry.padFile};
+        for (std::size_t i = 0; i < edits_.size(); ++i) {
+            const std::optional<std::string> text = fieldText(edits_[i]);
+            if (!text)
                 return;
-            }
+            *texts[i] = *text;
+        }
+        static const DestinationList kNoList;
+        const std::optional<window_logic::Refusal> refusal =
+            window_logic::CheckEntry(entry, list_ ? *list_ : kNoList, editedRow_);
+        if (refusal) {
+            refuse(refusal->field, refusal->message);
+            return;
         }
     }
     QDialog::done(result);
 }
 
-bool DestinationDialog::fits(const SjisLineEdit* edit, const QString& text) {
-    const Field* field = &kFields[0];
+DestColumn DestinationDialog::fieldOf(const SjisLineEdit* edit) const {
     for (std::size_t i = 0; i < edits_.size(); ++i) {
         if (edits_[i] == edit)
-            field = &kFields[i];
+            return window_logic::kFieldRules[i].column;
     }
-    // The text the box holds gives back its own bytes, also bytes that are no
-    // CP932 character; another text is encoded.
-    const std::optional<std::string> bytes =
-        text == edit->text() ? edit->sjisText() : codec::toCp932(text);
+    return kNetName;
+}
+
+std::optional<std::string> DestinationDialog::fieldText(SjisLineEdit* edit) {
+    std::optional<std::string> bytes = edit->sjisText();
+    if (!bytes)
+        refuse(fieldOf(edit), window_logic::NotShiftJis(fieldOf(edit)).message);
+    return bytes;
+}
+
+void DestinationDialog::refuse(DestColumn field, const std::string& message) {
+    showMessage(this, QString::fromStdString(message));
+    for (std::size_t i = 0; i < edits_.size(); ++i) {
+        if (window_logic::kFieldRules[i].column == field) {
+            edits_[i]->setFocus();
+            edits_[i]->selectAll();
+        }
+    }
+}
+
+bool DestinationDialog::fits(const SjisLineEdit* edit, const QString& text) {
+    // A chosen file or folder: encoded to see what the field would hold.
+    const DestColumn field = fieldOf(edit);
+    const std::optional<std::string> bytes = codec::toCp932(text);
     if (!bytes) {
-        refuseNotShiftJis(this, field->sjisName);
+        showMessage(this, QString::fromStdString(window_logic::NotShiftJis(field).message));
         return false;
     }
-    if (bytes->size() <= field->maxBytes)
-        return true;
-    std::string message(texts::kQuoteOpen);
-    message += field->sjisName;
-    message += texts::kTooLongMiddle;
-    message += std::to_string(field->maxBytes);
-    message += texts::kTooLongBytes;
-    message += std::to_string(bytes->size());
-    message += texts::kTooLongClose;
-    showMessage(this, shown(message));
-    return false;
+    if (const auto refusal = window_logic::CheckFieldBytes(field, *bytes)) {
+        showMessage(this, QString::fromStdString(refusal->message));
+        return false;
+    }
+    return true;
 }
 
 void DestinationDialog::completeOutputFolder() {

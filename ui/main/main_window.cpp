@@ -1,10 +1,13 @@
 #include "main_window.h"
 
+#include <algorithm>
 #include <string>
+#include <variant>
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,7 +15,6 @@
 
 #include "../about/about_box.h"
 #include "../destination/destination_dialog.h"
-#include "../failure_text.h"
 #include "../help/help_window.h"
 #include "../open_file_chooser.h"
 #include "../status/status_window.h"
@@ -27,10 +29,12 @@
 #include "../toolkit/sjis_text.h"
 #include "../ui_texts.h"
 #include "cp932.h"
-#include "destination_settings.h"
+#include "destination_editing.h"
 #include "errors.h"
+#include "failure_messages.h"
 #include "host_profile_library.h"
 #include "run_messages.h"
+#include "run_start.h"
 #include "utf8_to_cp932.h"
 
 namespace kuravel::ui {
@@ -139,6 +143,8 @@ void MainWindow::createControls() {
     bindHandler(helpButton_, &QPushButton::clicked, this, &MainWindow::showHelp);
     bindHandler(destinationGrid_, &TextGrid::doubleClicked, this, &MainWindow::takeClickedNetName);
     connect(destinationGrid_, &TextGrid::cellReleased, this, &MainWindow::rememberCell);
+    connect(destinationGrid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &MainWindow::showTargetButtons);
 }
 
 void MainWindow::loadDestinations() {
@@ -158,9 +164,11 @@ void MainWindow::loadDestinations() {
     }
     for (int row = 1; row <= grid_.count(); ++row)
         netNameCombo_->setItem(row - 1, grid_.cell(kNetName, row));
-    showCount(texts::kCountOpen);
+    showCount();
+    showTargetButtons();
     if (loadFailure)
-        showErrorReport(this, listFileFailureText(*loadFailure, FileAction::kRead));
+        showErrorReport(this, QString::fromStdString(window_logic::ListFileFailureMessage(
+                                  *loadFailure, window_logic::ListFileAction::kRead)));
 }
 
 bool MainWindow::saveDestinations() {
@@ -168,7 +176,8 @@ bool MainWindow::saveDestinations() {
         listFile_.save(grid_.list());
         return true;
     } catch (const RunError& error) {
-        showErrorReport(this, listFileFailureText(error, FileAction::kWrite));
+        showErrorReport(this, QString::fromStdString(window_logic::ListFileFailureMessage(
+                                  error, window_logic::ListFileAction::kWrite)));
         return false;
     }
 }
@@ -181,52 +190,69 @@ void MainWindow::browseForLog() {
 
 void MainWindow::addDestination() {
     // New empties the texts; the format stays as the dialog had it.
-    const std::optional<DestinationEntry> entry = destinationDialog_->edit(DestinationEntry{});
+    const std::optional<DestinationEntry> entry =
+        destinationDialog_->edit(DestinationEntry{}, grid_.list(), 0);
     if (!entry)
         return;
-    const int row = grid_.count() + 1;
-    setRow(row, *entry);
-    grid_.setCount(row);
+    int row = 0;
+    grid_.changeWhole(
+        [&](DestinationList& list) { row = window_logic::AddDestination(list, *entry); });
+    highlightRow(row);
     if (!saveDestinations())
         return;
     rebuildNetNameList();
-    showCount(texts::kRegisteredCountOpen);
+    showCount();
 }
 
 void MainWindow::editDestination() {
-    if (clickedRow_ <= 0 || grid_.cell(clickedCol_, clickedRow_).empty())
+    const std::optional<int> target = window_logic::TargetRow(grid_.list(), highlightedRow());
+    if (!target)
         return;
-    const int row = clickedRow_;
-    const std::optional<DestinationEntry> entry = destinationDialog_->edit(entryOfRow(row));
-    if (entry)
-        setRow(row, *entry);
-    if (saveDestinations() && entry)
+    const int row = *target;
+    const std::optional<DestinationEntry> entry =
+        destinationDialog_->edit(window_logic::EntryOfRow(grid_.list(), row), grid_.list(), row);
+    if (!entry)
+        return;
+    setRow(row, *entry);
+    if (saveDestinations())
         rebuildNetNameList();
 }
 
 void MainWindow::deleteDestination() {
-    if (clickedRow_ <= 0 || grid_.cell(clickedCol_, clickedRow_).empty())
+    const std::optional<int> target = window_logic::TargetRow(grid_.list(), highlightedRow());
+    if (!target)
         return;
-    std::string question(grid_.cell(kNetName, clickedRow_));
-    question += texts::kDeleteQuestionAfter;
-    if (!confirmWarning(this, shown(question)))
+    const int row = *target;
+    if (!confirmWarning(this,
+                        QString::fromStdString(window_logic::DeleteQuestion(grid_.list(), row))))
         return;
-
-    const int count = grid_.count();
-    for (int row = clickedRow_; row <= count - 1; ++row) {
-        for (int col = 0; col < kDestColumns; ++col)
-            grid_.setCell(col, row, std::string(grid_.cell(col, row + 1)));
-    }
-    for (int col = 0; col < kDestColumns; ++col)
-        grid_.setCell(col, count, "");
-
+    grid_.changeWhole([row](DestinationList& list) { window_logic::DeleteDestination(list, row); });
+    // The next destination, or the one above the last, is highlighted then.
+    highlightRow(std::min(row, grid_.count()));
     netNameCombo_->clearItems();
-    for (int row = 1; row <= count - 1; ++row)
-        netNameCombo_->addSjisItem(grid_.cell(kNetName, row));
-    grid_.setCount(count - 1);
-    destinationGrid_->viewport()->repaint();
-    showCount(texts::kRegisteredCountOpen);
+    for (const std::string& name : window_logic::NetNames(grid_.list()))
+        netNameCombo_->addSjisItem(name);
+    showCount();
     saveDestinations();
+}
+
+int MainWindow::highlightedRow() const {
+    const QModelIndex current = destinationGrid_->currentIndex();
+    return current.isValid() ? current.row() + 1 : 0;
+}
+
+void MainWindow::highlightRow(int row) {
+    if (row >= 1)
+        destinationGrid_->setCurrentIndex(grid_.index(row - 1, 0));
+    else
+        destinationGrid_->setCurrentIndex({});
+    showTargetButtons();
+}
+
+void MainWindow::showTargetButtons() {
+    const bool target = window_logic::TargetRow(grid_.list(), highlightedRow()).has_value();
+    editButton_->setEnabled(target);
+    deleteButton_->setEnabled(target);
 }
 
 void MainWindow::rememberCell(const GridCell& cell) {
@@ -239,99 +265,67 @@ void MainWindow::takeClickedNetName() {
 }
 
 void MainWindow::startForwarding() {
-    if (logFileEdit_->text().isEmpty() || netNameCombo_->currentText().isEmpty())
+    const std::optional<std::string> netName = netNameCombo_->sjisText();
+    const auto planned =
+        window_logic::PlanRun(grid_.list(), logFileEdit_->text().toStdString(), netName, lastRun_);
+    if (const auto* refusal = std::get_if<window_logic::StartRefusal>(&planned)) {
+        showMessage(this, QString::fromStdString(refusal->message));
+        if (refusal->box == window_logic::StartRefusal::Box::kLogFile)
+            logFileEdit_->setFocus();
+        else
+            netNameCombo_->setFocus();
         return;
-    // The log's path is the system's file name: it is stored nowhere, so it
-    // need not be Shift-JIS.
-    const QString logFile = logFileEdit_->text();
-    const std::optional<std::string> netName =
-        typedText(netNameCombo_->sjisText(), texts::kDestination);
-    if (!netName)
-        return;
-    const int row = rowNamed(*netName);
-    if (!runnable(row, *netName))
-        return;
-
-    RunSettings settings = SettingsForDestination(grid_.list(), *netName, lastRun_);
-    settings.logFile = codec::pathFromText(logFile);
-    std::string script(grid_.cell(kOutDir, row));
-    script += grid_.cell(kPadFile, row);
-    statusWindow_->showRun(logFile, shown(script));
-    forward(settings);
+    }
+    forward(std::get<window_logic::RunPlan>(planned));
 }
 
-void MainWindow::forward(const RunSettings& settings) {
+void MainWindow::setRunning(bool running) {
+    running_ = running;
+    runGroup_->setEnabled(!running);
+    destinationsGroup_->setEnabled(!running);
+}
+
+void MainWindow::forward(const window_logic::RunPlan& plan) {
+    const RunSettings& settings = plan.settings;
     // What the run ends with is told over the status window, which stays in
-    // front of this one.
+    // front of this one. While the run goes on, only the status window's
+    // stop button takes input.
     QWidget* over = statusWindow_;
     RunSettings run = settings;
     codec::Utf8ToCp932 utf8;
     run.utf8Converter = &utf8;
+    setRunning(true);
+    statusWindow_->showRun(QString::fromStdString(plan.logFileText),
+                           QString::fromStdString(plan.scriptFileText));
+    const auto ended = [this] { setRunning(false); };
     try {
         // The log chooses among the shipped and the user's host profiles.
         profiles::SetHostProfiles(run, std::nullopt);
         const RunResult result = Run(run, *statusWindow_);
+        ended();
         lastRun_ = settings;
         statusWindow_->showRunEnd(&result);
         showMessage(over, QString::fromStdString(ResultText(result)));
     } catch (const RunError& error) {
+        // The window stays: the user mends what the message names and
+        // starts again.
+        ended();
         statusWindow_->showRunEnd(nullptr);
-        const QString text = runFailureText(error, settings);
-        if (error.exitCode() == ExitCode::kInputOutput) {
-            showErrorReport(over, text);
-            return;
-        }
-        // A faulty data file, log or script ends the program.
-        showMessage(over, text);
-        QCoreApplication::exit(static_cast<int>(error.exitCode()));
+        showErrorReport(over,
+                        QString::fromStdString(window_logic::RunFailureMessage(error, settings)));
+    } catch (...) {
+        ended();
+        statusWindow_->showRunEnd(nullptr);
+        throw;
     }
-}
-
-int MainWindow::rowNamed(std::string_view netName) const {
-    int found = 0;
-    for (int row = 1; row <= grid_.count(); ++row) {
-        if (grid_.cell(kNetName, row) == netName)
-            found = row;
-    }
-    return found;
-}
-
-bool MainWindow::runnable(int row, std::string_view netName) {
-    std::string message(texts::kQuoteOpen);
-    message += netName;
-    if (row == 0) {
-        message += texts::kUnknownDestinationClose;
-        showMessage(this, shown(message));
-        return false;
-    }
-    // Without these the run would read or write a file the user never named.
-    for (const auto& [column, fieldName] :
-         {std::pair{kDataFile, texts::kDataFile}, std::pair{kOutDir, texts::kDirectory},
-          std::pair{kPadFile, texts::kFileName}}) {
-        if (grid_.cell(column, row).empty()) {
-            message += texts::kDestinationOf;
-            message += fieldName;
-            message += texts::kNotSetClose;
-            showMessage(this, shown(message));
-            return false;
-        }
-    }
-    return true;
-}
-
-DestinationEntry MainWindow::entryOfRow(int row) const {
-    return {std::string(grid_.cell(kNetName, row)), std::string(grid_.cell(kDataFile, row)),
-            std::string(grid_.cell(kOutDir, row)), std::string(grid_.cell(kPadFile, row)),
-            std::string(grid_.cell(kFormatName, row))};
 }
 
 void MainWindow::setRow(int row, const DestinationEntry& entry) {
-    grid_.setCell(kNetName, row, entry.netName);
-    grid_.setCell(kDataFile, row, entry.dataFile);
-    grid_.setCell(kOutDir, row, entry.outputFolder);
-    grid_.setCell(kPadFile, row, entry.padFile);
-    if (!entry.formatName.empty())
-        grid_.setCell(kFormatName, row, entry.formatName);
+    // Cell by cell, so the highlighted row stays where it is.
+    DestinationList changed = grid_.list();
+    window_logic::ReplaceDestination(changed, row, entry);
+    for (int col = 0; col < kDestColumns; ++col)
+        grid_.setCell(col, row, changed.Cell(col, row));
 }
 
 void MainWindow::showAbout() {
@@ -343,13 +337,31 @@ void MainWindow::showHelp() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (running_) {
+        // The run stops behind its current entry; the user closes again then.
+        statusWindow_->requestStop();
+        event->ignore();
+        return;
+    }
     event->accept();
     emit closed();
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
-    // Enter presses Start, the default button, unless a button has the focus.
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    // In the list, Enter and F2 edit the highlighted destination and Delete
+    // deletes it.
+    if (focusWidget() == destinationGrid_ && event->modifiers() == Qt::NoModifier) {
+        if (enter || event->key() == Qt::Key_F2) {
+            runHandler(this, [this] { editDestination(); });
+            return;
+        }
+        if (event->key() == Qt::Key_Delete) {
+            runHandler(this, [this] { deleteDestination(); });
+            return;
+        }
+    }
+    // Enter presses Start, the default button, unless a button has the focus.
     if (enter && !qobject_cast<QPushButton*>(focusWidget())) {
         startButton_->animateClick();
         return;
@@ -358,23 +370,15 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void MainWindow::rebuildNetNameList() {
-    for (int i = 0; i < grid_.count(); ++i)
-        netNameCombo_->setItem(i, grid_.cell(kNetName, i + 1));
+    const std::vector<std::string> names = window_logic::NetNames(grid_.list());
+    for (std::size_t i = 0; i < names.size(); ++i)
+        netNameCombo_->setItem(static_cast<int>(i), names[i]);
 }
 
-void MainWindow::showCount(std::string_view captionOpen) {
-    std::string caption(captionOpen);
-    caption += std::to_string(grid_.count());
-    caption += texts::kCountClose;
-    destinationCountLabel_->setText(shown(caption));
+void MainWindow::showCount() {
+    destinationCountLabel_->setText(
+        QString::fromStdString(window_logic::CountCaption(grid_.count())));
     destinationCountLabel_->adjustSize();
-}
-
-std::optional<std::string> MainWindow::typedText(const std::optional<std::string>& bytes,
-                                                 std::string_view fieldName) {
-    if (!bytes)
-        refuseNotShiftJis(this, fieldName);
-    return bytes;
 }
 
 }  // namespace kuravel::ui
