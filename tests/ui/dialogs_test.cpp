@@ -1,6 +1,8 @@
 // The browse buttons with the file-open dialog and the folder chooser, the
 // About box and the help window.
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -74,6 +76,36 @@ class DialogsTest : public ProgramTest {
         QCOMPARE(control<QLineEdit>(windows().main, "logFileEdit")->text(), QString("typed over"));
     }
 
+    // Opened again, the dialog offers the last file's name selected, so what
+    // is typed replaces it; closed, it leaves no completion list behind.
+    void theFileDialogLeavesNothingBehind() {
+        const QString log = folder->path("NETA.LOG");
+        writeBytes(log, "x\r\n");
+        bool selected = false;
+        QString typed;
+        QWidget* popup = nullptr;
+        ModalAnswers answers;
+        answerOpenDialog(answers, log);
+        answers.then<QFileDialog>([&](QFileDialog* d) {
+            auto* name = d->findChild<QLineEdit*>("fileNameEdit");
+            QTRY_VERIFY(name->hasSelectedText());
+            selected = name->selectedText() == name->text() && !name->text().isEmpty();
+            QTest::keyClicks(name, "N");
+            typed = name->text();
+            if (name->completer()) {
+                name->completer()->complete();
+                popup = name->completer()->popup();
+            }
+            d->reject();
+        });
+        control<QPushButton>(windows().main, "browseLogButton")->click();
+        control<QPushButton>(windows().main, "browseLogButton")->click();
+        verifyAnswered(answers);
+        QVERIFY(selected);
+        QCOMPARE(typed, QString("N"));
+        QVERIFY(popup == nullptr || !popup->isVisible());
+    }
+
     void browsingForTheDataFileReplacesTheBoxWithTheFullPath_data() {
         QTest::addColumn<bool>("choose");
         QTest::newRow("chosen") << true;
@@ -100,6 +132,7 @@ class DialogsTest : public ProgramTest {
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("edit3");
         QTest::newRow("a folder") << "PAD" << true << "%1PAD/";
+        QTest::newRow("a folder highlighted by a click") << "click PAD" << true << "%1PAD/";
         QTest::newRow("the root") << "/" << true << "/";
         QTest::newRow("cancelled") << "PAD" << false << "kept";
     }
@@ -118,11 +151,19 @@ class DialogsTest : public ProgramTest {
             } else {
                 // Open the test folder, then its subfolder by a double-click.
                 list->setDirectory(folder->folderPath(), list->drive());
-                const auto items = list->findItems(folderName, Qt::MatchEndsWith);
+                const bool click = folderName.startsWith("click ");
+                const auto items =
+                    list->findItems(folderName.mid(click ? 6 : 0), Qt::MatchEndsWith);
                 if (items.size() == 1) {
                     const QRect r = list->visualItemRect(items.first());
-                    doubleClick(list->viewport(), r.center());
+                    if (click)
+                        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+                    else
+                        doubleClick(list->viewport(), r.center());
                 }
+                // The chooser shows what OK gives.
+                QCOMPARE(control<QLabel>(d, "chosenFolderLabel")->text(),
+                         folder->folderPath() + "PAD/");
             }
             (ok ? control<QPushButton>(d, "okButton") : control<QPushButton>(d, "cancelButton"))
                 ->click();

@@ -3,16 +3,20 @@
 // and the count caption, the remembered cell, Start's checks.
 #include <QApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QUrl>
 
 #include <QMessageBox>
 #include "destination/destination_dialog.h"
@@ -432,6 +436,29 @@ class MainWindowTest : public ProgramTest {
         }
         // Enter in the list never starts a run.
         QVERIFY(!status()->isVisible());
+    }
+
+    // A file dropped anywhere on the window, the log file box too, fills the
+    // box with its plain path.
+    void aDroppedFileFillsTheLogBoxWithItsPath() {
+        startProgram();
+        auto* box = control<QLineEdit>(main(), "logFileEdit");
+        QVERIFY(!box->acceptDrops());  // a drop on it goes to the window
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(folder->path(shownText("ログ/MIDORI.LOG")))});
+        const QPoint at = box->mapTo(main(), box->rect().center());
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(main(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(main(), &drop);
+        QCOMPARE(box->text(), folder->path(shownText("ログ/MIDORI.LOG")));
+
+        QMimeData text;
+        text.setText("plain text");
+        QDragEnterEvent notAFile(at, Qt::CopyAction, &text, Qt::LeftButton, {});
+        QApplication::sendEvent(main(), &notAFile);
+        QVERIFY(!notAFile.isAccepted());
     }
 
     // OK takes no net name that is empty or another destination's, and says

@@ -4,10 +4,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 #include "../folder/folder_chooser.h"
 #include "../open_file_chooser.h"
@@ -26,22 +29,8 @@ namespace kuravel::ui {
 
 namespace {
 
+// Where it opens and in what size; it grows from there.
 constexpr WindowPlace kWindow = {345, 134, 512, 284};
-
-// The radio buttons lie over the frame without belonging to it; being
-// siblings, they form one group. They are wide enough for "KTXKtbbs" in the
-// Japanese font; the next column starts 104 pixels on.
-constexpr ControlPlace kControls[] = {
-    {"netNameLabel", 9, 11, 80, 24},          {"netNameEdit", 8, 37, 237, 31},
-    {"dataFileLabel", 9, 79, 140, 24},        {"browseDataFileButton", 165, 79, 80, 24},
-    {"dataFileEdit", 9, 105, 236, 31},        {"outputFolderLabel", 9, 147, 120, 24},
-    {"browseFolderButton", 165, 147, 80, 24}, {"outputFolderEdit", 9, 173, 236, 31},
-    {"padFileLabel", 10, 215, 100, 24},       {"padFileEdit", 10, 241, 235, 31},
-    {"formatFrame", 257, 12, 236, 109},       {"ktapRadio", 273, 44, 102, 24},
-    {"ktxktbbsRadio", 272, 80, 102, 24},      {"wtermRadio", 376, 44, 102, 24},
-    {"xtermRadio", 376, 80, 102, 24},         {"okButton", 304, 241, 89, 33},
-    {"cancelButton", 398, 241, 89, 33},
-};
 
 // The format each radio button stands for, in the order of the table above.
 constexpr std::array<ScriptFormat, 4> kRadioFormats = {ScriptFormat::kKtap, ScriptFormat::kKtxktbbs,
@@ -50,7 +39,7 @@ constexpr std::array<ScriptFormat, 4> kRadioFormats = {ScriptFormat::kKtap, Scri
 }  // namespace
 
 DestinationDialog::DestinationDialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(parent),
       dataFileChooser_(std::make_unique<OpenFileChooser>(this)),
       folderChooser_(new FolderChooser(this)) {
     setWindowTitle(shown(texts::kRunSettings));
@@ -96,9 +85,8 @@ DestinationDialog::DestinationDialog(QWidget* parent)
     connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 
-    placeControls(this, kControls);
+    layOut();
     placeWindow(this, kWindow);
-    setFixedSize(kWindow.clientWidth, kWindow.clientHeight);
 
     QWidget* order[] = {
         netNameEdit_,      browseDataFileButton_, dataFileEdit_,    browseFolderButton_,
@@ -114,6 +102,50 @@ DestinationDialog::DestinationDialog(QWidget* parent)
 }
 
 DestinationDialog::~DestinationDialog() = default;
+
+void DestinationDialog::layOut() {
+    // On the left each field under its name, a browse button beside the
+    // names of the two paths; the fields take the width.
+    auto* fields = new QGridLayout;
+    fields->addWidget(netNameLabel_, 0, 0);
+    fields->addWidget(netNameEdit_, 1, 0, 1, 2);
+    fields->addWidget(dataFileLabel_, 2, 0);
+    fields->addWidget(browseDataFileButton_, 2, 1);
+    fields->addWidget(dataFileEdit_, 3, 0, 1, 2);
+    fields->addWidget(outputFolderLabel_, 4, 0);
+    fields->addWidget(browseFolderButton_, 4, 1);
+    fields->addWidget(outputFolderEdit_, 5, 0, 1, 2);
+    fields->addWidget(padFileLabel_, 6, 0);
+    fields->addWidget(padFileEdit_, 7, 0, 1, 2);
+    fields->setRowStretch(8, 1);
+    fields->setColumnStretch(0, 1);
+    for (QPushButton* button : {browseDataFileButton_, browseFolderButton_})
+        button->setMinimumWidth(80);
+    for (SjisLineEdit* edit : edits_)
+        edit->setMinimumWidth(236);
+
+    // On the right the formats in two columns, OK and Cancel at the bottom.
+    auto* formats = new QGridLayout(formatFrame_);
+    formats->addWidget(formatRadios_[0], 0, 0);
+    formats->addWidget(formatRadios_[1], 1, 0);
+    formats->addWidget(formatRadios_[2], 0, 1);
+    formats->addWidget(formatRadios_[3], 1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (QPushButton* button : {okButton_, cancelButton_}) {
+        button->setMinimumSize(89, 33);
+        buttons->addWidget(button);
+    }
+    auto* right = new QVBoxLayout;
+    right->addWidget(formatFrame_);
+    right->addStretch(1);
+    right->addLayout(buttons);
+
+    auto* window = new QHBoxLayout(this);
+    window->addLayout(fields, 1);
+    window->addLayout(right, 0);
+    setMinimumSize(window->minimumSize());
+}
 
 std::optional<DestinationEntry> DestinationDialog::edit(const DestinationEntry& entry,
                                                         const DestinationList& list,

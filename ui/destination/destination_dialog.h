@@ -50,6 +50,7 @@ class DestinationDialog : public QDialog {
     void browseForOutputFolder();
 
   private:
+    void layOut();
     // Shows why text cannot go into the field, or gives true when it can.
     bool fits(const SjisLineEdit* edit, const QString& text);
     // The field's text, or nothing after telling the user why it cannot be

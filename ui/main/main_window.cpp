@@ -6,12 +6,20 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
 
 #include "../about/about_box.h"
 #include "../destination/destination_dialog.h"
@@ -41,30 +49,9 @@ namespace kuravel::ui {
 
 namespace {
 
-// Laid out for a frame 656 by 338 pixels: the client area is that less the
-// frame of 4 pixels on each side and a caption of 26.
+// Where it opens and in what size; the layout lets it grow and shrink down
+// to the size that shows every control.
 constexpr WindowPlace kWindow = {275, 202, 648, 304};
-
-// Each control within its parent: the two group boxes within the window, the
-// rest within their group box.
-constexpr ControlPlace kControls[] = {
-    {"runGroup", 9, 15, 344, 280},
-    {"logFileLabel", 9, 30, 120, 24},
-    {"logFileEdit", 12, 56, 237, 32},
-    {"browseLogButton", 249, 56, 80, 32},
-    {"netNameLabel", 9, 99, 60, 24},
-    {"netNameCombo", 12, 125, 259, 30},
-    {"startButton", 14, 234, 90, 33},
-    {"quitButton", 106, 234, 90, 33},
-    {"aboutButton", 204, 234, 60, 33},
-    {"helpButton", 268, 234, 60, 33},
-    {"destinationsGroup", 365, 15, 268, 280},
-    {"destinationCountLabel", 15, 30, 120, 24},
-    {"destinationGrid", 15, 56, 240, 173},
-    {"newButton", 15, 234, 80, 33},
-    {"editButton", 95, 234, 80, 33},
-    {"deleteButton", 175, 234, 80, 33},
-};
 
 constexpr int kGridColumnWidth = 240;
 constexpr int kGridRowHeight = 24;
@@ -93,6 +80,10 @@ void MainWindow::createControls() {
     runGroup_ = named(new QGroupBox(shown(texts::kRunSettings), this), "runGroup");
     logFileLabel_ = named(new QLabel(shown(texts::kLogFile), runGroup_), "logFileLabel");
     logFileEdit_ = named(new QLineEdit(runGroup_), "logFileEdit");
+    // A file dropped on the box, as anywhere on the window, fills the box
+    // with its path (the box itself would insert its URL).
+    logFileEdit_->setAcceptDrops(false);
+    setAcceptDrops(true);
     browseLogButton_ = named(new QPushButton(shown(texts::kBrowse), runGroup_), "browseLogButton");
     netNameLabel_ = named(new QLabel(shown(texts::kDestination), runGroup_), "netNameLabel");
     netNameCombo_ = named(new SjisComboBox(runGroup_), "netNameCombo");
@@ -121,7 +112,7 @@ void MainWindow::createControls() {
     deleteButton_ =
         named(new QPushButton(shown(texts::kDelete), destinationsGroup_), "deleteButton");
 
-    placeControls(this, kControls);
+    layOut();
     placeWindow(this, kWindow);
 
     QWidget* order[] = {logFileEdit_, browseLogButton_, netNameCombo_, startButton_,
@@ -145,6 +136,47 @@ void MainWindow::createControls() {
     connect(destinationGrid_, &TextGrid::cellReleased, this, &MainWindow::rememberCell);
     connect(destinationGrid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &MainWindow::showTargetButtons);
+}
+
+void MainWindow::layOut() {
+    for (QPushButton* button : {startButton_, quitButton_, newButton_, editButton_, deleteButton_})
+        button->setMinimumSize(80, 33);
+    for (QPushButton* button : {aboutButton_, helpButton_})
+        button->setMinimumSize(60, 33);
+    browseLogButton_->setMinimumWidth(80);
+    logFileEdit_->setMinimumWidth(200);
+    destinationGrid_->setMinimumSize(240, 173);
+
+    // On the left the run: the log file, the destination and the buttons at
+    // the bottom; the boxes take the width.
+    auto* run = new QGridLayout(runGroup_);
+    run->addWidget(logFileLabel_, 0, 0, 1, 2);
+    run->addWidget(logFileEdit_, 1, 0);
+    run->addWidget(browseLogButton_, 1, 1);
+    run->addWidget(netNameLabel_, 2, 0, 1, 2);
+    run->addWidget(netNameCombo_, 3, 0, 1, 2);
+    run->setRowStretch(4, 1);
+    auto* runButtons = new QHBoxLayout;
+    for (QPushButton* button : {startButton_, quitButton_, aboutButton_, helpButton_})
+        runButtons->addWidget(button);
+    runButtons->addStretch(1);
+    run->addLayout(runButtons, 5, 0, 1, 2);
+    run->setColumnStretch(0, 1);
+
+    // On the right the list, which takes the room the window grows by.
+    auto* list = new QVBoxLayout(destinationsGroup_);
+    list->addWidget(destinationCountLabel_);
+    list->addWidget(destinationGrid_, 1);
+    auto* listButtons = new QHBoxLayout;
+    for (QPushButton* button : {newButton_, editButton_, deleteButton_})
+        listButtons->addWidget(button);
+    listButtons->addStretch(1);
+    list->addLayout(listButtons);
+
+    auto* window = new QHBoxLayout(this);
+    window->addWidget(runGroup_, 0);
+    window->addWidget(destinationsGroup_, 1);
+    setMinimumSize(window->minimumSize());
 }
 
 void MainWindow::loadDestinations() {
@@ -347,6 +379,25 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     emit closed();
 }
 
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const QString file = droppedFile(event->mimeData());
+    if (file.isEmpty() || running_)
+        return;
+    logFileEdit_->setText(file);
+    event->acceptProposedAction();
+}
+
+QString MainWindow::droppedFile(const QMimeData* data) {
+    if (!data || !data->hasUrls() || data->urls().isEmpty() || !data->urls().first().isLocalFile())
+        return {};
+    return QDir::toNativeSeparators(data->urls().first().toLocalFile());
+}
+
 void MainWindow::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     // In the list, Enter and F2 edit the highlighted destination and Delete
@@ -378,7 +429,6 @@ void MainWindow::rebuildNetNameList() {
 void MainWindow::showCount() {
     destinationCountLabel_->setText(
         QString::fromStdString(window_logic::CountCaption(grid_.count())));
-    destinationCountLabel_->adjustSize();
 }
 
 }  // namespace kuravel::ui

@@ -18,6 +18,7 @@
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMimeData;
 class QPushButton;
 
 namespace kuravel::ui {
@@ -71,9 +72,15 @@ class MainWindow : public QWidget {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     void createControls();
+    // The plain path of the first local file a drag brings, or empty.
+    static QString droppedFile(const QMimeData* data);
+    // A layout that grows with the window; its least size shows every control.
+    void layOut();
     void loadDestinations();
     // Writes the list file; false, after telling the user, when it failed.
     bool saveDestinations();
