@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "errors.h"
@@ -14,7 +15,13 @@ namespace kuravel {
 // line for each of: messages left out as forwarded before, mails refused for
 // their recipient, a script that had changed since the last run, and the
 // host profiles the run used ("ホストプロファイル: NAME, ...").
-std::string ResultText(const RunResult& result);
+// The window program groups the digits of its counts (CountStyle::kGrouped);
+// kuravel-run writes them plain, for scripts.
+enum class CountStyle { kPlain, kGrouped };
+std::string ResultText(const RunResult& result, CountStyle style = CountStyle::kPlain);
+
+// A count with its thousands grouped by commas: 2600000 is "2,600,000".
+std::string GroupedDigits(std::int64_t number);
 
 // The message of a failed run: for the data file "FILE が見つかりません",
 // "FILE(N) に誤りがあります" or "メールオプションが多すぎます"; for the log

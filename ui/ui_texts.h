@@ -58,21 +58,27 @@ inline constexpr std::string_view kHeadingFormat = "PAD\x8c\x60\x8e\xae";  // "P
 
 // ---- File-open dialog: description and pattern of each filter pair
 inline constexpr std::string_view kFilterLogDescription =
-    "\xdb\xb8\xde\xcc\xa7\xb2\xd9(*.LOG)";                      // "ﾛｸﾞﾌｧｲﾙ(*.LOG)"
+    "\x83\x8d\x83\x4f\x83\x74\x83\x40\x83\x43\x83\x8b\x20\x28\x2a\x2e\x4c\x4f\x47\x29";  // "ログファイル
+                                                                                         // (*.LOG)"
 inline constexpr std::string_view kFilterLogPattern = "*.LOG";  // "*.LOG"
 inline constexpr std::string_view kFilterTextDescription =
-    "\xc3\xb7\xbd\xc4\xcc\xa7\xb2\xd9(*.TXT)";  // "ﾃｷｽﾄﾌｧｲﾙ(*.TXT)"
+    "\x83\x65\x83\x4c\x83\x58\x83\x67\x83\x74\x83\x40\x83\x43\x83\x8b\x20\x28\x2a\x2e\x54\x58\x54"
+    "\x29";  // "テキストファイル (*.TXT)"
 inline constexpr std::string_view kFilterTextPattern = "*.TXT";  // "*.TXT"
-inline constexpr std::string_view kFilterDataDescription =
-    "\xc3\xde\xb0\xc0\xcc\xa7\xb2\xd9(*.KVD)";  // "ﾃﾞｰﾀﾌｧｲﾙ(*.KVD)"
+inline constexpr std::
+    string_view
+        kFilterDataDescription =
+            "\x83\x66\x81\x5b\x83\x5e\x83\x74\x83\x40\x83\x43\x83\x8b\x20\x28\x2a\x2e\x4b\x56\x44"
+            "\x29";                                              // "データファイル (*.KVD)"
 inline constexpr std::string_view kFilterDataPattern = "*.KVD";  // "*.KVD"
 inline constexpr std::string_view kFilterAllDescription =
-    "\x91S\xcc\xa7\xb2\xd9(*.*)";                             // "全ﾌｧｲﾙ(*.*)"
-inline constexpr std::string_view kFilterAllPattern = "*.*";  // "*.*"
+    "\x91\x53\x83\x74\x83\x40\x83\x43\x83\x8b\x20\x28\x2a\x2e\x2a\x29";  // "全ファイル (*.*)"
+inline constexpr std::string_view kFilterAllPattern = "*.*";             // "*.*"
 
 // ---- Buttons of the toolkit's OK and Cancel kinds
-inline constexpr std::string_view kOk = "OK";                        // "OK"
-inline constexpr std::string_view kCancel = "\xb7\xac\xdd\xbe\xd9";  // "ｷｬﾝｾﾙ"
+inline constexpr std::string_view kOk = "OK";  // "OK"
+inline constexpr std::string_view kCancel =
+    "\x83\x4c\x83\x83\x83\x93\x83\x5a\x83\x8b";  // "キャンセル"
 
 // ---- Destination dialog
 inline constexpr std::string_view kNetName =
@@ -96,8 +102,9 @@ inline constexpr std::string_view kRadioWterm = "WTERM";                        
 inline constexpr std::string_view kRadioXterm = "XTERM";                            // "XTERM"
 
 // ---- Folder chooser
-inline constexpr std::string_view kDirCaption = "PAD\xc3\xde\xa8\xda\xb8\xc4\xd8";  // "PADﾃﾞｨﾚｸﾄﾘ"
-inline constexpr std::string_view kFolder = "\x83t\x83H\x83\x8b\x83_";  // "フォルダ"
+inline constexpr std::string_view kDirCaption =
+    "\x50\x41\x44\x20\x83\x66\x83\x42\x83\x8c\x83\x4e\x83\x67\x83\x8a";  // "PAD ディレクトリ"
+inline constexpr std::string_view kFolder = "\x83t\x83H\x83\x8b\x83_";   // "フォルダ"
 inline constexpr std::string_view kDrive =
     "\x83h\x83\x89\x83"
     "C\x83u";  // "ドライブ"

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "run_messages.h"
+
 // How the windows' messages (UTF-8) write the program's Shift-JIS texts,
 // quoted names and large numbers.
 namespace kuravel::window_logic {
@@ -14,7 +16,7 @@ std::string FromSjis(std::string_view sjis);
 // "「text」".
 std::string Quoted(std::string_view utf8);
 
-// A count with its thousands grouped by commas: 2600000 is "2,600,000".
-std::string GroupedDigits(std::int64_t number);
+// A count with its thousands grouped by commas (run_messages.h).
+using kuravel::GroupedDigits;
 
 }  // namespace kuravel::window_logic

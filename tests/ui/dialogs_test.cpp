@@ -71,7 +71,7 @@ class DialogsTest : public ProgramTest {
         control<QPushButton>(windows().main, "browseLogButton")->click();  // cancelled
         verifyAnswered(answers);
 
-        QCOMPARE(filter, shownText("ﾛｸﾞﾌｧｲﾙ(*.LOG)"));
+        QCOMPARE(filter, shownText("ログファイル (*.LOG)"));
         QCOMPARE(offered, QStringList{log});
         QCOMPARE(control<QLineEdit>(windows().main, "logFileEdit")->text(), QString("typed over"));
     }
@@ -122,7 +122,7 @@ class DialogsTest : public ProgramTest {
         answerOpenDialog(answers, choose ? data : QString(), &filter);
         control<QPushButton>(setForm, "browseDataFileButton")->click();
         verifyAnswered(answers);
-        QCOMPARE(filter, shownText("ﾃﾞｰﾀﾌｧｲﾙ(*.KVD)"));
+        QCOMPARE(filter, shownText("データファイル (*.KVD)"));
         QCOMPARE(control<ui::SjisLineEdit>(setForm, "dataFileEdit")->text(),
                  choose ? data : QString("old text"));
     }

@@ -20,6 +20,7 @@
 
 #include <QMessageBox>
 #include "destination/destination_dialog.h"
+#include "help/help_window.h"
 #include "main/main_window.h"
 #include "modal_answers.h"
 #include "program_fixture.h"
@@ -187,7 +188,7 @@ class MainWindowTest : public ProgramTest {
             })
             .then<ui::DestinationDialog>([&](ui::DestinationDialog* f) {
                 second = seen(f);
-                control<QPushButton>(f, "cancelButton")->click();  // ｷｬﾝｾﾙ
+                control<QPushButton>(f, "cancelButton")->click();  // キャンセル
             });
         control<QPushButton>(main(), "newButton")->click();
         control<QPushButton>(main(), "newButton")->click();
@@ -461,6 +462,14 @@ class MainWindowTest : public ProgramTest {
         QVERIFY(!notAFile.isAccepted());
     }
 
+    // Each button has its access key, written as Japanese captions write it.
+    void theButtonsHaveAccessKeys() {
+        startProgram();
+        QCOMPARE(control<QPushButton>(main(), "newButton")->text(), shownText("新規(&N)"));
+        QCOMPARE(control<QPushButton>(main(), "startButton")->text(), shownText("開始(&S)"));
+        QCOMPARE(control<QPushButton>(main(), "aboutButton")->text(), QString("&About"));
+    }
+
     // OK takes no net name that is empty or another destination's, and says
     // why; the row being edited may keep its own.
     void anEmptyOrTakenNetNameIsRefused() {
@@ -537,7 +546,7 @@ class MainWindowTest : public ProgramTest {
         QCOMPARE(text, question);
         QCOMPARE(title, shownText("警告"));
         QVERIFY(icon == QMessageBox::Warning);
-        QCOMPARE(buttons, QStringList({"OK", shownText("ｷｬﾝｾﾙ")}));
+        QCOMPARE(buttons, QStringList({"OK", shownText("キャンセル")}));
         QCOMPARE(QByteArray::fromStdString(folder->list()), file);
         QCOMPARE(combo(), names);
         QCOMPARE(label1(), shownText("回送先(登録数 2)"));
@@ -555,7 +564,8 @@ class MainWindowTest : public ProgramTest {
         startProgram();
         clickCell(control<ui::TextGrid>(main(), "destinationGrid"), {0, 1});
         ModalAnswers answers;
-        answers.then<QMessageBox>([](QMessageBox* box) { clickButton(box, shownText("ｷｬﾝｾﾙ")); });
+        answers.then<QMessageBox>(
+            [](QMessageBox* box) { clickButton(box, shownText("キャンセル")); });
         control<QPushButton>(main(), "deleteButton")->click();
         verifyAnswered(answers);
 
@@ -661,7 +671,7 @@ class MainWindowTest : public ProgramTest {
         ModalAnswers answers;
         answers.then<QMessageBox>([&](QMessageBox* box) {
             question = box->text();
-            clickButton(box, shownText("ｷｬﾝｾﾙ"));
+            clickButton(box, shownText("キャンセル"));
         });
         control<QPushButton>(main(), "deleteButton")->click();
         verifyAnswered(answers);

@@ -248,6 +248,13 @@ class RunTest : public ProgramTest {
         QVERIFY2(script.find("Second.") != std::string::npos, script.c_str());
         QVERIFY(control<QWidget>(main(), "runGroup")->isEnabled());
         QVERIFY(!control<QPushButton>(status(), "stopButton")->isEnabled());
+
+        // Started again, the program offers the log and the destination of
+        // the last run.
+        program.reset();
+        program = folder->start();
+        QCOMPARE(control<QLineEdit>(main(), "logFileEdit")->text(), folder->path("NETA.LOG"));
+        QCOMPARE(control<ui::SjisComboBox>(main(), "netNameCombo")->currentText(), QString("NETB"));
     }
 
     // The README's example as a UTF-8 capture: the status window names the

@@ -91,7 +91,7 @@ class ScreenshotsTest : public QObject {
             })
             .then<QMessageBox>([&](QMessageBox* box) {
                 check(box, "warning");
-                clickButton(box, shownText("ｷｬﾝｾﾙ"));
+                clickButton(box, shownText("キャンセル"));
             })
             .then<QMessageBox>([&](QMessageBox* box) {
                 check(box, "result");

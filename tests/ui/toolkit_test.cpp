@@ -105,32 +105,32 @@ class ToolkitTest : public QObject {
             << QString::fromUtf8("PAD形式");
         QTest::newRow("kFilterLogDescription")
             << QByteArray::fromStdString(std::string(ui::texts::kFilterLogDescription))
-            << QString::fromUtf8("ﾛｸﾞﾌｧｲﾙ(*.LOG)");
+            << QString::fromUtf8("ログファイル (*.LOG)");
         QTest::newRow("kFilterLogPattern")
             << QByteArray::fromStdString(std::string(ui::texts::kFilterLogPattern))
             << QString::fromUtf8("*.LOG");
         QTest::newRow("kFilterTextDescription")
             << QByteArray::fromStdString(std::string(ui::texts::kFilterTextDescription))
-            << QString::fromUtf8("ﾃｷｽﾄﾌｧｲﾙ(*.TXT)");
+            << QString::fromUtf8("テキストファイル (*.TXT)");
         QTest::newRow("kFilterTextPattern")
             << QByteArray::fromStdString(std::string(ui::texts::kFilterTextPattern))
             << QString::fromUtf8("*.TXT");
         QTest::newRow("kFilterDataDescription")
             << QByteArray::fromStdString(std::string(ui::texts::kFilterDataDescription))
-            << QString::fromUtf8("ﾃﾞｰﾀﾌｧｲﾙ(*.KVD)");
+            << QString::fromUtf8("データファイル (*.KVD)");
         QTest::newRow("kFilterDataPattern")
             << QByteArray::fromStdString(std::string(ui::texts::kFilterDataPattern))
             << QString::fromUtf8("*.KVD");
         QTest::newRow("kFilterAllDescription")
             << QByteArray::fromStdString(std::string(ui::texts::kFilterAllDescription))
-            << QString::fromUtf8("全ﾌｧｲﾙ(*.*)");
+            << QString::fromUtf8("全ファイル (*.*)");
         QTest::newRow("kFilterAllPattern")
             << QByteArray::fromStdString(std::string(ui::texts::kFilterAllPattern))
             << QString::fromUtf8("*.*");
         QTest::newRow("kOk") << QByteArray::fromStdString(std::string(ui::texts::kOk))
                              << QString::fromUtf8("OK");
         QTest::newRow("kCancel") << QByteArray::fromStdString(std::string(ui::texts::kCancel))
-                                 << QString::fromUtf8("ｷｬﾝｾﾙ");
+                                 << QString::fromUtf8("キャンセル");
         QTest::newRow("kNetName") << QByteArray::fromStdString(std::string(ui::texts::kNetName))
                                   << QString::fromUtf8("ネット名");
         QTest::newRow("kDataFile") << QByteArray::fromStdString(std::string(ui::texts::kDataFile))
@@ -155,7 +155,7 @@ class ToolkitTest : public QObject {
             << QString::fromUtf8("XTERM");
         QTest::newRow("kDirCaption")
             << QByteArray::fromStdString(std::string(ui::texts::kDirCaption))
-            << QString::fromUtf8("PADﾃﾞｨﾚｸﾄﾘ");
+            << QString::fromUtf8("PAD ディレクトリ");
         QTest::newRow("kFolder") << QByteArray::fromStdString(std::string(ui::texts::kFolder))
                                  << QString::fromUtf8("フォルダ");
         QTest::newRow("kDrive") << QByteArray::fromStdString(std::string(ui::texts::kDrive))
@@ -171,6 +171,8 @@ class ToolkitTest : public QObject {
             << QString::fromUtf8("出力ファイル名");
         QTest::newRow("kClose") << QByteArray::fromStdString(std::string(ui::texts::kClose))
                                 << QString::fromUtf8("閉じる");
+        QTest::newRow("kStop") << QByteArray::fromStdString(std::string(ui::texts::kStop))
+                               << QString::fromUtf8("中止");
         QTest::newRow("kReportButton")
             << QByteArray::fromStdString(std::string(ui::texts::kReportButton))
             << QString::fromUtf8("結果一覧");

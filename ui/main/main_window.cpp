@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QShortcut>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -32,6 +33,7 @@
 #include "../toolkit/item_height.h"
 #include "../toolkit/layout.h"
 #include "../toolkit/message_box.h"
+#include "../toolkit/mnemonic.h"
 #include "../toolkit/sjis_combo_box.h"
 #include "../toolkit/sjis_line_edit.h"
 #include "../toolkit/sjis_text.h"
@@ -41,6 +43,7 @@
 #include "errors.h"
 #include "failure_messages.h"
 #include "host_profile_library.h"
+#include "last_choice.h"
 #include "run_messages.h"
 #include "run_start.h"
 #include "utf8_to_cp932.h"
@@ -69,6 +72,11 @@ MainWindow::MainWindow(std::filesystem::path listFile, std::filesystem::path hel
     aboutBox_ = new AboutBox(codec::textOfPath(listFile_.path()), this);
     helpWindow_ = new HelpWindow(this);
     runHandler(this, [this] { loadDestinations(); });
+    // The boxes offer what the last run was started with.
+    const window_logic::LastChoice last =
+        window_logic::LoadLastChoice(window_logic::LastChoiceFile(listFile_.path()));
+    logFileEdit_->setText(QString::fromStdString(last.logFileUtf8));
+    netNameCombo_->setSjisText(last.sjisNetName);
 }
 
 MainWindow::~MainWindow() = default;
@@ -84,19 +92,24 @@ void MainWindow::createControls() {
     // with its path (the box itself would insert its URL).
     logFileEdit_->setAcceptDrops(false);
     setAcceptDrops(true);
-    browseLogButton_ = named(new QPushButton(shown(texts::kBrowse), runGroup_), "browseLogButton");
+    browseLogButton_ = named(new QPushButton(withMnemonic(shown(texts::kBrowse), 'R'), runGroup_),
+                             "browseLogButton");
     netNameLabel_ = named(new QLabel(shown(texts::kDestination), runGroup_), "netNameLabel");
     netNameCombo_ = named(new SjisComboBox(runGroup_), "netNameCombo");
     netNameCombo_->setMaxVisibleItems(kNetNamesShown);
     netNameCombo_->setItemDelegate(new FixedItemHeight(kNetNameItemHeight, netNameCombo_));
     startButton_ =
-        named(new QPushButton(glyphs::ok(), shown(texts::kStart), runGroup_), "startButton");
+        named(new QPushButton(glyphs::ok(), withMnemonic(shown(texts::kStart), 'S'), runGroup_),
+              "startButton");
     startButton_->setDefault(true);
-    quitButton_ =
-        named(new QPushButton(glyphs::openDoor(), shown(texts::kQuit), runGroup_), "quitButton");
-    aboutButton_ = named(new QPushButton(shown(texts::kAbout), runGroup_), "aboutButton");
-    helpButton_ =
-        named(new QPushButton(glyphs::question(), shown(texts::kHelp), runGroup_), "helpButton");
+    quitButton_ = named(
+        new QPushButton(glyphs::openDoor(), withMnemonic(shown(texts::kQuit), 'X'), runGroup_),
+        "quitButton");
+    aboutButton_ =
+        named(new QPushButton(withMnemonic(shown(texts::kAbout), 'A'), runGroup_), "aboutButton");
+    helpButton_ = named(
+        new QPushButton(glyphs::question(), withMnemonic(shown(texts::kHelp), 'H'), runGroup_),
+        "helpButton");
 
     destinationsGroup_ =
         named(new QGroupBox(shown(texts::kDestinationSettings), this), "destinationsGroup");
@@ -107,10 +120,13 @@ void MainWindow::createControls() {
     destinationGrid_->setDefaultRowHeight(kGridRowHeight);
     for (int col = 0; col < kDestColumns; ++col)
         destinationGrid_->setColumnWidth(col, kGridColumnWidth);
-    newButton_ = named(new QPushButton(shown(texts::kNew), destinationsGroup_), "newButton");
-    editButton_ = named(new QPushButton(shown(texts::kEdit), destinationsGroup_), "editButton");
+    newButton_ = named(new QPushButton(withMnemonic(shown(texts::kNew), 'N'), destinationsGroup_),
+                       "newButton");
+    editButton_ = named(new QPushButton(withMnemonic(shown(texts::kEdit), 'E'), destinationsGroup_),
+                        "editButton");
     deleteButton_ =
-        named(new QPushButton(shown(texts::kDelete), destinationsGroup_), "deleteButton");
+        named(new QPushButton(withMnemonic(shown(texts::kDelete), 'D'), destinationsGroup_),
+              "deleteButton");
 
     layOut();
     placeWindow(this, kWindow);
@@ -132,6 +148,11 @@ void MainWindow::createControls() {
     connect(quitButton_, &QPushButton::clicked, this, &MainWindow::close);
     bindHandler(aboutButton_, &QPushButton::clicked, this, &MainWindow::showAbout);
     bindHandler(helpButton_, &QPushButton::clicked, this, &MainWindow::showHelp);
+    // F1 opens the help, Ctrl+O browses for the log.
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    bindHandler(help, &QShortcut::activated, this, &MainWindow::showHelp);
+    auto* open = new QShortcut(QKeySequence::Open, this);
+    bindHandler(open, &QShortcut::activated, this, &MainWindow::browseForLog);
     bindHandler(destinationGrid_, &TextGrid::doubleClicked, this, &MainWindow::takeClickedNetName);
     connect(destinationGrid_, &TextGrid::cellReleased, this, &MainWindow::rememberCell);
     connect(destinationGrid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -308,6 +329,8 @@ void MainWindow::startForwarding() {
             netNameCombo_->setFocus();
         return;
     }
+    window_logic::SaveLastChoice(window_logic::LastChoiceFile(listFile_.path()),
+                                 {logFileEdit_->text().toStdString(), netName.value_or("")});
     forward(std::get<window_logic::RunPlan>(planned));
 }
 
@@ -337,7 +360,7 @@ void MainWindow::forward(const window_logic::RunPlan& plan) {
         ended();
         lastRun_ = settings;
         statusWindow_->showRunEnd(&result);
-        showMessage(over, QString::fromStdString(ResultText(result)));
+        showMessage(over, QString::fromStdString(ResultText(result, CountStyle::kGrouped)));
     } catch (const RunError& error) {
         // The window stays: the user mends what the message names and
         // starts again.

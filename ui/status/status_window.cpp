@@ -16,6 +16,7 @@
 #include "../toolkit/gauge.h"
 #include "../toolkit/glyphs.h"
 #include "../toolkit/layout.h"
+#include "../toolkit/mnemonic.h"
 #include "../toolkit/modeless.h"
 #include "../toolkit/sjis_text.h"
 #include "../ui_texts.h"
@@ -57,14 +58,18 @@ StatusWindow::StatusWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     gauge_ = named(new Gauge(this), "gauge");
     gauge_->setMinimumHeight(29);
     logEncodingLabel_ = named(new QLabel(this), "logEncodingLabel");
-    reportButton_ = named(new QPushButton(shown(texts::kReportButton), this), "reportButton");
+    reportButton_ = named(new QPushButton(withMnemonic(shown(texts::kReportButton), 'R'), this),
+                          "reportButton");
     reportButton_->setEnabled(false);
     connect(reportButton_, &QPushButton::clicked, this, &StatusWindow::showReport);
-    stopButton_ = named(new QPushButton(glyphs::cancel(), shown(texts::kStop), this), "stopButton");
+    stopButton_ =
+        named(new QPushButton(glyphs::cancel(), withMnemonic(shown(texts::kStop), 'T'), this),
+              "stopButton");
     stopButton_->setEnabled(false);
     connect(stopButton_, &QPushButton::clicked, this, &StatusWindow::requestStop);
     closeButton_ =
-        named(new QPushButton(glyphs::closedDoor(), shown(texts::kClose), this), "closeButton");
+        named(new QPushButton(glyphs::closedDoor(), withMnemonic(shown(texts::kClose), 'C'), this),
+              "closeButton");
     connect(closeButton_, &QPushButton::clicked, this, &QWidget::close);
     reportTable_ = std::make_unique<ReportTable>(nullptr);
 
