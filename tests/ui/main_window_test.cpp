@@ -462,6 +462,32 @@ class MainWindowTest : public ProgramTest {
         QVERIFY(!notAFile.isAccepted());
     }
 
+    // A second copy on the same list would save its own rows over the
+    // first's: it says so and ends; once the first has ended, a copy starts.
+    void aSecondCopyOnTheSameListIsRefused() {
+        folder->writeList(kRecordA);
+        startProgram();
+        std::unique_ptr<ui::Program> second = folder->start();
+        QVERIFY(second->mainWindow() == nullptr);
+        QString message;
+        ModalAnswers answers;
+        answers.then<QMessageBox>([&](QMessageBox* box) {
+            message = box->text();
+            clickButton(box, "OK");
+        });
+        QCOMPARE(second->exec(), 0);
+        verifyAnswered(answers);
+        QCOMPARE(message,
+                 shownText("Kuravel はもう動いています（回送先リスト: ") + folder->listFile() +
+                     shownText("）。\n二つ目を開くと互いの変更を消してしまうため、開きません。"
+                               "動いている方のウィンドウを使ってください。"));
+        second.reset();
+        QCOMPARE(folder->list(), kRecordA);
+        program.reset();
+        program = folder->start();
+        QVERIFY(main() != nullptr);
+    }
+
     // Each button has its access key, written as Japanese captions write it.
     void theButtonsHaveAccessKeys() {
         startProgram();
