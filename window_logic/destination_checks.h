@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,7 +15,9 @@
 namespace kuravel::window_logic {
 
 // A field of the dialog: its list column, its name in messages (UTF-8) and
-// the bytes of Shift-JIS the list file keeps of it.
+// the bytes of Shift-JIS the list file keeps of it. Paths of any length are
+// kept, those longer than their record field beside the list file.
+inline constexpr std::size_t kAnyLength = std::numeric_limits<std::size_t>::max();
 struct FieldRule {
     DestColumn column;
     std::string_view name;
@@ -22,9 +25,9 @@ struct FieldRule {
 };
 inline constexpr std::array<FieldRule, 4> kFieldRules = {{
     {kNetName, "ネット名", 32},
-    {kDataFile, "データファイル", 64},
-    {kOutDir, "ディレクトリ", 64},
-    {kPadFile, "ファイル名", 12},
+    {kDataFile, "データファイル", kAnyLength},
+    {kOutDir, "ディレクトリ", kAnyLength},
+    {kPadFile, "ファイル名", kAnyLength},
 }};
 
 const FieldRule& RuleOf(DestColumn field);

@@ -213,17 +213,6 @@ class MainWindowTest : public ProgramTest {
         QTest::newRow("net name, 17 Japanese characters")
             << 1 << shownText("東京ネットワーク回送の会さくら支部")
             << shownText("「ネット名」は Shift-JIS で 32 バイトまでです（34 バイトあります）。");
-        QTest::newRow("data file, 65 bytes")
-            << 2 << "/data/" + QString(55, QLatin1Char('D')) + ".KVD"
-            << shownText(
-                   "「データファイル」は Shift-JIS で 64 バイトまでです（65 バイトあります）。");
-        QTest::newRow("directory, 65 bytes")
-            << 3 << "/" + QString(63, QLatin1Char('P')) + "/"
-            << shownText(
-                   "「ディレクトリ」は Shift-JIS で 64 バイトまでです（65 バイトあります）。");
-        QTest::newRow("file name, VERYLONGNAME.PAD")
-            << 4 << "VERYLONGNAME.PAD"
-            << shownText("「ファイル名」は Shift-JIS で 12 バイトまでです（16 バイトあります）。");
     }
     void anOverLongFieldIsRefusedWithItsReason() {
         QFETCH(int, field);
@@ -291,29 +280,38 @@ class MainWindowTest : public ProgramTest {
         QCOMPARE(folder->list(), listRecord("NET", "N.KVD", saved.toStdString(), "S.PAD", 0));
     }
 
-    void aChosenDataFileThatIsTooLongIsRefused() {
-        const QString longName = folder->path(QString(70, QLatin1Char('L')) + ".KVD");
-        writeBytes(longName, "");
+    // Paths of any length: a chosen data file, a folder and a script name
+    // longer than their record fields are kept whole, beside the list file.
+    void pathsOfAnyLengthAreKeptWhole() {
+        const QString deep =
+            folder->path(shownText("パソコン通信/") + QString(70, QLatin1Char('L')));
+        QVERIFY(QDir().mkpath(deep));
+        const QString data = deep + "/NETB.KVD";
+        writeBytes(data, "");
         startProgram();
-        ui::DestinationDialog* dialog = windows().dialog;
-        control<ui::SjisLineEdit>(dialog, "dataFileEdit")->setText("old.KVD");
-        QString refusal;
         ModalAnswers answers;
         answers
-            .then<QFileDialog>([&](QFileDialog* d) {
-                d->selectFile(longName);
-                QMetaObject::invokeMethod(d, "accept", Qt::DirectConnection);
+            .then<ui::DestinationDialog>([&](ui::DestinationDialog* f) {
+                fill(f, {"NETB", "", deep + "/", "A-LONG-SCRIPT-NAME.PAD", 3});
+                control<QPushButton>(f, "browseDataFileButton")->click();
+                control<QPushButton>(f, "okButton")->click();
             })
-            .then<QMessageBox>([&](QMessageBox* box) {
-                refusal = box->text();
-                clickButton(box, "OK");
+            .then<QFileDialog>([&](QFileDialog* d) {
+                d->selectFile(data);
+                QMetaObject::invokeMethod(d, "accept", Qt::DirectConnection);
             });
-        control<QPushButton>(dialog, "browseDataFileButton")->click();
+        control<QPushButton>(main(), "newButton")->click();
         verifyAnswered(answers);
-        QVERIFY2(
-            refusal.startsWith(shownText("「データファイル」は Shift-JIS で 64 バイトまでです")),
-            qPrintable(refusal));
-        QCOMPARE(control<ui::SjisLineEdit>(dialog, "dataFileEdit")->text(), QString("old.KVD"));
+        QCOMPARE(folder->list().size(), std::size_t{177});
+        QVERIFY(QFile::exists(folder->listFile() + ".long"));
+
+        program.reset();
+        startProgram();
+        const auto& grid = main()->destinations();
+        QCOMPARE(grid.data(grid.index(0, 1), Qt::DisplayRole).toString(), data);
+        QCOMPARE(grid.data(grid.index(0, 2), Qt::DisplayRole).toString(), deep + "/");
+        QCOMPARE(grid.data(grid.index(0, 3), Qt::DisplayRole).toString(),
+                 QString("A-LONG-SCRIPT-NAME.PAD"));
     }
 
     void aRowWithAnUnknownFormatKeepsItsEmptyFormat() {

@@ -39,11 +39,11 @@ TEST(DestinationChecks, OkTakesOnlyANewNetNameAndTextsTheListFileKeeps) {
         {"a name of 33 bytes", entryNamed(std::string(33, 'N')), 0,
          Refusal{kNetName, "「ネット名」は Shift-JIS で 32 バイトまでです（33 バイトあります）。"}},
         {"a name of 32 bytes", entryNamed(std::string(32, 'N')), 0, std::nullopt},
-        {"a PAD file name of 13 bytes",
-         {"MIDORI", "D.KVD", "/pad/", "ABCDEFGH.PADX", ""},
+        // Kept beside the list file (destination_list.h).
+        {"paths of any length",
+         {"MIDORI", std::string(300, 'D'), std::string(100, 'O'), "A-LONG-SCRIPT-NAME.PAD", ""},
          0,
-         Refusal{kPadFile,
-                 "「ファイル名」は Shift-JIS で 12 バイトまでです（13 バイトあります）。"}},
+         std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CheckEntry(c.entry, list, c.editedRow), c.expected) << c.what;
