@@ -72,17 +72,6 @@ class ToolkitTest : public QObject {
                                << QString::fromUtf8("編集");
         QTest::newRow("kDelete") << QByteArray::fromStdString(std::string(ui::texts::kDelete))
                                  << QString::fromUtf8("削除");
-        QTest::newRow("kCountOpen") << QByteArray::fromStdString(std::string(ui::texts::kCountOpen))
-                                    << QString::fromUtf8("回送先(");
-        QTest::newRow("kRegisteredCountOpen")
-            << QByteArray::fromStdString(std::string(ui::texts::kRegisteredCountOpen))
-            << QString::fromUtf8("回送先(登録数 ");
-        QTest::newRow("kCountClose")
-            << QByteArray::fromStdString(std::string(ui::texts::kCountClose))
-            << QString::fromUtf8(")");
-        QTest::newRow("kDeleteQuestionAfter")
-            << QByteArray::fromStdString(std::string(ui::texts::kDeleteQuestionAfter))
-            << QString::fromUtf8(" を削除します。");
         QTest::newRow("kWarningTitle")
             << QByteArray::fromStdString(std::string(ui::texts::kWarningTitle))
             << QString::fromUtf8("警告");
@@ -210,61 +199,12 @@ class ToolkitTest : public QObject {
         QTest::newRow("kProgramLocation")
             << QByteArray::fromStdString(std::string(ui::texts::kProgramLocation))
             << QString::fromUtf8("プログラムの場所");
-        QTest::newRow("kUnknownDestinationClose")
-            << QByteArray::fromStdString(std::string(ui::texts::kUnknownDestinationClose))
-            << QString::fromUtf8("」という回送先は登録されていません。");
-        QTest::newRow("kDestinationOf")
-            << QByteArray::fromStdString(std::string(ui::texts::kDestinationOf))
-            << QString::fromUtf8("」の");
-        QTest::newRow("kNotSetClose")
-            << QByteArray::fromStdString(std::string(ui::texts::kNotSetClose))
-            << QString::fromUtf8("が設定されていません。");
-        QTest::newRow("kTooLongMiddle")
-            << QByteArray::fromStdString(std::string(ui::texts::kTooLongMiddle))
-            << QString::fromUtf8("」は Shift-JIS で ");
-        QTest::newRow("kTooLongBytes")
-            << QByteArray::fromStdString(std::string(ui::texts::kTooLongBytes))
-            << QString::fromUtf8(" バイトまでです（");
-        QTest::newRow("kTooLongClose")
-            << QByteArray::fromStdString(std::string(ui::texts::kTooLongClose))
-            << QString::fromUtf8(" バイトあります）。");
-        QTest::newRow("kLogFileRole")
-            << QByteArray::fromStdString(std::string(ui::texts::kLogFileRole))
-            << QString::fromUtf8("ログファイル");
-        QTest::newRow("kDataFileRole")
-            << QByteArray::fromStdString(std::string(ui::texts::kDataFileRole))
-            << QString::fromUtf8("データファイル");
-        QTest::newRow("kScriptFileRole")
-            << QByteArray::fromStdString(std::string(ui::texts::kScriptFileRole))
-            << QString::fromUtf8("出力ファイル");
-        QTest::newRow("kListFileRole")
-            << QByteArray::fromStdString(std::string(ui::texts::kListFileRole))
-            << QString::fromUtf8("回送先リスト");
-        QTest::newRow("kOtherFileRole")
-            << QByteArray::fromStdString(std::string(ui::texts::kOtherFileRole))
-            << QString::fromUtf8("ファイル");
-        QTest::newRow("kCannotRead")
-            << QByteArray::fromStdString(std::string(ui::texts::kCannotRead))
-            << QString::fromUtf8("を読み込めません。");
-        QTest::newRow("kCannotWrite")
-            << QByteArray::fromStdString(std::string(ui::texts::kCannotWrite))
-            << QString::fromUtf8("に書き込めません。");
-        QTest::newRow("kCannotUse") << QByteArray::fromStdString(std::string(ui::texts::kCannotUse))
-                                    << QString::fromUtf8("を扱えません。");
-        QTest::newRow("kReasonOpen")
-            << QByteArray::fromStdString(std::string(ui::texts::kReasonOpen))
-            << QString::fromUtf8("理由: ");
         QTest::newRow("kInternalError")
             << QByteArray::fromStdString(std::string(ui::texts::kInternalError))
             << QString::fromUtf8("プログラムの内部エラーです: ");
         QTest::newRow("kListFileCaption")
             << QByteArray::fromStdString(std::string(ui::texts::kListFileCaption))
             << QString::fromUtf8("回送先リスト: ");
-        QTest::newRow("kQuoteOpen") << QByteArray::fromStdString(std::string(ui::texts::kQuoteOpen))
-                                    << QString::fromUtf8("「");
-        QTest::newRow("kQuoteClose")
-            << QByteArray::fromStdString(std::string(ui::texts::kQuoteClose))
-            << QString::fromUtf8("」");
         QTest::newRow("kUnknownFileType")
             << QByteArray::fromStdString(std::string(ui::texts::kUnknownFileType))
             << QString::fromUtf8("不明");

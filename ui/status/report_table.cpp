@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -29,6 +30,8 @@ constexpr int kBusySortRows = 100000;
 constexpr int kFittedRows = 200;
 constexpr QSize kLeast(480, 240);
 constexpr QSize kAtFirst(900, 400);
+// What a style may add around the columns beyond the frame and a scroll bar.
+constexpr int kSlack = 8;
 
 }  // namespace
 
@@ -63,7 +66,8 @@ void ReportTable::showRows(std::shared_ptr<const ReportRows> rows) {
     table_->horizontalHeader()->setSortIndicator(kLineColumn, Qt::AscendingOrder);
     table_->resizeColumnsToContents();
     // Wide enough for every column, as far as the screen allows.
-    int width = table_->frameWidth() * 2 + table_->verticalScrollBar()->sizeHint().width();
+    int width = table_->frameWidth() * 2 +
+                table_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + kSlack;
     for (int column = 0; column < model_->columnCount(); ++column)
         width += table_->columnWidth(column);
     width += layout()->contentsMargins().left() + layout()->contentsMargins().right();
