@@ -1,3 +1,4 @@
+// The destination dialog's checks of an entry.
 #include "destination_checks.h"
 
 #include "window_texts.h"

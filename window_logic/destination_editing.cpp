@@ -1,3 +1,4 @@
+// New, Edit and Delete on the destination list.
 #include "destination_editing.h"
 
 #include "window_texts.h"

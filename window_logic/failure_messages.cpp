@@ -1,3 +1,4 @@
+// The messages of failed runs and list files, in Japanese.
 #include "failure_messages.h"
 
 #include <string_view>

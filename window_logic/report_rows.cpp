@@ -1,3 +1,4 @@
+// The report's rows kept while the run goes on.
 #include "report_rows.h"
 
 #include <array>

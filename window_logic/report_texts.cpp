@@ -1,3 +1,4 @@
+// The report's Japanese texts: one table a fate.
 #include "report_texts.h"
 
 namespace kuravel::window_logic {

@@ -1,3 +1,4 @@
+// Start's checks of the two boxes, and the run they give.
 #include "run_start.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// Shift-JIS texts, quotes and counts in the windows' messages.
 #include "window_texts.h"
 
 #include "cp932.h"

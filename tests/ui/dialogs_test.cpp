@@ -23,6 +23,7 @@
 #include "program_fixture.h"
 #include "status/status_window.h"
 #include "toolkit/drive_list.h"
+#include "toolkit/elided_label.h"
 #include "toolkit/sjis_line_edit.h"
 #include "ui_test_support.h"
 
@@ -278,6 +279,24 @@ class DialogsTest : public ProgramTest {
         control<QPushButton>(windows().main, "newButton")->click();
         verifyAnswered(answers);
         QCOMPARE(focusSecond, control<QWidget>(windows().dialog, "netNameEdit"));
+    }
+
+    // A path longer than its label shows its beginning and end around "…",
+    // the whole path as the tooltip.
+    void aLongPathIsShortenedInItsMiddle() {
+        ui::StatusWindow* status = windows().status;
+        const QString log =
+            "/home/user/" + shownText("パソコン通信/") + QString(200, 'x') + "/NETA.LOG";
+        status->showRun(log, "A.PAD");
+        status->showRunEnd(nullptr);
+        auto* label = control<ui::ElidedLabel>(status, "logFileLabel");
+        QCOMPARE(label->text(), log);
+        QCOMPARE(label->toolTip(), log);
+        const QString shown = label->shownText();
+        QVERIFY2(shown.contains(QChar(0x2026)), qPrintable(shown));
+        QVERIFY(shown.startsWith("/home/"));
+        QVERIFY(shown.endsWith("NETA.LOG"));
+        QVERIFY(label->fontMetrics().horizontalAdvance(shown) <= label->contentsRect().width());
     }
 
     void closeAndEscCloseTheirWindows() {
