@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
 
     start = Clock::now();
     startButton->click();
+    QCoreApplication::processEvents();  // the run starts once the click is handled
     answer.stop();
     if (end == Clock::time_point()) {
         std::fputs("kuravel-bench-ui: the run showed no result\n", stderr);

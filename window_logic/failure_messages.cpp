@@ -128,6 +128,17 @@ std::string RunFailureMessage(const RunError& error, const RunSettings& settings
     return fileFailure("ファイル", file, "を扱えません。", error.systemError());
 }
 
+bool IsStopOnRequest(const RunError& error) {
+    switch (error.failure()) {
+        case Failure::kStoppedByHangUp:
+        case Failure::kStoppedByInterrupt:
+        case Failure::kStoppedByTerminate:
+            return true;
+        default:
+            return false;
+    }
+}
+
 std::string ListFileFailureMessage(const RunError& error, ListFileAction action) {
     return fileFailure(
         "回送先リスト", error.file(),

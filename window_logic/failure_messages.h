@@ -20,6 +20,9 @@ std::string SystemReasonText(int errorNumber);
 // user can do about it.
 std::string RunFailureMessage(const RunError& error, const RunSettings& settings);
 
+// A run that ended because the user asked it to stop.
+bool IsStopOnRequest(const RunError& error);
+
 // The message of a destination list file that could not be read or written.
 enum class ListFileAction { kRead, kWrite };
 std::string ListFileFailureMessage(const RunError& error, ListFileAction action);

@@ -850,7 +850,7 @@ class MainWindowTest : public ProgramTest {
             shown = box->text();
             clickButton(box, "OK");
         });
-        control<QPushButton>(main(), "startButton")->click();
+        pressStart(main());
         verifyAnswered(answers);
         QCOMPARE(shown, message);
         QCOMPARE(main()->focusWidget(), control<QWidget>(main(), focus.toLatin1().constData()));
@@ -922,7 +922,7 @@ class MainWindowTest : public ProgramTest {
             refusal = box->text();
             clickButton(box, "OK");
         });
-        control<QPushButton>(main(), "startButton")->click();
+        pressStart(main());
         verifyAnswered(answers);
         QCOMPARE(refusal, message);
         QVERIFY(!windows().status->isVisible());

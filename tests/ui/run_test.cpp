@@ -1,5 +1,7 @@
 // Start as a user presses it: the status window, the forwarding run with its
 // gauge and result, and the ways the program ends with its exit codes.
+#include <functional>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -107,7 +109,7 @@ class RunTest : public ProgramTest {
         ResultSeen seen;
         ModalAnswers answers;
         answerResult(answers, seen);
-        control<QPushButton>(main(), "startButton")->click();
+        pressStart(main());
         verifyAnswered(answers);
 
         QCOMPARE(seen.text, shownText("回送メッセージが 1 個ありました。"));
@@ -136,13 +138,13 @@ class RunTest : public ProgramTest {
         ResultSeen first, second;
         ModalAnswers answers;
         answerResult(answers, first);
-        control<QPushButton>(main(), "startButton")->click();
+        pressStart(main());
         status()->close();
         QVERIFY(!status()->isVisible());
 
         PaintedValues painted(control<ui::Gauge>(status(), "gauge"));
         answerResult(answers, second);
-        control<QPushButton>(main(), "startButton")->click();
+        pressStart(main());
         verifyAnswered(answers);
 
         QCOMPARE(first.text, shownText("回送メッセージが 1 個ありました。"));
@@ -197,11 +199,11 @@ class RunTest : public ProgramTest {
             shown = box->text();
             clickButton(box, "OK");
         });
-        control<QPushButton>(main(), "startButton")->click();
+        pressStart(main());
         const std::string script = readBytes(folder->path("OUT.PAD"));
         status()->close();
         chooseRun(net);
-        control<QPushButton>(main(), "startButton")->click();
+        pressStart(main());
         verifyAnswered(answers);
 
         QCOMPARE(first.text, shownText("回送メッセージが 1 個ありました。"));
@@ -223,25 +225,33 @@ class RunTest : public ProgramTest {
         QStringList shown;
         bool stopWasOffered = false;
         ModalAnswers answers;
+        QMessageBox::Icon stopIcon = QMessageBox::Critical;
         auto record = [&](QMessageBox* box) {
+            if (shown.isEmpty())
+                stopIcon = box->icon();
             shown << box->text();
             clickButton(box, "OK");
         };
         answers.then<QMessageBox>(record).then<QMessageBox>(record);
         // Pressed as soon as the run lets the user's input through.
-        QTimer::singleShot(0, this, [&] {
+        std::function<void()> pressStop = [&] {
             auto* stop = control<QPushButton>(status(), "stopButton");
-            stopWasOffered =
-                stop->isEnabled() && !control<QWidget>(main(), "runGroup")->isEnabled();
+            if (!stop->isEnabled()) {
+                QTimer::singleShot(0, this, pressStop);  // the run has not begun
+                return;
+            }
+            stopWasOffered = !control<QWidget>(main(), "runGroup")->isEnabled();
             stop->click();
-        });
-        control<QPushButton>(main(), "startButton")->click();
+        };
+        QTimer::singleShot(0, this, pressStop);
+        pressStart(main());
         const std::string stopped = readBytes(folder->path("OUT.PAD"));
-        control<QPushButton>(main(), "startButton")->click();
+        pressStart(main());
         verifyAnswered(answers);
 
         QVERIFY(stopWasOffered);
         QCOMPARE(shown.first(), shownText("回送を中断しました。次の回送で続きから回送します。"));
+        QVERIFY(stopIcon == QMessageBox::NoIcon);  // asked for: no failure
         QVERIFY2(stopped.find("Second.") == std::string::npos, stopped.c_str());
         const std::string script = readBytes(folder->path("OUT.PAD"));
         QVERIFY2(script.starts_with(stopped), script.c_str());
@@ -276,7 +286,7 @@ class RunTest : public ProgramTest {
         ResultSeen seen;
         ModalAnswers answers;
         answerResult(answers, seen);
-        control<QPushButton>(main(), "startButton")->click();
+        pressStart(main());
         verifyAnswered(answers);
         QCOMPARE(seen.text, shownText("回送メッセージが 3 個ありました。\nログは UTF-8 でした。"));
         QCOMPARE(control<QLabel>(status(), "logEncodingLabel")->text(), shownText("ログ: UTF-8"));
@@ -342,7 +352,7 @@ class RunTest : public ProgramTest {
         ResultSeen seen;
         ModalAnswers answers;
         answerResult(answers, seen);
-        control<QPushButton>(main(), "startButton")->click();
+        pressStart(main());
         verifyAnswered(answers);
         QCOMPARE(seen.text, shownText("回送メッセージが 1 個ありました。"));
         QCOMPARE(control<QLabel>(status(), "scriptFileLabel")->text(), folder->path("OUT.PAD"));
@@ -369,7 +379,7 @@ class RunTest : public ProgramTest {
         ResultSeen seen;
         ModalAnswers answers;
         answerResult(answers, seen);
-        control<QPushButton>(main(), "startButton")->click();
+        pressStart(main());
         verifyAnswered(answers);
         QCOMPARE(seen.text, shownText("回送メッセージが 1 個ありました。"));
         QCOMPARE(control<QLabel>(status(), "logFileLabel")->text(), path);
@@ -389,7 +399,7 @@ class RunTest : public ProgramTest {
         });
         QTimer::singleShot(0, this, [&] {
             chooseRun();
-            control<QPushButton>(main(), "startButton")->click();
+            pressStart(main());
             main()->close();
         });
         QTimer::singleShot(10000, this, [] { QCoreApplication::exit(99); });
@@ -464,7 +474,7 @@ class RunTest : public ProgramTest {
                 return;
             }
             chooseRun();
-            control<QPushButton>(main(), "startButton")->click();
+            pressStart(main());
             statusOpenAtClose = status()->isVisible();
             mainOpenAtClose = main()->isVisible();
             reportOffered = control<QPushButton>(status(), "reportButton")->isEnabled();

@@ -144,7 +144,14 @@ void MainWindow::createControls() {
     bindHandler(newButton_, &QPushButton::clicked, this, &MainWindow::addDestination);
     bindHandler(editButton_, &QPushButton::clicked, this, &MainWindow::editDestination);
     bindHandler(deleteButton_, &QPushButton::clicked, this, &MainWindow::deleteDestination);
-    bindHandler(startButton_, &QPushButton::clicked, this, &MainWindow::startForwarding);
+    // The run starts once the click is handled: while the button pressed
+    // still holds the mouse, a click on the status window's 中止 would go to
+    // that button instead.
+    connect(startButton_, &QPushButton::clicked, this, [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { runHandler(this, [this] { startForwarding(); }); },
+            Qt::QueuedConnection);
+    });
     connect(quitButton_, &QPushButton::clicked, this, &MainWindow::close);
     bindHandler(aboutButton_, &QPushButton::clicked, this, &MainWindow::showAbout);
     bindHandler(helpButton_, &QPushButton::clicked, this, &MainWindow::showHelp);
@@ -318,6 +325,8 @@ void MainWindow::takeClickedNetName() {
 }
 
 void MainWindow::startForwarding() {
+    if (running_)
+        return;  // a second click that waited while this run went on
     const std::optional<std::string> netName = netNameCombo_->sjisText();
     const auto planned =
         window_logic::PlanRun(grid_.list(), logFileEdit_->text().toStdString(), netName, lastRun_);
@@ -366,8 +375,13 @@ void MainWindow::forward(const window_logic::RunPlan& plan) {
         // starts again.
         ended();
         statusWindow_->showRunEnd(nullptr);
-        showErrorReport(over,
-                        QString::fromStdString(window_logic::RunFailureMessage(error, settings)));
+        const QString text =
+            QString::fromStdString(window_logic::RunFailureMessage(error, settings));
+        // A stop the user asked for is no failure.
+        if (window_logic::IsStopOnRequest(error))
+            showMessage(over, text);
+        else
+            showErrorReport(over, text);
     } catch (...) {
         ended();
         statusWindow_->showRunEnd(nullptr);
