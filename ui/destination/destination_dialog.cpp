@@ -120,7 +120,7 @@ void DestinationDialog::layOut() {
     fields->setRowStretch(8, 1);
     fields->setColumnStretch(0, 1);
     for (QPushButton* button : {browseDataFileButton_, browseFolderButton_})
-        button->setMinimumWidth(80);
+        keepAtLeast(button, 80, 0);
     for (SjisLineEdit* edit : edits_)
         edit->setMinimumWidth(236);
 
@@ -133,7 +133,7 @@ void DestinationDialog::layOut() {
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     for (QPushButton* button : {okButton_, cancelButton_}) {
-        button->setMinimumSize(89, 33);
+        keepAtLeast(button, 89, 33);
         buttons->addWidget(button);
     }
     auto* right = new QVBoxLayout;

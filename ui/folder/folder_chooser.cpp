@@ -67,7 +67,7 @@ void FolderChooser::layOut() {
     auto* right = new QVBoxLayout;
     right->addStretch(1);
     for (QPushButton* button : {okButton_, cancelButton_}) {
-        button->setMinimumSize(89, 33);
+        keepAtLeast(button, 89, 33);
         right->addWidget(button);
     }
     auto* window = new QHBoxLayout(this);

@@ -168,10 +168,10 @@ void MainWindow::createControls() {
 
 void MainWindow::layOut() {
     for (QPushButton* button : {startButton_, quitButton_, newButton_, editButton_, deleteButton_})
-        button->setMinimumSize(80, 33);
+        keepAtLeast(button, 80, 33);
     for (QPushButton* button : {aboutButton_, helpButton_})
-        button->setMinimumSize(60, 33);
-    browseLogButton_->setMinimumWidth(80);
+        keepAtLeast(button, 60, 33);
+    keepAtLeast(browseLogButton_, 80, 0);
     logFileEdit_->setMinimumWidth(200);
     destinationGrid_->setMinimumSize(240, 173);
 

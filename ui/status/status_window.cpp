@@ -85,7 +85,7 @@ StatusWindow::StatusWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addStretch(1);
     layout->addLayout(buttons);
     for (QPushButton* button : {reportButton_, stopButton_, closeButton_})
-        button->setMinimumSize(89, 33);
+        keepAtLeast(button, 89, 33);
     setMinimumSize(layout->minimumSize().expandedTo(QSize(360, 0)));
     placeWindow(this, kWindow);
 }
