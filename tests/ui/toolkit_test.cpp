@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "toolkit/drive_list.h"
+#include "toolkit/fonts.h"
 #include "toolkit/gauge.h"
 #include "toolkit/layout.h"
 #include "toolkit/sjis_combo_box.h"
@@ -213,6 +214,19 @@ class ToolkitTest : public QObject {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, text);
         QCOMPARE(QByteArray::fromStdString(codec::toCp932(text).value()), bytes);
+    }
+
+    void theFontsGrowWithALargeDesktopFont() {
+        ui::followDesktopFont(QFont("Sans", 15));
+        const int grown = ui::systemFont(17).pixelSize();
+        ui::followDesktopFont(QFont("Sans", 8));
+        const int small = ui::systemFont(17).pixelSize();
+        ui::followDesktopFont(QFont("Sans", 60));
+        const int largest = ui::gothicFont(17).pixelSize();
+        ui::followDesktopFont(QFont());
+        QCOMPARE(grown, 26);  // 17 × 1.5
+        QCOMPARE(small, 17);
+        QCOMPARE(largest, 51);
     }
 
     void theGaugePaintsAtOnceOnlyWhenItsValueChanges() {
