@@ -158,7 +158,9 @@ std::optional<DestinationEntry> DestinationDialog::edit(const DestinationEntry& 
     padFileEdit_->setSjisText(entry.padFile);
     checkFormat(entry.formatName);
     netNameEdit_->setFocus();
-    if (exec() != QDialog::Accepted)
+    const int result = exec();
+    list_ = nullptr;
+    if (result != QDialog::Accepted)
         return std::nullopt;
     // done() let OK through only with texts that Shift-JIS holds.
     DestinationEntry confirmed;
