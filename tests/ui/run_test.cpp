@@ -246,10 +246,13 @@ class RunTest : public ProgramTest {
         QTimer::singleShot(0, this, pressStop);
         pressStart(main());
         const std::string stopped = readBytes(folder->path("OUT.PAD"));
+        // The report has the messages up to the stop.
+        const bool reportAfterStop = control<QPushButton>(status(), "reportButton")->isEnabled();
         pressStart(main());
         verifyAnswered(answers);
 
         QVERIFY(stopWasOffered);
+        QVERIFY(reportAfterStop);
         QCOMPARE(shown.first(), shownText("回送を中断しました。次の回送で続きから回送します。"));
         QVERIFY(stopIcon == QMessageBox::NoIcon);  // asked for: no failure
         QVERIFY2(stopped.find("Second.") == std::string::npos, stopped.c_str());

@@ -374,7 +374,8 @@ void MainWindow::forward(const window_logic::RunPlan& plan) {
         // The window stays: the user mends what the message names and
         // starts again.
         ended();
-        statusWindow_->showRunEnd(nullptr);
+        // A run stopped on request has the report of what it did.
+        statusWindow_->showRunEnd(nullptr, window_logic::IsStopOnRequest(error));
         const QString text =
             QString::fromStdString(window_logic::RunFailureMessage(error, settings));
         // A stop the user asked for is no failure.

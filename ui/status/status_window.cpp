@@ -140,7 +140,7 @@ void StatusWindow::lookAtInput() {
     QCoreApplication::processEvents();
 }
 
-void StatusWindow::showRunEnd(const RunResult* result) {
+void StatusWindow::showRunEnd(const RunResult* result, bool rowsWhole) {
     running_ = false;
     stopButton_->setEnabled(false);
     closeButton_->setEnabled(true);
@@ -155,7 +155,7 @@ void StatusWindow::showRunEnd(const RunResult* result) {
             text += texts::kReplacedClose;
         }
         logEncodingLabel_->setText(shown(text));
-    } else {
+    } else if (!rowsWhole) {
         rows_.reset();
     }
     reportButton_->setEnabled(rows_ != nullptr);

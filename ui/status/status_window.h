@@ -50,8 +50,9 @@ class StatusWindow : public QWidget, public RunObserver {
 
     // The run has ended: shows the log's encoding, and the report button
     // offers the rows kept. Without a result (the run failed) there is no
-    // report to offer.
-    void showRunEnd(const RunResult* result);
+    // report to offer, unless the rows up to where it stopped are whole
+    // (rowsWhole: a stop the user asked for).
+    void showRunEnd(const RunResult* result, bool rowsWhole = false);
 
     ReportTable* reportTable() const { return reportTable_.get(); }
 
