@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     kuravel::ui::initToolkit(app);
 
     // The program's folder: its list file names the data file and the script
-    // by short paths there, within the list file's field limits. It lies
+    // there. It lies
     // beside OUT, so that the run writes its script and history on the file
     // system the benchmark gives kuravel-run for them (a tmpfs), not on
     // whatever holds the temporary folder.
@@ -53,12 +53,6 @@ int main(int argc, char** argv) {
         QFileInfo(out).absoluteDir().filePath(QStringLiteral("kuravel-ui.XXXXXX")));
     const QString data = folder.filePath(QStringLiteral("D.KVD"));
     const QString pad = folder.filePath(QStringLiteral("O.PAD"));
-    // The list file holds a data file's path in 64 bytes.
-    if (data.toLocal8Bit().size() > 64) {
-        std::fprintf(stderr, "kuravel-bench-ui: %s is too long a path for the list file\n",
-                     data.toLocal8Bit().constData());
-        return 3;
-    }
     if (!folder.isValid() || !QFile::copy(QString::fromLocal8Bit(argv[2]), data)) {
         std::fprintf(stderr, "kuravel-bench-ui: cannot prepare %s\n", argv[2]);
         return 3;
@@ -103,6 +97,7 @@ int main(int argc, char** argv) {
 
     start = Clock::now();
     startButton->click();
+    QCoreApplication::processEvents();  // the run starts once the click is handled
     answer.stop();
     if (end == Clock::time_point()) {
         std::fputs("kuravel-bench-ui: the run showed no result\n", stderr);

@@ -42,15 +42,17 @@ std::string faultyLines(const std::vector<std::int64_t>& lines) {
 
 }  // namespace
 
-std::string ResultText(const RunResult& result) {
+std::string ResultText(const RunResult& result, CountStyle style) {
+    auto number = [style](std::int64_t count) {
+        return style == CountStyle::kGrouped ? GroupedDigits(count) : std::to_string(count);
+    };
     std::string text = result.forwarded <= 0
                            ? fromSjis(texts::kNoMessagesForwarded)
-                           : fromSjis(texts::kForwardedBefore) + std::to_string(result.forwarded) +
+                           : fromSjis(texts::kForwardedBefore) + number(result.forwarded) +
                                  fromSjis(texts::kForwardedAfter);
-    auto addCount = [&text](std::string_view before, std::int64_t count) {
+    auto addCount = [&text, &number](std::string_view before, std::int64_t count) {
         if (count > 0)
-            text +=
-                "\n" + fromSjis(before) + std::to_string(count) + fromSjis(texts::kForwardedAfter);
+            text += "\n" + fromSjis(before) + number(count) + fromSjis(texts::kForwardedAfter);
     };
     addCount(texts::kLeftOutBefore, result.leftOutAsForwarded);
     addCount(texts::kRefusedBefore, result.refusedRecipient);
@@ -66,7 +68,7 @@ std::string ResultText(const RunResult& result) {
     if (result.logEncoding == TextEncoding::kUtf8) {
         text += "\n" + fromSjis(texts::kLogWasUtf8);
         if (result.replacedCharacters > 0)
-            text += fromSjis(texts::kReplacedBefore) + std::to_string(result.replacedCharacters) +
+            text += fromSjis(texts::kReplacedBefore) + number(result.replacedCharacters) +
                     fromSjis(texts::kReplacedAfter);
         text += fromSjis(texts::kFullStop);
     }
@@ -135,6 +137,20 @@ std::string ErrorText(const RunError& error) {
     if (!error.detail().empty())
         text.append("\n").append(error.detail());
     return text;
+}
+
+std::string GroupedDigits(std::int64_t number) {
+    const std::uint64_t magnitude =
+        number < 0 ? 0 - static_cast<std::uint64_t>(number) : static_cast<std::uint64_t>(number);
+    const std::string digits = std::to_string(magnitude);
+    std::string grouped = number < 0 ? "-" : "";
+    const std::size_t lead = (digits.size() - 1) % 3 + 1;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i >= lead && (i - lead) % 3 == 0)
+            grouped += ',';
+        grouped += digits[i];
+    }
+    return grouped;
 }
 
 std::string DisplayPath(const std::filesystem::path& path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "errors.h"
@@ -17,7 +18,13 @@ namespace kuravel {
 // 行目の回送記録行に誤りがあるため…"), the message the log ends in, a script
 // that had changed since the last run, and the
 // host profiles the run used ("ホストプロファイル: NAME, ...").
-std::string ResultText(const RunResult& result);
+// The window program groups the digits of its counts (CountStyle::kGrouped);
+// kuravel-run writes them plain, for scripts.
+enum class CountStyle { kPlain, kGrouped };
+std::string ResultText(const RunResult& result, CountStyle style = CountStyle::kPlain);
+
+// A count with its thousands grouped by commas: 2600000 is "2,600,000".
+std::string GroupedDigits(std::int64_t number);
 
 // "回送の記録をアップロードスクリプトから作り直しました（メッセージ N 個）。",
 // and a line more when the next run cuts off an entry left unfinished.

@@ -16,6 +16,9 @@ packages=(
     libsqlite3-dev
     # bench/run.sh times ripgrep beside the run.
     ripgrep
+    # Trying the windows by hand under a virtual display: a window manager,
+    # clicks and keys, screenshots.
+    xvfb openbox xdotool imagemagick
 )
 
 missing=()

@@ -1,10 +1,14 @@
 #include "open_file_chooser.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLayout>
+#include <QLineEdit>
 #include <QStringList>
+#include <QTimer>
 
 #include "cp932.h"
 #include "ui_texts.h"
@@ -38,11 +42,24 @@ std::optional<QString> OpenFileChooser::choose(Filter filter) {
         dialog_->setDirectory(QFileInfo(lastChosen_).absolutePath());
         dialog_->selectFile(lastChosen_);
     }
-    if (dialog_->exec() != QDialog::Accepted || dialog_->selectedFiles().isEmpty())
+    // The last name stands selected, so that what is typed replaces it.
+    QLineEdit* name = fileNameEdit();
+    if (name)
+        QTimer::singleShot(0, name, [name] { name->selectAll(); });
+    const int result = dialog_->exec();
+    // The name's completion list would stay on the screen and take the
+    // next click and keys.
+    if (name && name->completer() && name->completer()->popup())
+        name->completer()->popup()->hide();
+    if (result != QDialog::Accepted || dialog_->selectedFiles().isEmpty())
         return std::nullopt;
     lastChosen_ = QDir::toNativeSeparators(
         QFileInfo(dialog_->selectedFiles().constFirst()).absoluteFilePath());
     return lastChosen_;
+}
+
+QLineEdit* OpenFileChooser::fileNameEdit() const {
+    return dialog_->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
 }
 
 }  // namespace kuravel::ui

@@ -23,17 +23,10 @@ inline constexpr std::string_view kHelp = "Help";                             //
 inline constexpr std::string_view kDestinationSettings =
     "\x91\x8a\x8e\xe8\x90\xe6\x90\xdd\x92\xe8";  // "相手先設定"
 inline constexpr std::string_view kDestinationList =
-    "\x89\xf1\x91\x97\x90\xe6\x83\x8a\x83X\x83g";                            // "回送先リスト"
-inline constexpr std::string_view kNew = "\x90V\x8bK";                       // "新規"
-inline constexpr std::string_view kEdit = "\x95\xd2\x8fW";                   // "編集"
-inline constexpr std::string_view kDelete = "\x8d\xed\x8f\x9c";              // "削除"
-inline constexpr std::string_view kCountOpen = "\x89\xf1\x91\x97\x90\xe6(";  // "回送先("
-inline constexpr std::string_view kRegisteredCountOpen =
-    "\x89\xf1\x91\x97\x90\xe6(\x93o\x98\x5e\x90\x94 ";  // "回送先(登録数 "
-inline constexpr std::string_view kCountClose = ")";    // ")"
-inline constexpr std::string_view kDeleteQuestionAfter =
-    " \x82\xf0\x8d\xed\x8f\x9c\x82\xb5\x82\xdc\x82\xb7\x81"
-    "B";                                                            // " を削除します。"
+    "\x89\xf1\x91\x97\x90\xe6\x83\x8a\x83X\x83g";                   // "回送先リスト"
+inline constexpr std::string_view kNew = "\x90V\x8bK";              // "新規"
+inline constexpr std::string_view kEdit = "\x95\xd2\x8fW";          // "編集"
+inline constexpr std::string_view kDelete = "\x8d\xed\x8f\x9c";     // "削除"
 inline constexpr std::string_view kWarningTitle = "\x8cx\x8d\x90";  // "警告"
 inline constexpr std::string_view kHelpFile =
     "\x83w\x83\x8b\x83v\x83t\x83\x40\x83"
@@ -58,21 +51,25 @@ inline constexpr std::string_view kHeadingFormat = "PAD\x8c\x60\x8e\xae";  // "P
 
 // ---- File-open dialog: description and pattern of each filter pair
 inline constexpr std::string_view kFilterLogDescription =
-    "\xdb\xb8\xde\xcc\xa7\xb2\xd9(*.LOG)";                      // "ﾛｸﾞﾌｧｲﾙ(*.LOG)"
+    "\x83\x8d\x83\x4f\x83\x74\x83\x40\x83\x43\x83\x8b\x20\x28\x2a\x2e\x4c\x4f\x47\x29";  // "ログファイル
+                                                                                         // (*.LOG)"
 inline constexpr std::string_view kFilterLogPattern = "*.LOG";  // "*.LOG"
 inline constexpr std::string_view kFilterTextDescription =
-    "\xc3\xb7\xbd\xc4\xcc\xa7\xb2\xd9(*.TXT)";  // "ﾃｷｽﾄﾌｧｲﾙ(*.TXT)"
+    "\x83\x65\x83\x4c\x83\x58\x83\x67\x83\x74\x83\x40\x83\x43\x83\x8b\x20\x28\x2a\x2e\x54\x58\x54"
+    "\x29";  // "テキストファイル (*.TXT)"
 inline constexpr std::string_view kFilterTextPattern = "*.TXT";  // "*.TXT"
 inline constexpr std::string_view kFilterDataDescription =
-    "\xc3\xde\xb0\xc0\xcc\xa7\xb2\xd9(*.KVD)";  // "ﾃﾞｰﾀﾌｧｲﾙ(*.KVD)"
+    "\x83\x66\x81\x5b\x83\x5e\x83\x74\x83\x40\x83\x43\x83\x8b\x20\x28\x2a\x2e\x4b\x56\x44"
+    "\x29";                                                      // "データファイル (*.KVD)"
 inline constexpr std::string_view kFilterDataPattern = "*.KVD";  // "*.KVD"
 inline constexpr std::string_view kFilterAllDescription =
-    "\x91S\xcc\xa7\xb2\xd9(*.*)";                             // "全ﾌｧｲﾙ(*.*)"
-inline constexpr std::string_view kFilterAllPattern = "*.*";  // "*.*"
+    "\x91\x53\x83\x74\x83\x40\x83\x43\x83\x8b\x20\x28\x2a\x2e\x2a\x29";  // "全ファイル (*.*)"
+inline constexpr std::string_view kFilterAllPattern = "*.*";             // "*.*"
 
 // ---- Buttons of the toolkit's OK and Cancel kinds
-inline constexpr std::string_view kOk = "OK";                        // "OK"
-inline constexpr std::string_view kCancel = "\xb7\xac\xdd\xbe\xd9";  // "ｷｬﾝｾﾙ"
+inline constexpr std::string_view kOk = "OK";  // "OK"
+inline constexpr std::string_view kCancel =
+    "\x83\x4c\x83\x83\x83\x93\x83\x5a\x83\x8b";  // "キャンセル"
 
 // ---- Destination dialog
 inline constexpr std::string_view kNetName =
@@ -96,8 +93,9 @@ inline constexpr std::string_view kRadioWterm = "WTERM";                        
 inline constexpr std::string_view kRadioXterm = "XTERM";                            // "XTERM"
 
 // ---- Folder chooser
-inline constexpr std::string_view kDirCaption = "PAD\xc3\xde\xa8\xda\xb8\xc4\xd8";  // "PADﾃﾞｨﾚｸﾄﾘ"
-inline constexpr std::string_view kFolder = "\x83t\x83H\x83\x8b\x83_";  // "フォルダ"
+inline constexpr std::string_view kDirCaption =
+    "\x50\x41\x44\x20\x83\x66\x83\x42\x83\x8c\x83\x4e\x83\x67\x83\x8a";  // "PAD ディレクトリ"
+inline constexpr std::string_view kFolder = "\x83t\x83H\x83\x8b\x83_";   // "フォルダ"
 inline constexpr std::string_view kDrive =
     "\x83h\x83\x89\x83"
     "C\x83u";  // "ドライブ"
@@ -112,6 +110,7 @@ inline constexpr std::string_view kOutFileName =
     "\x8fo\x97\xcd\x83t\x83\x40\x83"
     "C\x83\x8b\x96\xbc";                                                // "出力ファイル名"
 inline constexpr std::string_view kClose = "\x95\xc2\x82\xb6\x82\xe9";  // "閉じる"
+inline constexpr std::string_view kStop = "\x92\x86\x8e~";              // "中止"
 inline constexpr std::string_view kReportButton = "\x8c\x8b\x89\xca\x88\xea\x97\x97";  // "結果一覧"
 inline constexpr std::string_view kReportCaption =
     "\x89\xf1\x91\x97\x82\xcc\x8c\x8b\x89\xca";  // "回送の結果"
@@ -141,44 +140,10 @@ inline constexpr std::string_view kProgramLocation =
 
 // ---- Refusals, failures and the list file
 // clang-format off
-inline constexpr std::string_view kUnknownDestinationClose =
-    "\x81v\x82\xc6\x82\xa2\x82\xa4\x89\xf1\x91\x97\x90\xe6\x82\xcd\x93o\x98^\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1\x81""B";  // "」という回送先は登録されていません。"
-inline constexpr std::string_view kDestinationOf =
-    "\x81v\x82\xcc";  // "」の"
-inline constexpr std::string_view kNotSetClose =
-    "\x82\xaa\x90\xdd\x92\xe8\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1\x81""B";  // "が設定されていません。"
-inline constexpr std::string_view kTooLongMiddle =
-    "\x81v\x82\xcd Shift-JIS \x82\xc5 ";  // "」は Shift-JIS で "
-inline constexpr std::string_view kTooLongBytes =
-    " \x83o\x83""C\x83g\x82\xdc\x82\xc5\x82\xc5\x82\xb7\x81i";  // " バイトまでです（"
-inline constexpr std::string_view kTooLongClose =
-    " \x83o\x83""C\x83g\x82\xa0\x82\xe8\x82\xdc\x82\xb7\x81j\x81""B";  // " バイトあります）。"
-inline constexpr std::string_view kLogFileRole =
-    "\x83\x8d\x83O\x83t\x83@\x83""C\x83\x8b";  // "ログファイル"
-inline constexpr std::string_view kDataFileRole =
-    "\x83""f\x81[\x83^\x83t\x83@\x83""C\x83\x8b";  // "データファイル"
-inline constexpr std::string_view kScriptFileRole =
-    "\x8fo\x97\xcd\x83t\x83@\x83""C\x83\x8b";  // "出力ファイル"
-inline constexpr std::string_view kListFileRole =
-    "\x89\xf1\x91\x97\x90\xe6\x83\x8a\x83X\x83g";  // "回送先リスト"
-inline constexpr std::string_view kOtherFileRole =
-    "\x83t\x83@\x83""C\x83\x8b";  // "ファイル"
-inline constexpr std::string_view kCannotRead =
-    "\x82\xf0\x93\xc7\x82\xdd\x8d\x9e\x82\xdf\x82\xdc\x82\xb9\x82\xf1\x81""B";  // "を読み込めません。"
-inline constexpr std::string_view kCannotWrite =
-    "\x82\xc9\x8f\x91\x82\xab\x8d\x9e\x82\xdf\x82\xdc\x82\xb9\x82\xf1\x81""B";  // "に書き込めません。"
-inline constexpr std::string_view kCannotUse =
-    "\x82\xf0\x88\xb5\x82\xa6\x82\xdc\x82\xb9\x82\xf1\x81""B";  // "を扱えません。"
-inline constexpr std::string_view kReasonOpen =
-    "\x97\x9d\x97R: ";  // "理由: "
 inline constexpr std::string_view kInternalError =
     "\x83v\x83\x8d\x83O\x83\x89\x83\x80\x82\xcc\x93\xe0\x95\x94\x83G\x83\x89\x81[\x82\xc5\x82\xb7: ";  // "プログラムの内部エラーです: "
 inline constexpr std::string_view kListFileCaption =
     "\x89\xf1\x91\x97\x90\xe6\x83\x8a\x83X\x83g: ";  // "回送先リスト: "
-inline constexpr std::string_view kQuoteOpen =
-    "\x81u";  // "「"
-inline constexpr std::string_view kQuoteClose =
-    "\x81v";  // "」"
 inline constexpr std::string_view kUnknownFileType =
     "\x95s\x96\xbe";  // "不明"
 // clang-format on

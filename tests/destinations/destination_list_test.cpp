@@ -200,6 +200,56 @@ TEST_F(ListFileTest, ASaveIntoAReadOnlyFolderLeavesTheOldFileWhole) {
               std::vector<std::filesystem::path>{listPath});
 }
 
+// ---------------------------------------------------------------- long paths
+
+TEST_F(ListFileTest, PathsLongerThanTheirFieldsLiveInTheCompanion) {
+    // パソコン通信 in a home path: more than the 64 bytes of the record.
+    const std::string folder =
+        "/home/user/\x83p\x83\x5c\x83R\x83\x93\x92\xca\x90M/" + std::string(60, 'd') + "/";
+    const Row longRow{"NETB", folder + "NETB.KVD", folder, "A-LONG-SCRIPT-NAME.PAD", "WTERM"};
+    const Row shortRow{"NETC", "C.KVD", "/pad/", "C.PAD", "KTap"};
+    file.save(makeList({longRow, shortRow}));
+    const std::string bytes = readFile(path);
+    ASSERT_EQ(bytes.size(), 2 * kRecordSize);
+    EXPECT_EQ(bytes.substr(kRecordSize), record("NETC", "C.KVD", "/pad/", "C.PAD", 2));
+    // The fields refer to the companion's lines.
+    EXPECT_EQ(bytes.substr(33, 12), std::string("\x0b") + '\0' + LongTextKey(folder + "NETB.KVD"));
+    EXPECT_EQ(readFile(LongTextsFile(path).string()),
+              folder + "NETB.KVD\n" + folder + "\nA-LONG-SCRIPT-NAME.PAD\n");
+
+    DestinationList loaded;
+    DestinationListFile(path).load(loaded);
+    ASSERT_EQ(loaded.DestCount(), 2);
+    EXPECT_EQ(rowOf(loaded, 1), longRow);
+    EXPECT_EQ(rowOf(loaded, 2), shortRow);
+
+    // Only short paths again: the list is as it always was, with no companion.
+    file.save(makeList({shortRow}));
+    EXPECT_EQ(readFile(path), record("NETC", "C.KVD", "/pad/", "C.PAD", 2));
+    EXPECT_FALSE(std::filesystem::exists(LongTextsFile(path)));
+}
+
+TEST_F(ListFileTest, TheListBeforeASaveStillFindsItsLongPaths) {
+    const std::string first = "/" + std::string(80, 'a') + "/A.KVD";
+    const std::string second = "/" + std::string(80, 'b') + "/B.KVD";
+    file.save(makeList({{"A", first, "/p/", "A.PAD", "WTERM"}}));
+    const std::string before = readFile(path);
+    file.save(makeList({{"A", second, "/p/", "A.PAD", "WTERM"}}));
+    // As if the second save had stopped between the companion and the list.
+    writeFile(path, before);
+    DestinationList loaded;
+    DestinationListFile(path).load(loaded);
+    EXPECT_EQ(loaded.Cell(kDataFile, 1), first);
+
+    // Without its companion a reference reads as an empty field.
+    std::filesystem::remove(LongTextsFile(path));
+    DestinationList bare;
+    DestinationListFile(path).load(bare);
+    EXPECT_EQ(bare.DestCount(), 1);
+    EXPECT_EQ(bare.Cell(kDataFile, 1), "");
+    EXPECT_EQ(bare.Cell(kPadFile, 1), "A.PAD");
+}
+
 // ---------------------------------------------------------------- paths
 
 TEST(PathBesideExecutable, ReplacesTheExtension) {

@@ -1,6 +1,8 @@
 // The browse buttons with the file-open dialog and the folder chooser, the
 // About box and the help window.
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -21,6 +23,7 @@
 #include "program_fixture.h"
 #include "status/status_window.h"
 #include "toolkit/drive_list.h"
+#include "toolkit/elided_label.h"
 #include "toolkit/sjis_line_edit.h"
 #include "ui_test_support.h"
 
@@ -69,9 +72,39 @@ class DialogsTest : public ProgramTest {
         control<QPushButton>(windows().main, "browseLogButton")->click();  // cancelled
         verifyAnswered(answers);
 
-        QCOMPARE(filter, shownText("ﾛｸﾞﾌｧｲﾙ(*.LOG)"));
+        QCOMPARE(filter, shownText("ログファイル (*.LOG)"));
         QCOMPARE(offered, QStringList{log});
         QCOMPARE(control<QLineEdit>(windows().main, "logFileEdit")->text(), QString("typed over"));
+    }
+
+    // Opened again, the dialog offers the last file's name selected, so what
+    // is typed replaces it; closed, it leaves no completion list behind.
+    void theFileDialogLeavesNothingBehind() {
+        const QString log = folder->path("NETA.LOG");
+        writeBytes(log, "x\r\n");
+        bool selected = false;
+        QString typed;
+        QWidget* popup = nullptr;
+        ModalAnswers answers;
+        answerOpenDialog(answers, log);
+        answers.then<QFileDialog>([&](QFileDialog* d) {
+            auto* name = d->findChild<QLineEdit*>("fileNameEdit");
+            QTRY_VERIFY(name->hasSelectedText());
+            selected = name->selectedText() == name->text() && !name->text().isEmpty();
+            QTest::keyClicks(name, "N");
+            typed = name->text();
+            if (name->completer()) {
+                name->completer()->complete();
+                popup = name->completer()->popup();
+            }
+            d->reject();
+        });
+        control<QPushButton>(windows().main, "browseLogButton")->click();
+        control<QPushButton>(windows().main, "browseLogButton")->click();
+        verifyAnswered(answers);
+        QVERIFY(selected);
+        QCOMPARE(typed, QString("N"));
+        QVERIFY(popup == nullptr || !popup->isVisible());
     }
 
     void browsingForTheDataFileReplacesTheBoxWithTheFullPath_data() {
@@ -90,7 +123,7 @@ class DialogsTest : public ProgramTest {
         answerOpenDialog(answers, choose ? data : QString(), &filter);
         control<QPushButton>(setForm, "browseDataFileButton")->click();
         verifyAnswered(answers);
-        QCOMPARE(filter, shownText("ﾃﾞｰﾀﾌｧｲﾙ(*.KVD)"));
+        QCOMPARE(filter, shownText("データファイル (*.KVD)"));
         QCOMPARE(control<ui::SjisLineEdit>(setForm, "dataFileEdit")->text(),
                  choose ? data : QString("old text"));
     }
@@ -100,6 +133,7 @@ class DialogsTest : public ProgramTest {
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("edit3");
         QTest::newRow("a folder") << "PAD" << true << "%1PAD/";
+        QTest::newRow("a folder highlighted by a click") << "click PAD" << true << "%1PAD/";
         QTest::newRow("the root") << "/" << true << "/";
         QTest::newRow("cancelled") << "PAD" << false << "kept";
     }
@@ -118,11 +152,19 @@ class DialogsTest : public ProgramTest {
             } else {
                 // Open the test folder, then its subfolder by a double-click.
                 list->setDirectory(folder->folderPath(), list->drive());
-                const auto items = list->findItems(folderName, Qt::MatchEndsWith);
+                const bool click = folderName.startsWith("click ");
+                const auto items =
+                    list->findItems(folderName.mid(click ? 6 : 0), Qt::MatchEndsWith);
                 if (items.size() == 1) {
                     const QRect r = list->visualItemRect(items.first());
-                    doubleClick(list->viewport(), r.center());
+                    if (click)
+                        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+                    else
+                        doubleClick(list->viewport(), r.center());
                 }
+                // The chooser shows what OK gives.
+                QCOMPARE(control<QLabel>(d, "chosenFolderLabel")->text(),
+                         folder->folderPath() + "PAD/");
             }
             (ok ? control<QPushButton>(d, "okButton") : control<QPushButton>(d, "cancelButton"))
                 ->click();
@@ -239,11 +281,40 @@ class DialogsTest : public ProgramTest {
         QCOMPARE(focusSecond, control<QWidget>(windows().dialog, "netNameEdit"));
     }
 
+    // A path longer than its label shows its beginning and end around "…",
+    // the whole path as the tooltip.
+    void aLongPathIsShortenedInItsMiddle() {
+        ui::StatusWindow* status = windows().status;
+        const QString log =
+            "/home/user/" + shownText("パソコン通信/") + QString(200, 'x') + "/NETA.LOG";
+        status->showRun(log, "A.PAD");
+        status->showRunEnd(nullptr);
+        auto* label = control<ui::ElidedLabel>(status, "logFileLabel");
+        QCOMPARE(label->text(), log);
+        QCOMPARE(label->toolTip(), log);
+        const QString shown = label->shownText();
+        QVERIFY2(shown.contains(QChar(0x2026)), qPrintable(shown));
+        QVERIFY(shown.startsWith("/home/"));
+        QVERIFY(shown.endsWith("NETA.LOG"));
+        QVERIFY(label->fontMetrics().horizontalAdvance(shown) <= label->contentsRect().width());
+    }
+
     void closeAndEscCloseTheirWindows() {
         ui::StatusWindow* status = windows().status;
         status->showRun("A.LOG", "A.PAD");
         QVERIFY(status->isVisible());
+        // While the run goes on, closing asks it to stop instead.
+        QVERIFY(!control<QPushButton>(status, "closeButton")->isEnabled());
+        status->close();
+        QVERIFY(status->isVisible());
+        QCOMPARE(status->stopRequested(), RunObserver::Stop::kInterrupt);
+        status->showRunEnd(nullptr);
         control<QPushButton>(status, "closeButton")->click();
+        QVERIFY(!status->isVisible());
+        status->showRun("A.LOG", "A.PAD");
+        QCOMPARE(status->stopRequested(), RunObserver::Stop::kNone);
+        status->showRunEnd(nullptr);
+        QTest::keyClick(status, Qt::Key_Escape);
         QVERIFY(!status->isVisible());
 
         QVERIFY(QFile::copy(KURAVEL_HELP_FILE, folder->path("kuravel.HLP")));

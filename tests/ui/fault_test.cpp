@@ -101,10 +101,10 @@ class FaultTest : public ProgramTest {
         QTimer::singleShot(0, this, [&] {
             control<QLineEdit>(main(), "logFileEdit")->setText(log);
             control<ui::SjisComboBox>(main(), "netNameCombo")->setEditText("NETB");
-            control<QPushButton>(main(), "startButton")->click();
+            pressStart(main());
             // The next Start, on a log that can be read, runs as ever.
             control<QLineEdit>(main(), "logFileEdit")->setText(folder->path("NETA.LOG"));
-            control<QPushButton>(main(), "startButton")->click();
+            pressStart(main());
             main()->close();
         });
         QCOMPARE(execProgram(), 0);
@@ -170,7 +170,7 @@ class FaultTest : public ProgramTest {
             result = box->text();
             clickButton(box, "OK");
         });
-        control<QPushButton>(main(), "startButton")->click();
+        pressStart(main());
         verifyAnswered(answers);
         QCOMPARE(result, kOneForwarded);
         const std::string script = readBytes(folder->path("OUT.PAD"));
@@ -189,10 +189,12 @@ class FaultTest : public ProgramTest {
             message = box->text();
             clickButton(box, "OK");
         });
-        QTimer::singleShot(0, this, [&] { control<QPushButton>(main(), "startButton")->click(); });
-        QCOMPARE(execProgram(), 1);
+        pressStart(main());
         verifyAnswered(answers);
-        QCOMPARE(message, data2 + shownText(" が見つかりません"));
+        QCOMPARE(message,
+                 data2 + shownText(" が見つかりません\n「編集」で回送先のデータファイルを"
+                                   "正しい場所に直すか、ファイルをその場所に戻してください。"));
+        QVERIFY(main()->isVisible());
         QCOMPARE(control<QLabel>(status(), "scriptFileLabel")->text(), folder->folderPath() + pad2);
         QCOMPARE(folder->list(), list);
     }

@@ -3,19 +3,24 @@
 // and the count caption, the remembered cell, Start's checks.
 #include <QApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QUrl>
 
 #include <QMessageBox>
 #include "destination/destination_dialog.h"
+#include "help/help_window.h"
 #include "main/main_window.h"
 #include "modal_answers.h"
 #include "program_fixture.h"
@@ -98,13 +103,13 @@ class MainWindowTest : public ProgramTest {
         QTest::addColumn<QStringList>("names");
         const QByteArray three = QByteArray::fromStdString(kRecordA + kRecordB + kRecordC);
         QTest::newRow("no list file")
-            << QByteArray() << false << shownText("回送先(0)") << QStringList{};
+            << QByteArray() << false << shownText("回送先(登録数 0)") << QStringList{};
         QTest::newRow("empty list file")
-            << QByteArray() << true << shownText("回送先(0)") << QStringList{};
-        QTest::newRow("three records")
-            << three << true << shownText("回送先(3)") << QStringList{"NETA", "NETB", "NETC"};
+            << QByteArray() << true << shownText("回送先(登録数 0)") << QStringList{};
+        QTest::newRow("three records") << three << true << shownText("回送先(登録数 3)")
+                                       << QStringList{"NETA", "NETB", "NETC"};
         QTest::newRow("three records and part of one")
-            << three + QByteArray(100, 'x') << true << shownText("回送先(3)")
+            << three + QByteArray(100, 'x') << true << shownText("回送先(登録数 3)")
             << QStringList{"NETA", "NETB", "NETC"};
     }
     void startUpShowsTheListFile() {
@@ -149,7 +154,7 @@ class MainWindowTest : public ProgramTest {
         QFETCH(QString, format);
         QFETCH(int, code);
         startProgram();
-        QCOMPARE(label1(), shownText("回送先(0)"));
+        QCOMPARE(label1(), shownText("回送先(登録数 0)"));
 
         DialogSeen shown;
         ModalAnswers answers;
@@ -183,7 +188,7 @@ class MainWindowTest : public ProgramTest {
             })
             .then<ui::DestinationDialog>([&](ui::DestinationDialog* f) {
                 second = seen(f);
-                control<QPushButton>(f, "cancelButton")->click();  // ｷｬﾝｾﾙ
+                control<QPushButton>(f, "cancelButton")->click();  // キャンセル
             });
         control<QPushButton>(main(), "newButton")->click();
         control<QPushButton>(main(), "newButton")->click();
@@ -208,17 +213,6 @@ class MainWindowTest : public ProgramTest {
         QTest::newRow("net name, 17 Japanese characters")
             << 1 << shownText("東京ネットワーク回送の会さくら支部")
             << shownText("「ネット名」は Shift-JIS で 32 バイトまでです（34 バイトあります）。");
-        QTest::newRow("data file, 65 bytes")
-            << 2 << "/data/" + QString(55, QLatin1Char('D')) + ".KVD"
-            << shownText(
-                   "「データファイル」は Shift-JIS で 64 バイトまでです（65 バイトあります）。");
-        QTest::newRow("directory, 65 bytes")
-            << 3 << "/" + QString(63, QLatin1Char('P')) + "/"
-            << shownText(
-                   "「ディレクトリ」は Shift-JIS で 64 バイトまでです（65 バイトあります）。");
-        QTest::newRow("file name, VERYLONGNAME.PAD")
-            << 4 << "VERYLONGNAME.PAD"
-            << shownText("「ファイル名」は Shift-JIS で 12 バイトまでです（16 バイトあります）。");
     }
     void anOverLongFieldIsRefusedWithItsReason() {
         QFETCH(int, field);
@@ -286,29 +280,38 @@ class MainWindowTest : public ProgramTest {
         QCOMPARE(folder->list(), listRecord("NET", "N.KVD", saved.toStdString(), "S.PAD", 0));
     }
 
-    void aChosenDataFileThatIsTooLongIsRefused() {
-        const QString longName = folder->path(QString(70, QLatin1Char('L')) + ".KVD");
-        writeBytes(longName, "");
+    // Paths of any length: a chosen data file, a folder and a script name
+    // longer than their record fields are kept whole, beside the list file.
+    void pathsOfAnyLengthAreKeptWhole() {
+        const QString deep =
+            folder->path(shownText("パソコン通信/") + QString(70, QLatin1Char('L')));
+        QVERIFY(QDir().mkpath(deep));
+        const QString data = deep + "/NETB.KVD";
+        writeBytes(data, "");
         startProgram();
-        ui::DestinationDialog* dialog = windows().dialog;
-        control<ui::SjisLineEdit>(dialog, "dataFileEdit")->setText("old.KVD");
-        QString refusal;
         ModalAnswers answers;
         answers
-            .then<QFileDialog>([&](QFileDialog* d) {
-                d->selectFile(longName);
-                QMetaObject::invokeMethod(d, "accept", Qt::DirectConnection);
+            .then<ui::DestinationDialog>([&](ui::DestinationDialog* f) {
+                fill(f, {"NETB", "", deep + "/", "A-LONG-SCRIPT-NAME.PAD", 3});
+                control<QPushButton>(f, "browseDataFileButton")->click();
+                control<QPushButton>(f, "okButton")->click();
             })
-            .then<QMessageBox>([&](QMessageBox* box) {
-                refusal = box->text();
-                clickButton(box, "OK");
+            .then<QFileDialog>([&](QFileDialog* d) {
+                d->selectFile(data);
+                QMetaObject::invokeMethod(d, "accept", Qt::DirectConnection);
             });
-        control<QPushButton>(dialog, "browseDataFileButton")->click();
+        control<QPushButton>(main(), "newButton")->click();
         verifyAnswered(answers);
-        QVERIFY2(
-            refusal.startsWith(shownText("「データファイル」は Shift-JIS で 64 バイトまでです")),
-            qPrintable(refusal));
-        QCOMPARE(control<ui::SjisLineEdit>(dialog, "dataFileEdit")->text(), QString("old.KVD"));
+        QCOMPARE(folder->list().size(), std::size_t{177});
+        QVERIFY(QFile::exists(folder->listFile() + ".long"));
+
+        program.reset();
+        startProgram();
+        const auto& grid = main()->destinations();
+        QCOMPARE(grid.data(grid.index(0, 1), Qt::DisplayRole).toString(), data);
+        QCOMPARE(grid.data(grid.index(0, 2), Qt::DisplayRole).toString(), deep + "/");
+        QCOMPARE(grid.data(grid.index(0, 3), Qt::DisplayRole).toString(),
+                 QString("A-LONG-SCRIPT-NAME.PAD"));
     }
 
     void aRowWithAnUnknownFormatKeepsItsEmptyFormat() {
@@ -357,10 +360,10 @@ class MainWindowTest : public ProgramTest {
         QCOMPARE(shown.checkedRadio, 3);  // WTERM
         QCOMPARE(folder->list(), kRecordA + listRecord("RENAMED", "R.KVD", "/out/", "R.PAD", 1));
         QCOMPARE(combo(), QStringList({"NETA", "RENAMED"}));
-        QCOMPARE(label1(), shownText("回送先(2)"));
+        QCOMPARE(label1(), shownText("回送先(登録数 2)"));
     }
 
-    void aCancelledEditChangesNothingButSavesTheList() {
+    void aCancelledEditChangesNothing() {
         folder->writeList(kRecordA + kRecordB);
         startProgram();
         clickCell(control<ui::TextGrid>(main(), "destinationGrid"), {0, 1});
@@ -374,8 +377,158 @@ class MainWindowTest : public ProgramTest {
         control<QPushButton>(main(), "editButton")->click();
         verifyAnswered(answers);
 
-        QCOMPARE(folder->list(), kRecordA + kRecordB);
+        QVERIFY(!QFile::exists(folder->listFile()));  // nothing saved
         QCOMPARE(combo(), QStringList({"NETA", "NETB"}));
+        QCOMPARE(main()->destinations().cell(0, 1), "NETA");
+    }
+
+    // The highlighted row is the one Edit and Delete act on, however it came
+    // to be highlighted; in the list, Delete deletes it and Enter or F2 edit it.
+    void theHighlightedRowIsTheTargetOfTheButtonsAndKeys_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("deletes");
+        QTest::newRow("the Delete button") << "deleteButton" << true;
+        QTest::newRow("the Delete key") << "Delete" << true;
+        QTest::newRow("the Edit button") << "editButton" << false;
+        QTest::newRow("Enter") << "Return" << false;
+        QTest::newRow("F2") << "F2" << false;
+    }
+    void theHighlightedRowIsTheTargetOfTheButtonsAndKeys() {
+        QFETCH(QString, action);
+        QFETCH(bool, deletes);
+        folder->writeList(kRecordA + kRecordB + kRecordC);
+        startProgram();
+        auto* grid = control<ui::TextGrid>(main(), "destinationGrid");
+        clickCell(grid, {0, 1});
+        QTest::keyClick(grid, Qt::Key_Down);
+        QTest::keyClick(grid, Qt::Key_Down);
+
+        QString question;
+        DialogSeen shown;
+        ModalAnswers answers;
+        if (deletes) {
+            answers.then<QMessageBox>([&](QMessageBox* box) {
+                question = box->text();
+                clickButton(box, "OK");
+            });
+        } else {
+            answers.then<ui::DestinationDialog>([&](ui::DestinationDialog* f) {
+                shown = seen(f);
+                control<QPushButton>(f, "cancelButton")->click();
+            });
+        }
+        if (action.endsWith("Button"))
+            control<QPushButton>(main(), action.toLatin1().constData())->click();
+        else
+            QTest::keyClick(grid, action == "Delete" ? Qt::Key_Delete
+                                  : action == "F2"   ? Qt::Key_F2
+                                                     : Qt::Key_Return);
+        verifyAnswered(answers);
+        if (deletes) {
+            QCOMPARE(question, shownText("NETC を削除します。"));
+            QCOMPARE(folder->list(), kRecordA + kRecordB);
+            // The row above the deleted last one is highlighted then.
+            QCOMPARE(grid->currentIndex().row(), 1);
+        } else {
+            QCOMPARE(shown.edits, QStringList({"NETC", "C.KVD", "/pad/", "C.PAD"}));
+            QCOMPARE(folder->list(), kRecordA + kRecordB + kRecordC);
+        }
+        // Enter in the list never starts a run.
+        QVERIFY(!status()->isVisible());
+    }
+
+    // A file dropped anywhere on the window, the log file box too, fills the
+    // box with its plain path.
+    void aDroppedFileFillsTheLogBoxWithItsPath() {
+        startProgram();
+        auto* box = control<QLineEdit>(main(), "logFileEdit");
+        QVERIFY(!box->acceptDrops());  // a drop on it goes to the window
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(folder->path(shownText("ログ/MIDORI.LOG")))});
+        const QPoint at = box->mapTo(main(), box->rect().center());
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(main(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(main(), &drop);
+        QCOMPARE(box->text(), folder->path(shownText("ログ/MIDORI.LOG")));
+
+        QMimeData text;
+        text.setText("plain text");
+        QDragEnterEvent notAFile(at, Qt::CopyAction, &text, Qt::LeftButton, {});
+        QApplication::sendEvent(main(), &notAFile);
+        QVERIFY(!notAFile.isAccepted());
+    }
+
+    // A second copy on the same list would save its own rows over the
+    // first's: it says so and ends; once the first has ended, a copy starts.
+    void aSecondCopyOnTheSameListIsRefused() {
+        folder->writeList(kRecordA);
+        startProgram();
+        std::unique_ptr<ui::Program> second = folder->start();
+        QVERIFY(second->mainWindow() == nullptr);
+        QString message;
+        ModalAnswers answers;
+        answers.then<QMessageBox>([&](QMessageBox* box) {
+            message = box->text();
+            clickButton(box, "OK");
+        });
+        QCOMPARE(second->exec(), 0);
+        verifyAnswered(answers);
+        QCOMPARE(message,
+                 shownText("Kuravel はもう動いています（回送先リスト: ") + folder->listFile() +
+                     shownText("）。\n二つ目を開くと互いの変更を消してしまうため、開きません。"
+                               "動いている方のウィンドウを使ってください。"));
+        second.reset();
+        QCOMPARE(folder->list(), kRecordA);
+        program.reset();
+        program = folder->start();
+        QVERIFY(main() != nullptr);
+    }
+
+    // Each button has its access key, written as Japanese captions write it.
+    void theButtonsHaveAccessKeys() {
+        startProgram();
+        QCOMPARE(control<QPushButton>(main(), "newButton")->text(), shownText("新規(&N)"));
+        QCOMPARE(control<QPushButton>(main(), "startButton")->text(), shownText("開始(&S)"));
+        QCOMPARE(control<QPushButton>(main(), "aboutButton")->text(), QString("&About"));
+    }
+
+    // OK takes no net name that is empty or another destination's, and says
+    // why; the row being edited may keep its own.
+    void anEmptyOrTakenNetNameIsRefused() {
+        folder->writeList(kRecordA + kRecordB);
+        startProgram();
+        QStringList messages;
+        auto record = [&](QMessageBox* box) {
+            messages << box->text();
+            clickButton(box, "OK");
+        };
+        ModalAnswers answers;
+        answers
+            .then<ui::DestinationDialog>([&](ui::DestinationDialog* f) {
+                fill(f, {"", "", "", "", 1});
+                control<QPushButton>(f, "okButton")->click();
+                fill(f, {"NETA", "X.KVD", "/pad/", "X.PAD", 1});
+                control<QPushButton>(f, "okButton")->click();
+                QVERIFY(f->isVisible());
+                QCOMPARE(f->focusWidget(), control<QWidget>(f, "netNameEdit"));
+                control<QPushButton>(f, "cancelButton")->click();
+            })
+            .then<QMessageBox>(record)
+            .then<QMessageBox>(record)
+            .then<ui::DestinationDialog>([&](ui::DestinationDialog* f) {
+                control<QPushButton>(f, "okButton")->click();  // NETB as it was
+            });
+        control<QPushButton>(main(), "newButton")->click();
+        clickCell(control<ui::TextGrid>(main(), "destinationGrid"), {0, 2});
+        control<QPushButton>(main(), "editButton")->click();
+        verifyAnswered(answers);
+        QCOMPARE(messages, (QStringList{shownText("ネット名を入力してください。"),
+                                        shownText("「NETA」という回送先はもう登録されています。"
+                                                  "別のネット名にしてください。")}));
+        QCOMPARE(folder->list(), kRecordA + kRecordB);
+        QCOMPARE(main()->destinations().count(), 2);
     }
 
     void deleteMovesTheRowsBelowUp_data() {
@@ -417,7 +570,7 @@ class MainWindowTest : public ProgramTest {
         QCOMPARE(text, question);
         QCOMPARE(title, shownText("警告"));
         QVERIFY(icon == QMessageBox::Warning);
-        QCOMPARE(buttons, QStringList({"OK", shownText("ｷｬﾝｾﾙ")}));
+        QCOMPARE(buttons, QStringList({"OK", shownText("キャンセル")}));
         QCOMPARE(QByteArray::fromStdString(folder->list()), file);
         QCOMPARE(combo(), names);
         QCOMPARE(label1(), shownText("回送先(登録数 2)"));
@@ -435,13 +588,14 @@ class MainWindowTest : public ProgramTest {
         startProgram();
         clickCell(control<ui::TextGrid>(main(), "destinationGrid"), {0, 1});
         ModalAnswers answers;
-        answers.then<QMessageBox>([](QMessageBox* box) { clickButton(box, shownText("ｷｬﾝｾﾙ")); });
+        answers.then<QMessageBox>(
+            [](QMessageBox* box) { clickButton(box, shownText("キャンセル")); });
         control<QPushButton>(main(), "deleteButton")->click();
         verifyAnswered(answers);
 
         QCOMPARE(folder->list(), kRecordA + kRecordB);
         QCOMPARE(combo(), QStringList({"NETA", "NETB"}));
-        QCOMPARE(label1(), shownText("回送先(2)"));
+        QCOMPARE(label1(), shownText("回送先(登録数 2)"));
         QCOMPARE(main()->destinations().count(), 2);
     }
 
@@ -541,7 +695,7 @@ class MainWindowTest : public ProgramTest {
         ModalAnswers answers;
         answers.then<QMessageBox>([&](QMessageBox* box) {
             question = box->text();
-            clickButton(box, shownText("ｷｬﾝｾﾙ"));
+            clickButton(box, shownText("キャンセル"));
         });
         control<QPushButton>(main(), "deleteButton")->click();
         verifyAnswered(answers);
@@ -624,7 +778,7 @@ class MainWindowTest : public ProgramTest {
             })
             .then<QMessageBox>(report);
         startProgram();
-        QCOMPARE(label1(), shownText("回送先(0)"));
+        QCOMPARE(label1(), shownText("回送先(登録数 0)"));
         control<QPushButton>(main(), "newButton")->click();
         verifyAnswered(answers);
 
@@ -636,7 +790,7 @@ class MainWindowTest : public ProgramTest {
         // combo box and the caption were brought up to date.
         QCOMPARE(main()->destinations().count(), 1);
         QCOMPARE(combo(), QStringList{});
-        QCOMPARE(label1(), shownText("回送先(0)"));
+        QCOMPARE(label1(), shownText("回送先(登録数 0)"));
     }
 
     void aSaveThatFailsKeepsTheOldListAndIsReported() {
@@ -664,23 +818,42 @@ class MainWindowTest : public ProgramTest {
         QCOMPARE(combo(), QStringList{"NETA"});
     }
 
-    void startWithAnEmptyBoxDoesNothing_data() {
+    void startWithAnEmptyBoxSaysWhatIsMissing_data() {
         QTest::addColumn<QString>("log");
         QTest::addColumn<QString>("net");
-        QTest::newRow("no log file") << QString() << "NETA";
-        QTest::newRow("no destination") << QString("/logs/A.LOG") << QString();
-        QTest::newRow("neither") << QString() << QString();
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        const QString noLog = shownText(
+            "ログファイルを指定してください（参照で選ぶか、ファイルをウィンドウにドロップして"
+            "ください）。");
+        QTest::newRow("no log file") << QString() << "NETA" << noLog << "logFileEdit";
+        QTest::newRow("no destination")
+            << QString("/logs/A.LOG") << QString()
+            << shownText(
+                   "回送先を指定してください（回送先リストの行をダブルクリックすると"
+                   "入ります）。")
+            << "netNameCombo";
+        QTest::newRow("neither") << QString() << QString() << noLog << "logFileEdit";
     }
-    void startWithAnEmptyBoxDoesNothing() {
+    void startWithAnEmptyBoxSaysWhatIsMissing() {
         QFETCH(QString, log);
         QFETCH(QString, net);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
         folder->writeList(kRecordA);
         startProgram();
         control<QLineEdit>(main(), "logFileEdit")->setText(log);
         control<ui::SjisComboBox>(main(), "netNameCombo")->setEditText(net);
+        QString shown;
         ModalAnswers answers;
-        control<QPushButton>(main(), "startButton")->click();
-        QCOMPARE(answers.shown(), 0);
+        answers.then<QMessageBox>([&](QMessageBox* box) {
+            shown = box->text();
+            clickButton(box, "OK");
+        });
+        pressStart(main());
+        verifyAnswered(answers);
+        QCOMPARE(shown, message);
+        QCOMPARE(main()->focusWidget(), control<QWidget>(main(), focus.toLatin1().constData()));
         QVERIFY(!windows().status->isVisible());
     }
 
@@ -749,7 +922,7 @@ class MainWindowTest : public ProgramTest {
             refusal = box->text();
             clickButton(box, "OK");
         });
-        control<QPushButton>(main(), "startButton")->click();
+        pressStart(main());
         verifyAnswered(answers);
         QCOMPARE(refusal, message);
         QVERIFY(!windows().status->isVisible());

@@ -8,14 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "status/prefaulted_blocks.h"
+#include "prefaulted_blocks.h"
+#include "report_rows.h"
 #include "status/report_model.h"
-#include "status/report_rows.h"
 #include "ui_test_support.h"
 
 using namespace kuravel;
 using namespace kuravel::ui;
 using kuravel::test::shownText;
+using kuravel::window_logic::PrefaultedBlocks;
 
 namespace {
 
@@ -77,22 +78,22 @@ class ReportModelTest : public QObject {
         QCOMPARE(model.rowCount(), 2);
         QCOMPARE(model.columnCount(), 9);
         QCOMPARE(model.headerData(kSubject, Qt::Horizontal, Qt::DisplayRole).toString(),
-                 QString("subject"));
+                 shownText("題名"));
         const auto at = [&model](int row, int column) { return model.index(row, column).data(); };
         QCOMPARE(at(0, kLine).typeId(), QMetaType::LongLong);
         QCOMPARE(at(0, kLine).toLongLong(), 1234567890123LL);
-        QCOMPARE(at(0, kKind).toString(), QString("mail"));
+        QCOMPARE(at(0, kKind).toString(), shownText("メール"));
         QCOMPARE(at(0, kBoard).toLongLong(), 0);
         QCOMPARE(at(0, kSender).toString(), shownText("山田"));
         QCOMPARE(at(0, kDate).toString(), QString("96/05/01"));
         QCOMPARE(at(0, kSubject).toString(), QString("ok") + QChar::ReplacementCharacter + "!");
-        QCOMPARE(at(0, kFate).toString(), QString("forwarded"));
+        QCOMPARE(at(0, kFate).toString(), shownText("回送した"));
         QCOMPARE(at(0, kTo).toString(), QString("HANAKO01"));
-        QCOMPARE(at(1, kKind).toString(), QString("board"));
+        QCOMPARE(at(1, kKind).toString(), shownText("ボード"));
         QCOMPARE(at(1, kBoard).toLongLong(), 12);
         QCOMPARE(at(1, kNumber).toLongLong(), 0);
         QCOMPARE(at(1, kSender).toString(), QString());
-        QCOMPARE(at(1, kFate).toString(), QString("already-forwarded"));
+        QCOMPARE(at(1, kFate).toString(), shownText("前に回送済み"));
         QCOMPARE(at(1, kTo).toString(), QString());
         QVERIFY(!model.index(0, kLine).data(Qt::EditRole).isValid());
     }
@@ -165,8 +166,9 @@ class ReportModelTest : public QObject {
             << int(kSender) << Qt::AscendingOrder << QList<qlonglong>{55, 100, 10, 9};
         QTest::newRow("subject, Japanese after ASCII")
             << int(kSubject) << Qt::AscendingOrder << QList<qlonglong>{10, 55, 100, 9};
+        // 回送した, ボードの対応なし, LOCAL 指定: by the Japanese names shown.
         QTest::newRow("fate down")
-            << int(kFate) << Qt::DescendingOrder << QList<qlonglong>{10, 100, 9, 55};
+            << int(kFate) << Qt::DescendingOrder << QList<qlonglong>{100, 9, 55, 10};
         QTest::newRow("a column there is not leaves the order")
             << 9 << Qt::AscendingOrder << QList<qlonglong>{100, 55, 10, 9};
     }
@@ -192,7 +194,7 @@ class ReportModelTest : public QObject {
         model.sort(kLine, Qt::DescendingOrder);
         QCOMPARE(selection.currentIndex().row(), 3);
         model.sort(kFate, Qt::DescendingOrder);
-        QCOMPARE(selection.currentIndex().row(), 2);
+        QCOMPARE(selection.currentIndex().row(), 1);
         QCOMPARE(selection.currentIndex().column(), int(kSender));
         QCOMPARE(selection.currentIndex().siblingAtColumn(kLine).data().toLongLong(), 9);
         QCOMPARE(selection.selectedIndexes().size(), 1);

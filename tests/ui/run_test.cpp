@@ -1,12 +1,16 @@
 // Start as a user presses it: the status window, the forwarding run with its
 // gauge and result, and the ways the program ends with its exit codes.
+#include <functional>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -15,6 +19,7 @@
 #include "main/main_window.h"
 #include "modal_answers.h"
 #include "program_fixture.h"
+#include "status/report_table.h"
 #include "status/status_window.h"
 #include "toolkit/gauge.h"
 #include "toolkit/sjis_combo_box.h"
@@ -104,7 +109,7 @@ class RunTest : public ProgramTest {
         ResultSeen seen;
         ModalAnswers answers;
         answerResult(answers, seen);
-        control<QPushButton>(main(), "startButton")->click();
+        pressStart(main());
         verifyAnswered(answers);
 
         QCOMPARE(seen.text, shownText("回送メッセージが 1 個ありました。"));
@@ -133,13 +138,13 @@ class RunTest : public ProgramTest {
         ResultSeen first, second;
         ModalAnswers answers;
         answerResult(answers, first);
-        control<QPushButton>(main(), "startButton")->click();
+        pressStart(main());
         status()->close();
         QVERIFY(!status()->isVisible());
 
         PaintedValues painted(control<ui::Gauge>(status(), "gauge"));
         answerResult(answers, second);
-        control<QPushButton>(main(), "startButton")->click();
+        pressStart(main());
         verifyAnswered(answers);
 
         QCOMPARE(first.text, shownText("回送メッセージが 1 個ありました。"));
@@ -194,17 +199,75 @@ class RunTest : public ProgramTest {
             shown = box->text();
             clickButton(box, "OK");
         });
-        control<QPushButton>(main(), "startButton")->click();
+        pressStart(main());
         const std::string script = readBytes(folder->path("OUT.PAD"));
         status()->close();
         chooseRun(net);
-        control<QPushButton>(main(), "startButton")->click();
+        pressStart(main());
         verifyAnswered(answers);
 
         QCOMPARE(first.text, shownText("回送メッセージが 1 個ありました。"));
         QCOMPARE(shown, message);
         QVERIFY(!status()->isVisible());
         QCOMPARE(readBytes(folder->path("OUT.PAD")), script);
+    }
+
+    // 中止 stops the run behind a whole entry, as Ctrl-C stops kuravel-run;
+    // the next Start goes on from there.
+    void stopEndsTheRunBehindAWholeEntry() {
+        std::string log = logWithBody("First.");
+        std::string second = logWithBody("Second.");
+        second.replace(second.find("1234"), 4, "1235");
+        log += second.substr(second.find("Message"));
+        layOutFolder(log);
+        QVERIFY(showMainWindow(main()));
+        chooseRun();
+        QStringList shown;
+        bool stopWasOffered = false;
+        ModalAnswers answers;
+        QMessageBox::Icon stopIcon = QMessageBox::Critical;
+        auto record = [&](QMessageBox* box) {
+            if (shown.isEmpty())
+                stopIcon = box->icon();
+            shown << box->text();
+            clickButton(box, "OK");
+        };
+        answers.then<QMessageBox>(record).then<QMessageBox>(record);
+        // Pressed as soon as the run lets the user's input through.
+        std::function<void()> pressStop = [&] {
+            auto* stop = control<QPushButton>(status(), "stopButton");
+            if (!stop->isEnabled()) {
+                QTimer::singleShot(0, this, pressStop);  // the run has not begun
+                return;
+            }
+            stopWasOffered = !control<QWidget>(main(), "runGroup")->isEnabled();
+            stop->click();
+        };
+        QTimer::singleShot(0, this, pressStop);
+        pressStart(main());
+        const std::string stopped = readBytes(folder->path("OUT.PAD"));
+        // The report has the messages up to the stop.
+        const bool reportAfterStop = control<QPushButton>(status(), "reportButton")->isEnabled();
+        pressStart(main());
+        verifyAnswered(answers);
+
+        QVERIFY(stopWasOffered);
+        QVERIFY(reportAfterStop);
+        QCOMPARE(shown.first(), shownText("回送を中断しました。次の回送で続きから回送します。"));
+        QVERIFY(stopIcon == QMessageBox::NoIcon);  // asked for: no failure
+        QVERIFY2(stopped.find("Second.") == std::string::npos, stopped.c_str());
+        const std::string script = readBytes(folder->path("OUT.PAD"));
+        QVERIFY2(script.starts_with(stopped), script.c_str());
+        QVERIFY2(script.find("Second.") != std::string::npos, script.c_str());
+        QVERIFY(control<QWidget>(main(), "runGroup")->isEnabled());
+        QVERIFY(!control<QPushButton>(status(), "stopButton")->isEnabled());
+
+        // Started again, the program offers the log and the destination of
+        // the last run.
+        program.reset();
+        program = folder->start();
+        QCOMPARE(control<QLineEdit>(main(), "logFileEdit")->text(), folder->path("NETA.LOG"));
+        QCOMPARE(control<ui::SjisComboBox>(main(), "netNameCombo")->currentText(), QString("NETB"));
     }
 
     // The README's example as a UTF-8 capture: the status window names the
@@ -226,41 +289,56 @@ class RunTest : public ProgramTest {
         ResultSeen seen;
         ModalAnswers answers;
         answerResult(answers, seen);
-        control<QPushButton>(main(), "startButton")->click();
+        pressStart(main());
         verifyAnswered(answers);
         QCOMPARE(seen.text, shownText("回送メッセージが 3 個ありました。\nログは UTF-8 でした。"));
         QCOMPARE(control<QLabel>(status(), "logEncodingLabel")->text(), shownText("ログ: UTF-8"));
 
         QVERIFY(reportButton->isEnabled());
         reportButton->click();
-        auto* table = status()->findChild<QTableView*>("reportTable");
-        QVERIFY(table != nullptr);
+        QTableView* table = status()->reportTable()->table();
         QVERIFY(table->isVisible());
+        // An ordinary window, kept in front of none.
+        QVERIFY(table->window()->parentWidget() == nullptr);
         const QAbstractItemModel* model = table->model();
         QCOMPARE(model->rowCount(), 6);
-        QCOMPARE(model->headerData(7, Qt::Horizontal).toString(), QString("fate"));
+        QCOMPARE(model->headerData(7, Qt::Horizontal).toString(), shownText("結果"));
         auto column = [model](int col) {
             QStringList texts;
             for (int row = 0; row < model->rowCount(); ++row)
                 texts << model->index(row, col).data().toString();
             return texts;
         };
-        QCOMPARE(column(7), (QStringList{"forwarded", "forwarded", "not-read", "local",
-                                         "board-not-mapped", "forwarded"}));
+        QCOMPARE(column(7), (QStringList{shownText("回送した"), shownText("回送した"),
+                                         shownText("読んでいない"), shownText("LOCAL 指定"),
+                                         shownText("ボードの対応なし"), shownText("回送した")}));
+        QCOMPARE(column(1).first(), shownText("ボード"));
         QCOMPARE(column(6).first(), shownText("オフ会のお知らせ"));
         QCOMPARE(column(4).last(), QString("USER0002"));
         QCOMPARE(column(8).last(), QString("HANAKO01"));
 
-        // A click on a heading sorts by it; lines sort as numbers.
-        table->sortByColumn(2, Qt::DescendingOrder);
+        // A click on a heading sorts by it, a second one the other way;
+        // lines sort as numbers.
+        QHeaderView* heading = table->horizontalHeader();
+        auto clickHeading = [heading](int col) {
+            const int x = heading->sectionViewportPosition(col) + heading->sectionSize(col) / 2;
+            QTest::mouseClick(heading->viewport(), Qt::LeftButton, {},
+                              QPoint(x, heading->height() / 2));
+        };
+        clickHeading(2);
+        clickHeading(2);
         QCOMPARE(column(2).first(), QString("8"));
-        table->sortByColumn(0, Qt::DescendingOrder);
+        clickHeading(0);
+        clickHeading(0);
         QCOMPARE(column(0), (QStringList{"78", "65", "53", "46", "33", "19"}));
+        table->scrollToBottom();
 
-        // Opened again, the report is in log order.
+        // Opened again, the report is in log order from the top.
         table->window()->close();
         reportButton->click();
         QCOMPARE(column(0), (QStringList{"19", "33", "46", "53", "65", "78"}));
+        QCOMPARE(table->verticalScrollBar()->value(), 0);
+        QCOMPARE(table->currentIndex().row(), 0);
     }
 
     // The data file and the script in a folder with a Japanese name, which
@@ -277,7 +355,7 @@ class RunTest : public ProgramTest {
         ResultSeen seen;
         ModalAnswers answers;
         answerResult(answers, seen);
-        control<QPushButton>(main(), "startButton")->click();
+        pressStart(main());
         verifyAnswered(answers);
         QCOMPARE(seen.text, shownText("回送メッセージが 1 個ありました。"));
         QCOMPARE(control<QLabel>(status(), "scriptFileLabel")->text(), folder->path("OUT.PAD"));
@@ -304,7 +382,7 @@ class RunTest : public ProgramTest {
         ResultSeen seen;
         ModalAnswers answers;
         answerResult(answers, seen);
-        control<QPushButton>(main(), "startButton")->click();
+        pressStart(main());
         verifyAnswered(answers);
         QCOMPARE(seen.text, shownText("回送メッセージが 1 個ありました。"));
         QCOMPARE(control<QLabel>(status(), "logFileLabel")->text(), path);
@@ -324,7 +402,7 @@ class RunTest : public ProgramTest {
         });
         QTimer::singleShot(0, this, [&] {
             chooseRun();
-            control<QPushButton>(main(), "startButton")->click();
+            pressStart(main());
             main()->close();
         });
         QTimer::singleShot(10000, this, [] { QCoreApplication::exit(99); });
@@ -338,23 +416,27 @@ class RunTest : public ProgramTest {
         QVERIFY(!QFile::exists(folder->path("OUT.PAD")));
     }
 
-    void theProgramEndsWithItsExitCode_data() {
+    // Only closing the main window ends the program: a run that fails says
+    // which file (and line) is wrong and what to do, and the windows stay.
+    void theProgramEndsOnlyWhenTheMainWindowCloses_data() {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("dataFile");  // what the destination's data file is
         QTest::addColumn<QByteArray>("firstBodyLine");
         QTest::addColumn<QString>("message");  // the message shown before the end
-        QTest::addColumn<int>("exitCode");
         QTest::newRow("quit button") << "quit"
-                                     << "NETB.KVD" << QByteArray("Hello") << QString() << 0;
+                                     << "NETB.KVD" << QByteArray("Hello") << QString();
         QTest::newRow("close box") << "close"
-                                   << "NETB.KVD" << QByteArray("Hello") << QString() << 0;
+                                   << "NETB.KVD" << QByteArray("Hello") << QString();
         QTest::newRow("close box after a run, status window open")
             << "run then close"
-            << "NETB.KVD" << QByteArray("Hello") << shownText("回送メッセージが 1 個ありました。")
-            << 0;
-        QTest::newRow("missing data file") << "start"
-                                           << "MISSING.KVD" << QByteArray("Hello")
-                                           << "%1MISSING.KVD" + shownText(" が見つかりません") << 1;
+            << "NETB.KVD" << QByteArray("Hello") << shownText("回送メッセージが 1 個ありました。");
+        QTest::newRow("missing data file")
+            << "failed run then close"
+            << "MISSING.KVD" << QByteArray("Hello")
+            << "%1MISSING.KVD" +
+                   shownText(
+                       " が見つかりません\n「編集」で回送先のデータファイルを正しい場所に"
+                       "直すか、ファイルをその場所に戻してください。");
         // A faulty directive line leaves its message out, is named, and the
         // program goes on until it is closed.
         QTest::newRow("malformed origin line")
@@ -362,15 +444,13 @@ class RunTest : public ProgramTest {
             << "NETB.KVD" << QByteArray("%%%%%%%%%%")
             << shownText(
                    "回送メッセージはありません。\n9 行目の回送記録行に誤りがあるため回送"
-                   "しなかったメッセージが 1 個ありました。")
-            << 0;
+                   "しなかったメッセージが 1 個ありました。");
     }
-    void theProgramEndsWithItsExitCode() {
+    void theProgramEndsOnlyWhenTheMainWindowCloses() {
         QFETCH(QString, how);
         QFETCH(QString, dataFile);
         QFETCH(QByteArray, firstBodyLine);
         QFETCH(QString, message);
-        QFETCH(int, exitCode);
         writeBytes(folder->path("NETB.KVD"), kNetbData);
         writeBytes(folder->path("NETA.LOG"), logWithBody(firstBodyLine.constData()));
         folder->writeList(listRecord("NETB", folder->sjisPath(dataFile),
@@ -386,6 +466,8 @@ class RunTest : public ProgramTest {
             });
         }
         bool statusOpenAtClose = false;
+        bool mainOpenAtClose = false;
+        bool reportOffered = true;
         QTimer::singleShot(0, this, [&] {
             if (how == "quit") {
                 control<QPushButton>(main(), "quitButton")->click();
@@ -396,21 +478,25 @@ class RunTest : public ProgramTest {
                 return;
             }
             chooseRun();
-            control<QPushButton>(main(), "startButton")->click();
-            if (how == "run then close") {
-                statusOpenAtClose = status()->isVisible();
-                main()->close();
-            }
+            pressStart(main());
+            statusOpenAtClose = status()->isVisible();
+            mainOpenAtClose = main()->isVisible();
+            reportOffered = control<QPushButton>(status(), "reportButton")->isEnabled();
+            main()->close();
         });
         // A guard: a program that does not end fails here instead of hanging.
         QTimer::singleShot(10000, this, [] { QCoreApplication::exit(99); });
         const int code = program->exec();
 
-        QCOMPARE(code, exitCode);
+        QCOMPARE(code, 0);
         verifyAnswered(answers);
         QCOMPARE(shown, message.replace("%1", folder->folderPath()));
-        if (how == "run then close")
+        if (how.contains("then close")) {
             QVERIFY(statusOpenAtClose);
+            QVERIFY(mainOpenAtClose);
+            // A failed run has no report to show.
+            QCOMPARE(reportOffered, how == "run then close");
+        }
     }
 };
 

@@ -91,7 +91,7 @@ class ScreenshotsTest : public QObject {
             })
             .then<QMessageBox>([&](QMessageBox* box) {
                 check(box, "warning");
-                clickButton(box, shownText("ｷｬﾝｾﾙ"));
+                clickButton(box, shownText("キャンセル"));
             })
             .then<QMessageBox>([&](QMessageBox* box) {
                 check(box, "result");
@@ -120,7 +120,7 @@ class ScreenshotsTest : public QObject {
         control<QPushButton>(windows.main, "deleteButton")->click();  // warning, cancelled
         control<QLineEdit>(windows.main, "logFileEdit")->setText(folder.path("NETA.LOG"));
         control<ui::SjisComboBox>(windows.main, "netNameCombo")->setEditText("NETB");
-        control<QPushButton>(windows.main, "startButton")->click();  // the run and its result
+        pressStart(windows.main);  // the run and its result
         check(windows.main, "main");
         check(windows.status, "status");
         control<QPushButton>(windows.main, "aboutButton")->click();  // about
@@ -128,7 +128,7 @@ class ScreenshotsTest : public QObject {
             ->click();  // folder chooser, from the dialog
         control<ui::SjisComboBox>(windows.main, "netNameCombo")
             ->setEditText(shownText("ソウル서울"));
-        control<QPushButton>(windows.main, "startButton")->click();      // refused
+        pressStart(windows.main);                                        // refused
         control<QPushButton>(windows.main, "browseLogButton")->click();  // the file dialog
         control<QPushButton>(windows.main, "helpButton")->click();
         check(windows.help, "help");

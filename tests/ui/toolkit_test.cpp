@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "toolkit/drive_list.h"
+#include "toolkit/fonts.h"
 #include "toolkit/gauge.h"
 #include "toolkit/layout.h"
 #include "toolkit/sjis_combo_box.h"
@@ -72,17 +73,6 @@ class ToolkitTest : public QObject {
                                << QString::fromUtf8("編集");
         QTest::newRow("kDelete") << QByteArray::fromStdString(std::string(ui::texts::kDelete))
                                  << QString::fromUtf8("削除");
-        QTest::newRow("kCountOpen") << QByteArray::fromStdString(std::string(ui::texts::kCountOpen))
-                                    << QString::fromUtf8("回送先(");
-        QTest::newRow("kRegisteredCountOpen")
-            << QByteArray::fromStdString(std::string(ui::texts::kRegisteredCountOpen))
-            << QString::fromUtf8("回送先(登録数 ");
-        QTest::newRow("kCountClose")
-            << QByteArray::fromStdString(std::string(ui::texts::kCountClose))
-            << QString::fromUtf8(")");
-        QTest::newRow("kDeleteQuestionAfter")
-            << QByteArray::fromStdString(std::string(ui::texts::kDeleteQuestionAfter))
-            << QString::fromUtf8(" を削除します。");
         QTest::newRow("kWarningTitle")
             << QByteArray::fromStdString(std::string(ui::texts::kWarningTitle))
             << QString::fromUtf8("警告");
@@ -105,32 +95,32 @@ class ToolkitTest : public QObject {
             << QString::fromUtf8("PAD形式");
         QTest::newRow("kFilterLogDescription")
             << QByteArray::fromStdString(std::string(ui::texts::kFilterLogDescription))
-            << QString::fromUtf8("ﾛｸﾞﾌｧｲﾙ(*.LOG)");
+            << QString::fromUtf8("ログファイル (*.LOG)");
         QTest::newRow("kFilterLogPattern")
             << QByteArray::fromStdString(std::string(ui::texts::kFilterLogPattern))
             << QString::fromUtf8("*.LOG");
         QTest::newRow("kFilterTextDescription")
             << QByteArray::fromStdString(std::string(ui::texts::kFilterTextDescription))
-            << QString::fromUtf8("ﾃｷｽﾄﾌｧｲﾙ(*.TXT)");
+            << QString::fromUtf8("テキストファイル (*.TXT)");
         QTest::newRow("kFilterTextPattern")
             << QByteArray::fromStdString(std::string(ui::texts::kFilterTextPattern))
             << QString::fromUtf8("*.TXT");
         QTest::newRow("kFilterDataDescription")
             << QByteArray::fromStdString(std::string(ui::texts::kFilterDataDescription))
-            << QString::fromUtf8("ﾃﾞｰﾀﾌｧｲﾙ(*.KVD)");
+            << QString::fromUtf8("データファイル (*.KVD)");
         QTest::newRow("kFilterDataPattern")
             << QByteArray::fromStdString(std::string(ui::texts::kFilterDataPattern))
             << QString::fromUtf8("*.KVD");
         QTest::newRow("kFilterAllDescription")
             << QByteArray::fromStdString(std::string(ui::texts::kFilterAllDescription))
-            << QString::fromUtf8("全ﾌｧｲﾙ(*.*)");
+            << QString::fromUtf8("全ファイル (*.*)");
         QTest::newRow("kFilterAllPattern")
             << QByteArray::fromStdString(std::string(ui::texts::kFilterAllPattern))
             << QString::fromUtf8("*.*");
         QTest::newRow("kOk") << QByteArray::fromStdString(std::string(ui::texts::kOk))
                              << QString::fromUtf8("OK");
         QTest::newRow("kCancel") << QByteArray::fromStdString(std::string(ui::texts::kCancel))
-                                 << QString::fromUtf8("ｷｬﾝｾﾙ");
+                                 << QString::fromUtf8("キャンセル");
         QTest::newRow("kNetName") << QByteArray::fromStdString(std::string(ui::texts::kNetName))
                                   << QString::fromUtf8("ネット名");
         QTest::newRow("kDataFile") << QByteArray::fromStdString(std::string(ui::texts::kDataFile))
@@ -155,7 +145,7 @@ class ToolkitTest : public QObject {
             << QString::fromUtf8("XTERM");
         QTest::newRow("kDirCaption")
             << QByteArray::fromStdString(std::string(ui::texts::kDirCaption))
-            << QString::fromUtf8("PADﾃﾞｨﾚｸﾄﾘ");
+            << QString::fromUtf8("PAD ディレクトリ");
         QTest::newRow("kFolder") << QByteArray::fromStdString(std::string(ui::texts::kFolder))
                                  << QString::fromUtf8("フォルダ");
         QTest::newRow("kDrive") << QByteArray::fromStdString(std::string(ui::texts::kDrive))
@@ -171,6 +161,8 @@ class ToolkitTest : public QObject {
             << QString::fromUtf8("出力ファイル名");
         QTest::newRow("kClose") << QByteArray::fromStdString(std::string(ui::texts::kClose))
                                 << QString::fromUtf8("閉じる");
+        QTest::newRow("kStop") << QByteArray::fromStdString(std::string(ui::texts::kStop))
+                               << QString::fromUtf8("中止");
         QTest::newRow("kReportButton")
             << QByteArray::fromStdString(std::string(ui::texts::kReportButton))
             << QString::fromUtf8("結果一覧");
@@ -208,61 +200,12 @@ class ToolkitTest : public QObject {
         QTest::newRow("kProgramLocation")
             << QByteArray::fromStdString(std::string(ui::texts::kProgramLocation))
             << QString::fromUtf8("プログラムの場所");
-        QTest::newRow("kUnknownDestinationClose")
-            << QByteArray::fromStdString(std::string(ui::texts::kUnknownDestinationClose))
-            << QString::fromUtf8("」という回送先は登録されていません。");
-        QTest::newRow("kDestinationOf")
-            << QByteArray::fromStdString(std::string(ui::texts::kDestinationOf))
-            << QString::fromUtf8("」の");
-        QTest::newRow("kNotSetClose")
-            << QByteArray::fromStdString(std::string(ui::texts::kNotSetClose))
-            << QString::fromUtf8("が設定されていません。");
-        QTest::newRow("kTooLongMiddle")
-            << QByteArray::fromStdString(std::string(ui::texts::kTooLongMiddle))
-            << QString::fromUtf8("」は Shift-JIS で ");
-        QTest::newRow("kTooLongBytes")
-            << QByteArray::fromStdString(std::string(ui::texts::kTooLongBytes))
-            << QString::fromUtf8(" バイトまでです（");
-        QTest::newRow("kTooLongClose")
-            << QByteArray::fromStdString(std::string(ui::texts::kTooLongClose))
-            << QString::fromUtf8(" バイトあります）。");
-        QTest::newRow("kLogFileRole")
-            << QByteArray::fromStdString(std::string(ui::texts::kLogFileRole))
-            << QString::fromUtf8("ログファイル");
-        QTest::newRow("kDataFileRole")
-            << QByteArray::fromStdString(std::string(ui::texts::kDataFileRole))
-            << QString::fromUtf8("データファイル");
-        QTest::newRow("kScriptFileRole")
-            << QByteArray::fromStdString(std::string(ui::texts::kScriptFileRole))
-            << QString::fromUtf8("出力ファイル");
-        QTest::newRow("kListFileRole")
-            << QByteArray::fromStdString(std::string(ui::texts::kListFileRole))
-            << QString::fromUtf8("回送先リスト");
-        QTest::newRow("kOtherFileRole")
-            << QByteArray::fromStdString(std::string(ui::texts::kOtherFileRole))
-            << QString::fromUtf8("ファイル");
-        QTest::newRow("kCannotRead")
-            << QByteArray::fromStdString(std::string(ui::texts::kCannotRead))
-            << QString::fromUtf8("を読み込めません。");
-        QTest::newRow("kCannotWrite")
-            << QByteArray::fromStdString(std::string(ui::texts::kCannotWrite))
-            << QString::fromUtf8("に書き込めません。");
-        QTest::newRow("kCannotUse") << QByteArray::fromStdString(std::string(ui::texts::kCannotUse))
-                                    << QString::fromUtf8("を扱えません。");
-        QTest::newRow("kReasonOpen")
-            << QByteArray::fromStdString(std::string(ui::texts::kReasonOpen))
-            << QString::fromUtf8("理由: ");
         QTest::newRow("kInternalError")
             << QByteArray::fromStdString(std::string(ui::texts::kInternalError))
             << QString::fromUtf8("プログラムの内部エラーです: ");
         QTest::newRow("kListFileCaption")
             << QByteArray::fromStdString(std::string(ui::texts::kListFileCaption))
             << QString::fromUtf8("回送先リスト: ");
-        QTest::newRow("kQuoteOpen") << QByteArray::fromStdString(std::string(ui::texts::kQuoteOpen))
-                                    << QString::fromUtf8("「");
-        QTest::newRow("kQuoteClose")
-            << QByteArray::fromStdString(std::string(ui::texts::kQuoteClose))
-            << QString::fromUtf8("」");
         QTest::newRow("kUnknownFileType")
             << QByteArray::fromStdString(std::string(ui::texts::kUnknownFileType))
             << QString::fromUtf8("不明");
@@ -271,6 +214,19 @@ class ToolkitTest : public QObject {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, text);
         QCOMPARE(QByteArray::fromStdString(codec::toCp932(text).value()), bytes);
+    }
+
+    void theFontsGrowWithALargeDesktopFont() {
+        ui::followDesktopFont(QFont("Sans", 15));
+        const int grown = ui::systemFont(17).pixelSize();
+        ui::followDesktopFont(QFont("Sans", 8));
+        const int small = ui::systemFont(17).pixelSize();
+        ui::followDesktopFont(QFont("Sans", 60));
+        const int largest = ui::gothicFont(17).pixelSize();
+        ui::followDesktopFont(QFont());
+        QCOMPARE(grown, 26);  // 17 × 1.5
+        QCOMPARE(small, 17);
+        QCOMPARE(largest, 51);
     }
 
     void theGaugePaintsAtOnceOnlyWhenItsValueChanges() {

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include <QAbstractItemModel>
+#include <QCoreApplication>
+#include <QPushButton>
 #include <QTest>
 
 #include "about/about_box.h"
@@ -59,6 +61,11 @@ void doubleClick(QWidget* widget, QPoint pos) {
     QTest::mouseClick(widget, Qt::LeftButton, {}, pos);
     QTest::mouseDClick(widget, Qt::LeftButton, {}, pos);
     QTest::mouseRelease(widget, Qt::LeftButton, {}, pos);
+}
+
+void pressStart(const ui::MainWindow* main) {
+    control<QPushButton>(main, "startButton")->click();
+    QCoreApplication::processEvents();
 }
 
 void doubleClickCell(ui::TextGrid* grid, ui::GridCell cell) {

@@ -64,6 +64,10 @@ void doubleClickCell(ui::TextGrid* grid, ui::GridCell cell);
 // double-click, release.
 void doubleClick(QWidget* widget, QPoint pos);
 
+// Presses 開始 and lets the run it starts go (the run begins once the click
+// is handled) until it has ended and its messages were answered.
+void pressStart(const ui::MainWindow* main);
+
 // Shows the main window and waits until it can take input.
 bool showMainWindow(ui::MainWindow* form);
 

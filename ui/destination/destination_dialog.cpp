@@ -4,10 +4,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 #include "../folder/folder_chooser.h"
 #include "../open_file_chooser.h"
@@ -19,48 +22,24 @@
 #include "../toolkit/sjis_text.h"
 #include "../ui_texts.h"
 #include "cp932.h"
+#include "destination_checks.h"
 #include "run.h"
 
 namespace kuravel::ui {
 
 namespace {
 
+// Where it opens and in what size; it grows from there.
 constexpr WindowPlace kWindow = {345, 134, 512, 284};
-
-// The radio buttons lie over the frame without belonging to it; being
-// siblings, they form one group. They are wide enough for "KTXKtbbs" in the
-// Japanese font; the next column starts 104 pixels on.
-constexpr ControlPlace kControls[] = {
-    {"netNameLabel", 9, 11, 80, 24},          {"netNameEdit", 8, 37, 237, 31},
-    {"dataFileLabel", 9, 79, 140, 24},        {"browseDataFileButton", 165, 79, 80, 24},
-    {"dataFileEdit", 9, 105, 236, 31},        {"outputFolderLabel", 9, 147, 120, 24},
-    {"browseFolderButton", 165, 147, 80, 24}, {"outputFolderEdit", 9, 173, 236, 31},
-    {"padFileLabel", 10, 215, 100, 24},       {"padFileEdit", 10, 241, 235, 31},
-    {"formatFrame", 257, 12, 236, 109},       {"ktapRadio", 273, 44, 102, 24},
-    {"ktxktbbsRadio", 272, 80, 102, 24},      {"wtermRadio", 376, 44, 102, 24},
-    {"xtermRadio", 376, 80, 102, 24},         {"okButton", 304, 241, 89, 33},
-    {"cancelButton", 398, 241, 89, 33},
-};
 
 // The format each radio button stands for, in the order of the table above.
 constexpr std::array<ScriptFormat, 4> kRadioFormats = {ScriptFormat::kKtap, ScriptFormat::kKtxktbbs,
                                                        ScriptFormat::kWterm, ScriptFormat::kXterm};
 
-// An edit box's name in messages and the bytes the destination list file's
-// record keeps of its text, for the net name, the data file, the output
-// folder and the PAD file name.
-struct Field {
-    std::string_view sjisName;
-    std::size_t maxBytes;
-};
-constexpr std::array<Field, 4> kFields = {Field{texts::kNetName, 32}, Field{texts::kDataFile, 64},
-                                          Field{texts::kDirectory, 64},
-                                          Field{texts::kFileName, 12}};
-
 }  // namespace
 
 DestinationDialog::DestinationDialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(parent),
       dataFileChooser_(std::make_unique<OpenFileChooser>(this)),
       folderChooser_(new FolderChooser(this)) {
     setWindowTitle(shown(texts::kRunSettings));
@@ -106,9 +85,8 @@ DestinationDialog::DestinationDialog(QWidget* parent)
     connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 
-    placeControls(this, kControls);
+    layOut();
     placeWindow(this, kWindow);
-    setFixedSize(kWindow.clientWidth, kWindow.clientHeight);
 
     QWidget* order[] = {
         netNameEdit_,      browseDataFileButton_, dataFileEdit_,    browseFolderButton_,
@@ -125,14 +103,64 @@ DestinationDialog::DestinationDialog(QWidget* parent)
 
 DestinationDialog::~DestinationDialog() = default;
 
-std::optional<DestinationEntry> DestinationDialog::edit(const DestinationEntry& entry) {
+void DestinationDialog::layOut() {
+    // On the left each field under its name, a browse button beside the
+    // names of the two paths; the fields take the width.
+    auto* fields = new QGridLayout;
+    fields->addWidget(netNameLabel_, 0, 0);
+    fields->addWidget(netNameEdit_, 1, 0, 1, 2);
+    fields->addWidget(dataFileLabel_, 2, 0);
+    fields->addWidget(browseDataFileButton_, 2, 1);
+    fields->addWidget(dataFileEdit_, 3, 0, 1, 2);
+    fields->addWidget(outputFolderLabel_, 4, 0);
+    fields->addWidget(browseFolderButton_, 4, 1);
+    fields->addWidget(outputFolderEdit_, 5, 0, 1, 2);
+    fields->addWidget(padFileLabel_, 6, 0);
+    fields->addWidget(padFileEdit_, 7, 0, 1, 2);
+    fields->setRowStretch(8, 1);
+    fields->setColumnStretch(0, 1);
+    for (QPushButton* button : {browseDataFileButton_, browseFolderButton_})
+        keepAtLeast(button, 80, 0);
+    for (SjisLineEdit* edit : edits_)
+        edit->setMinimumWidth(236);
+
+    // On the right the formats in two columns, OK and Cancel at the bottom.
+    auto* formats = new QGridLayout(formatFrame_);
+    formats->addWidget(formatRadios_[0], 0, 0);
+    formats->addWidget(formatRadios_[1], 1, 0);
+    formats->addWidget(formatRadios_[2], 0, 1);
+    formats->addWidget(formatRadios_[3], 1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (QPushButton* button : {okButton_, cancelButton_}) {
+        keepAtLeast(button, 89, 33);
+        buttons->addWidget(button);
+    }
+    auto* right = new QVBoxLayout;
+    right->addWidget(formatFrame_);
+    right->addStretch(1);
+    right->addLayout(buttons);
+
+    auto* window = new QHBoxLayout(this);
+    window->addLayout(fields, 1);
+    window->addLayout(right, 0);
+    setMinimumSize(window->minimumSize());
+}
+
+std::optional<DestinationEntry> DestinationDialog::edit(const DestinationEntry& entry,
+                                                        const DestinationList& list,
+                                                        int editedRow) {
+    list_ = &list;
+    editedRow_ = editedRow;
     netNameEdit_->setSjisText(entry.netName);
     dataFileEdit_->setSjisText(entry.dataFile);
     outputFolderEdit_->setSjisText(entry.outputFolder);
     padFileEdit_->setSjisText(entry.padFile);
     checkFormat(entry.formatName);
     netNameEdit_->setFocus();
-    if (exec() != QDialog::Accepted)
+    const int result = exec();
+    list_ = nullptr;
+    if (result != QDialog::Accepted)
         return std::nullopt;
     // done() let OK through only with texts that Shift-JIS holds.
     DestinationEntry confirmed;
@@ -159,42 +187,64 @@ void DestinationDialog::browseForOutputFolder() {
 void DestinationDialog::done(int result) {
     if (result == QDialog::Accepted) {
         completeOutputFolder();
-        for (SjisLineEdit* edit : edits_) {
-            if (!fits(edit, edit->text())) {
-                edit->setFocus();
-                edit->selectAll();
+        DestinationEntry entry;
+        std::array<std::string*, 4> texts = {&entry.netName, &entry.dataFile, &entry.outputFolder,
+                                             &entry.padFile};
+        for (std::size_t i = 0; i < edits_.size(); ++i) {
+            const std::optional<std::string> text = fieldText(edits_[i]);
+            if (!text)
                 return;
-            }
+            *texts[i] = *text;
+        }
+        static const DestinationList kNoList;
+        const std::optional<window_logic::Refusal> refusal =
+            window_logic::CheckEntry(entry, list_ ? *list_ : kNoList, editedRow_);
+        if (refusal) {
+            refuse(refusal->field, refusal->message);
+            return;
         }
     }
     QDialog::done(result);
 }
 
-bool DestinationDialog::fits(const SjisLineEdit* edit, const QString& text) {
-    const Field* field = &kFields[0];
+DestColumn DestinationDialog::fieldOf(const SjisLineEdit* edit) const {
     for (std::size_t i = 0; i < edits_.size(); ++i) {
         if (edits_[i] == edit)
-            field = &kFields[i];
+            return window_logic::kFieldRules[i].column;
     }
-    // The text the box holds gives back its own bytes, also bytes that are no
-    // CP932 character; another text is encoded.
-    const std::optional<std::string> bytes =
-        text == edit->text() ? edit->sjisText() : codec::toCp932(text);
+    return kNetName;
+}
+
+std::optional<std::string> DestinationDialog::fieldText(SjisLineEdit* edit) {
+    std::optional<std::string> bytes = edit->sjisText();
+    if (!bytes)
+        refuse(fieldOf(edit), window_logic::NotShiftJis(fieldOf(edit)).message);
+    return bytes;
+}
+
+void DestinationDialog::refuse(DestColumn field, const std::string& message) {
+    showMessage(this, QString::fromStdString(message));
+    for (std::size_t i = 0; i < edits_.size(); ++i) {
+        if (window_logic::kFieldRules[i].column == field) {
+            edits_[i]->setFocus();
+            edits_[i]->selectAll();
+        }
+    }
+}
+
+bool DestinationDialog::fits(const SjisLineEdit* edit, const QString& text) {
+    // A chosen file or folder: encoded to see what the field would hold.
+    const DestColumn field = fieldOf(edit);
+    const std::optional<std::string> bytes = codec::toCp932(text);
     if (!bytes) {
-        refuseNotShiftJis(this, field->sjisName);
+        showMessage(this, QString::fromStdString(window_logic::NotShiftJis(field).message));
         return false;
     }
-    if (bytes->size() <= field->maxBytes)
-        return true;
-    std::string message(texts::kQuoteOpen);
-    message += field->sjisName;
-    message += texts::kTooLongMiddle;
-    message += std::to_string(field->maxBytes);
-    message += texts::kTooLongBytes;
-    message += std::to_string(bytes->size());
-    message += texts::kTooLongClose;
-    showMessage(this, shown(message));
-    return false;
+    if (const auto refusal = window_logic::CheckFieldBytes(field, *bytes)) {
+        showMessage(this, QString::fromStdString(refusal->message));
+        return false;
+    }
+    return true;
 }
 
 void DestinationDialog::completeOutputFolder() {

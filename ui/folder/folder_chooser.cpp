@@ -2,10 +2,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "../toolkit/drive_list.h"
+#include "../toolkit/elided_label.h"
 #include "../toolkit/fonts.h"
 #include "../toolkit/glyphs.h"
 #include "../toolkit/item_height.h"
@@ -18,15 +21,8 @@ namespace kuravel::ui {
 
 namespace {
 
-// Laid out for a frame 323 by 280 pixels: the client area is that less the
-// frame of 4 pixels on each side and a caption of 26.
+// Where it opens and in what size; it grows from there.
 constexpr WindowPlace kWindow = {352, 245, 315, 246};
-
-constexpr ControlPlace kControls[] = {
-    {"folderLabel", 10, 9, 80, 24},  {"folderList", 8, 41, 193, 128},
-    {"driveLabel", 14, 181, 80, 24}, {"driveCombo", 13, 210, 184, 28},
-    {"okButton", 217, 157, 89, 33},  {"cancelButton", 217, 205, 89, 33},
-};
 
 }  // namespace
 
@@ -37,6 +33,8 @@ FolderChooser::FolderChooser(QWidget* parent) : QDialog(parent) {
     folderLabel_ = named(new QLabel(shown(texts::kFolder), this), "folderLabel");
     folderList_ = named(new FolderListBox(this), "folderList");
     folderList_->setItemDelegate(new FixedItemHeight(22, folderList_));
+    chosenLabel_ = named(new ElidedLabel(this), "chosenFolderLabel");
+    connect(folderList_, &QListWidget::currentItemChanged, this, &FolderChooser::showChosenFolder);
     driveLabel_ = named(new QLabel(shown(texts::kDrive), this), "driveLabel");
     driveCombo_ = named(new DriveComboBox(this), "driveCombo");
     okButton_ = named(new QPushButton(glyphs::ok(), shown(texts::kOk), this), "okButton");
@@ -46,7 +44,7 @@ FolderChooser::FolderChooser(QWidget* parent) : QDialog(parent) {
     cancelButton_->setAutoDefault(false);
     connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
-    placeControls(this, kControls);
+    layOut();
     placeWindow(this, kWindow);
 
     setTabOrder(driveCombo_, okButton_);
@@ -57,15 +55,44 @@ FolderChooser::FolderChooser(QWidget* parent) : QDialog(parent) {
     connect(driveCombo_, &DriveComboBox::driveChanged, this, &FolderChooser::openChosenDrive);
 }
 
+void FolderChooser::layOut() {
+    folderList_->setMinimumSize(193, 128);
+    driveCombo_->setMinimumWidth(184);
+    auto* left = new QVBoxLayout;
+    left->addWidget(folderLabel_);
+    left->addWidget(folderList_, 1);
+    left->addWidget(chosenLabel_);
+    left->addWidget(driveLabel_);
+    left->addWidget(driveCombo_);
+    auto* right = new QVBoxLayout;
+    right->addStretch(1);
+    for (QPushButton* button : {okButton_, cancelButton_}) {
+        keepAtLeast(button, 89, 33);
+        right->addWidget(button);
+    }
+    auto* window = new QHBoxLayout(this);
+    window->addLayout(left, 1);
+    window->addLayout(right, 0);
+    setMinimumSize(window->minimumSize());
+}
+
 std::optional<QString> FolderChooser::choose(const QString& startFolder) {
     if (!startFolder.isEmpty() && QFileInfo(startFolder).isDir())
         openFolder(QDir::fromNativeSeparators(startFolder));
     if (exec() != QDialog::Accepted)
         return std::nullopt;
-    QString folder = QDir::toNativeSeparators(folderList_->directory());
+    return chosenFolder();
+}
+
+QString FolderChooser::chosenFolder() const {
+    QString folder = QDir::toNativeSeparators(folderList_->highlightedFolder());
     if (!folder.endsWith(QDir::separator()))
         folder += QDir::separator();
     return folder;
+}
+
+void FolderChooser::showChosenFolder() {
+    chosenLabel_->setPath(chosenFolder());
 }
 
 void FolderChooser::openChosenDrive() {

@@ -11,10 +11,12 @@ class QPushButton;
 namespace kuravel::ui {
 
 class DriveComboBox;
+class ElidedLabel;
 class FolderListBox;
 
 // The folder chooser: a folder list and a drive list; choosing a drive opens
-// that drive's current folder. Browsing does not change the program's
+// that drive's current folder. OK gives the highlighted folder, whose path
+// the chooser shows under the list. Browsing does not change the program's
 // current folder.
 class FolderChooser : public QDialog {
     Q_OBJECT
@@ -32,10 +34,15 @@ class FolderChooser : public QDialog {
     void openChosenDrive();
 
   private:
+    void layOut();
+    // The highlighted folder ending in one separator.
+    QString chosenFolder() const;
+    void showChosenFolder();
     void openFolder(const QString& folder);
 
     QLabel* folderLabel_;
     FolderListBox* folderList_;
+    ElidedLabel* chosenLabel_;
     QLabel* driveLabel_;
     DriveComboBox* driveCombo_;
     QPushButton* okButton_;

@@ -1,18 +1,29 @@
 #include "main_window.h"
 
+#include <algorithm>
 #include <string>
+#include <variant>
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
+#include <QShortcut>
+#include <QUrl>
+#include <QVBoxLayout>
 
 #include "../about/about_box.h"
 #include "../destination/destination_dialog.h"
-#include "../failure_text.h"
 #include "../help/help_window.h"
 #include "../open_file_chooser.h"
 #include "../status/status_window.h"
@@ -22,45 +33,28 @@
 #include "../toolkit/item_height.h"
 #include "../toolkit/layout.h"
 #include "../toolkit/message_box.h"
+#include "../toolkit/mnemonic.h"
 #include "../toolkit/sjis_combo_box.h"
 #include "../toolkit/sjis_line_edit.h"
 #include "../toolkit/sjis_text.h"
 #include "../ui_texts.h"
 #include "cp932.h"
-#include "destination_settings.h"
+#include "destination_editing.h"
 #include "errors.h"
+#include "failure_messages.h"
 #include "host_profile_library.h"
+#include "last_choice.h"
 #include "run_messages.h"
+#include "run_start.h"
 #include "utf8_to_cp932.h"
 
 namespace kuravel::ui {
 
 namespace {
 
-// Laid out for a frame 656 by 338 pixels: the client area is that less the
-// frame of 4 pixels on each side and a caption of 26.
+// Where it opens and in what size; the layout lets it grow and shrink down
+// to the size that shows every control.
 constexpr WindowPlace kWindow = {275, 202, 648, 304};
-
-// Each control within its parent: the two group boxes within the window, the
-// rest within their group box.
-constexpr ControlPlace kControls[] = {
-    {"runGroup", 9, 15, 344, 280},
-    {"logFileLabel", 9, 30, 120, 24},
-    {"logFileEdit", 12, 56, 237, 32},
-    {"browseLogButton", 249, 56, 80, 32},
-    {"netNameLabel", 9, 99, 60, 24},
-    {"netNameCombo", 12, 125, 259, 30},
-    {"startButton", 14, 234, 90, 33},
-    {"quitButton", 106, 234, 90, 33},
-    {"aboutButton", 204, 234, 60, 33},
-    {"helpButton", 268, 234, 60, 33},
-    {"destinationsGroup", 365, 15, 268, 280},
-    {"destinationCountLabel", 15, 30, 120, 24},
-    {"destinationGrid", 15, 56, 240, 173},
-    {"newButton", 15, 234, 80, 33},
-    {"editButton", 95, 234, 80, 33},
-    {"deleteButton", 175, 234, 80, 33},
-};
 
 constexpr int kGridColumnWidth = 240;
 constexpr int kGridRowHeight = 24;
@@ -78,6 +72,11 @@ MainWindow::MainWindow(std::filesystem::path listFile, std::filesystem::path hel
     aboutBox_ = new AboutBox(codec::textOfPath(listFile_.path()), this);
     helpWindow_ = new HelpWindow(this);
     runHandler(this, [this] { loadDestinations(); });
+    // The boxes offer what the last run was started with.
+    const window_logic::LastChoice last =
+        window_logic::LoadLastChoice(window_logic::LastChoiceFile(listFile_.path()));
+    logFileEdit_->setText(QString::fromStdString(last.logFileUtf8));
+    netNameCombo_->setSjisText(last.sjisNetName);
 }
 
 MainWindow::~MainWindow() = default;
@@ -89,19 +88,28 @@ void MainWindow::createControls() {
     runGroup_ = named(new QGroupBox(shown(texts::kRunSettings), this), "runGroup");
     logFileLabel_ = named(new QLabel(shown(texts::kLogFile), runGroup_), "logFileLabel");
     logFileEdit_ = named(new QLineEdit(runGroup_), "logFileEdit");
-    browseLogButton_ = named(new QPushButton(shown(texts::kBrowse), runGroup_), "browseLogButton");
+    // A file dropped on the box, as anywhere on the window, fills the box
+    // with its path (the box itself would insert its URL).
+    logFileEdit_->setAcceptDrops(false);
+    setAcceptDrops(true);
+    browseLogButton_ = named(new QPushButton(withMnemonic(shown(texts::kBrowse), 'R'), runGroup_),
+                             "browseLogButton");
     netNameLabel_ = named(new QLabel(shown(texts::kDestination), runGroup_), "netNameLabel");
     netNameCombo_ = named(new SjisComboBox(runGroup_), "netNameCombo");
     netNameCombo_->setMaxVisibleItems(kNetNamesShown);
     netNameCombo_->setItemDelegate(new FixedItemHeight(kNetNameItemHeight, netNameCombo_));
     startButton_ =
-        named(new QPushButton(glyphs::ok(), shown(texts::kStart), runGroup_), "startButton");
+        named(new QPushButton(glyphs::ok(), withMnemonic(shown(texts::kStart), 'S'), runGroup_),
+              "startButton");
     startButton_->setDefault(true);
-    quitButton_ =
-        named(new QPushButton(glyphs::openDoor(), shown(texts::kQuit), runGroup_), "quitButton");
-    aboutButton_ = named(new QPushButton(shown(texts::kAbout), runGroup_), "aboutButton");
-    helpButton_ =
-        named(new QPushButton(glyphs::question(), shown(texts::kHelp), runGroup_), "helpButton");
+    quitButton_ = named(
+        new QPushButton(glyphs::openDoor(), withMnemonic(shown(texts::kQuit), 'X'), runGroup_),
+        "quitButton");
+    aboutButton_ =
+        named(new QPushButton(withMnemonic(shown(texts::kAbout), 'A'), runGroup_), "aboutButton");
+    helpButton_ = named(
+        new QPushButton(glyphs::question(), withMnemonic(shown(texts::kHelp), 'H'), runGroup_),
+        "helpButton");
 
     destinationsGroup_ =
         named(new QGroupBox(shown(texts::kDestinationSettings), this), "destinationsGroup");
@@ -112,12 +120,15 @@ void MainWindow::createControls() {
     destinationGrid_->setDefaultRowHeight(kGridRowHeight);
     for (int col = 0; col < kDestColumns; ++col)
         destinationGrid_->setColumnWidth(col, kGridColumnWidth);
-    newButton_ = named(new QPushButton(shown(texts::kNew), destinationsGroup_), "newButton");
-    editButton_ = named(new QPushButton(shown(texts::kEdit), destinationsGroup_), "editButton");
+    newButton_ = named(new QPushButton(withMnemonic(shown(texts::kNew), 'N'), destinationsGroup_),
+                       "newButton");
+    editButton_ = named(new QPushButton(withMnemonic(shown(texts::kEdit), 'E'), destinationsGroup_),
+                        "editButton");
     deleteButton_ =
-        named(new QPushButton(shown(texts::kDelete), destinationsGroup_), "deleteButton");
+        named(new QPushButton(withMnemonic(shown(texts::kDelete), 'D'), destinationsGroup_),
+              "deleteButton");
 
-    placeControls(this, kControls);
+    layOut();
     placeWindow(this, kWindow);
 
     QWidget* order[] = {logFileEdit_, browseLogButton_, netNameCombo_, startButton_,
@@ -133,12 +144,67 @@ void MainWindow::createControls() {
     bindHandler(newButton_, &QPushButton::clicked, this, &MainWindow::addDestination);
     bindHandler(editButton_, &QPushButton::clicked, this, &MainWindow::editDestination);
     bindHandler(deleteButton_, &QPushButton::clicked, this, &MainWindow::deleteDestination);
-    bindHandler(startButton_, &QPushButton::clicked, this, &MainWindow::startForwarding);
+    // The run starts once the click is handled: while the button pressed
+    // still holds the mouse, a click on the status window's 中止 would go to
+    // that button instead.
+    connect(startButton_, &QPushButton::clicked, this, [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { runHandler(this, [this] { startForwarding(); }); },
+            Qt::QueuedConnection);
+    });
     connect(quitButton_, &QPushButton::clicked, this, &MainWindow::close);
     bindHandler(aboutButton_, &QPushButton::clicked, this, &MainWindow::showAbout);
     bindHandler(helpButton_, &QPushButton::clicked, this, &MainWindow::showHelp);
+    // F1 opens the help, Ctrl+O browses for the log.
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    bindHandler(help, &QShortcut::activated, this, &MainWindow::showHelp);
+    auto* open = new QShortcut(QKeySequence::Open, this);
+    bindHandler(open, &QShortcut::activated, this, &MainWindow::browseForLog);
     bindHandler(destinationGrid_, &TextGrid::doubleClicked, this, &MainWindow::takeClickedNetName);
     connect(destinationGrid_, &TextGrid::cellReleased, this, &MainWindow::rememberCell);
+    connect(destinationGrid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &MainWindow::showTargetButtons);
+}
+
+void MainWindow::layOut() {
+    for (QPushButton* button : {startButton_, quitButton_, newButton_, editButton_, deleteButton_})
+        keepAtLeast(button, 80, 33);
+    for (QPushButton* button : {aboutButton_, helpButton_})
+        keepAtLeast(button, 60, 33);
+    keepAtLeast(browseLogButton_, 80, 0);
+    logFileEdit_->setMinimumWidth(200);
+    destinationGrid_->setMinimumSize(240, 173);
+
+    // On the left the run: the log file, the destination and the buttons at
+    // the bottom; the boxes take the width.
+    auto* run = new QGridLayout(runGroup_);
+    run->addWidget(logFileLabel_, 0, 0, 1, 2);
+    run->addWidget(logFileEdit_, 1, 0);
+    run->addWidget(browseLogButton_, 1, 1);
+    run->addWidget(netNameLabel_, 2, 0, 1, 2);
+    run->addWidget(netNameCombo_, 3, 0, 1, 2);
+    run->setRowStretch(4, 1);
+    auto* runButtons = new QHBoxLayout;
+    for (QPushButton* button : {startButton_, quitButton_, aboutButton_, helpButton_})
+        runButtons->addWidget(button);
+    runButtons->addStretch(1);
+    run->addLayout(runButtons, 5, 0, 1, 2);
+    run->setColumnStretch(0, 1);
+
+    // On the right the list, which takes the room the window grows by.
+    auto* list = new QVBoxLayout(destinationsGroup_);
+    list->addWidget(destinationCountLabel_);
+    list->addWidget(destinationGrid_, 1);
+    auto* listButtons = new QHBoxLayout;
+    for (QPushButton* button : {newButton_, editButton_, deleteButton_})
+        listButtons->addWidget(button);
+    listButtons->addStretch(1);
+    list->addLayout(listButtons);
+
+    auto* window = new QHBoxLayout(this);
+    window->addWidget(runGroup_, 0);
+    window->addWidget(destinationsGroup_, 1);
+    setMinimumSize(window->minimumSize());
 }
 
 void MainWindow::loadDestinations() {
@@ -158,9 +224,11 @@ void MainWindow::loadDestinations() {
     }
     for (int row = 1; row <= grid_.count(); ++row)
         netNameCombo_->setItem(row - 1, grid_.cell(kNetName, row));
-    showCount(texts::kCountOpen);
+    showCount();
+    showTargetButtons();
     if (loadFailure)
-        showErrorReport(this, listFileFailureText(*loadFailure, FileAction::kRead));
+        showErrorReport(this, QString::fromStdString(window_logic::ListFileFailureMessage(
+                                  *loadFailure, window_logic::ListFileAction::kRead)));
 }
 
 bool MainWindow::saveDestinations() {
@@ -168,7 +236,8 @@ bool MainWindow::saveDestinations() {
         listFile_.save(grid_.list());
         return true;
     } catch (const RunError& error) {
-        showErrorReport(this, listFileFailureText(error, FileAction::kWrite));
+        showErrorReport(this, QString::fromStdString(window_logic::ListFileFailureMessage(
+                                  error, window_logic::ListFileAction::kWrite)));
         return false;
     }
 }
@@ -181,52 +250,69 @@ void MainWindow::browseForLog() {
 
 void MainWindow::addDestination() {
     // New empties the texts; the format stays as the dialog had it.
-    const std::optional<DestinationEntry> entry = destinationDialog_->edit(DestinationEntry{});
+    const std::optional<DestinationEntry> entry =
+        destinationDialog_->edit(DestinationEntry{}, grid_.list(), 0);
     if (!entry)
         return;
-    const int row = grid_.count() + 1;
-    setRow(row, *entry);
-    grid_.setCount(row);
+    int row = 0;
+    grid_.changeWhole(
+        [&](DestinationList& list) { row = window_logic::AddDestination(list, *entry); });
+    highlightRow(row);
     if (!saveDestinations())
         return;
     rebuildNetNameList();
-    showCount(texts::kRegisteredCountOpen);
+    showCount();
 }
 
 void MainWindow::editDestination() {
-    if (clickedRow_ <= 0 || grid_.cell(clickedCol_, clickedRow_).empty())
+    const std::optional<int> target = window_logic::TargetRow(grid_.list(), highlightedRow());
+    if (!target)
         return;
-    const int row = clickedRow_;
-    const std::optional<DestinationEntry> entry = destinationDialog_->edit(entryOfRow(row));
-    if (entry)
-        setRow(row, *entry);
-    if (saveDestinations() && entry)
+    const int row = *target;
+    const std::optional<DestinationEntry> entry =
+        destinationDialog_->edit(window_logic::EntryOfRow(grid_.list(), row), grid_.list(), row);
+    if (!entry)
+        return;
+    setRow(row, *entry);
+    if (saveDestinations())
         rebuildNetNameList();
 }
 
 void MainWindow::deleteDestination() {
-    if (clickedRow_ <= 0 || grid_.cell(clickedCol_, clickedRow_).empty())
+    const std::optional<int> target = window_logic::TargetRow(grid_.list(), highlightedRow());
+    if (!target)
         return;
-    std::string question(grid_.cell(kNetName, clickedRow_));
-    question += texts::kDeleteQuestionAfter;
-    if (!confirmWarning(this, shown(question)))
+    const int row = *target;
+    if (!confirmWarning(this,
+                        QString::fromStdString(window_logic::DeleteQuestion(grid_.list(), row))))
         return;
-
-    const int count = grid_.count();
-    for (int row = clickedRow_; row <= count - 1; ++row) {
-        for (int col = 0; col < kDestColumns; ++col)
-            grid_.setCell(col, row, std::string(grid_.cell(col, row + 1)));
-    }
-    for (int col = 0; col < kDestColumns; ++col)
-        grid_.setCell(col, count, "");
-
+    grid_.changeWhole([row](DestinationList& list) { window_logic::DeleteDestination(list, row); });
+    // The next destination, or the one above the last, is highlighted then.
+    highlightRow(std::min(row, grid_.count()));
     netNameCombo_->clearItems();
-    for (int row = 1; row <= count - 1; ++row)
-        netNameCombo_->addSjisItem(grid_.cell(kNetName, row));
-    grid_.setCount(count - 1);
-    destinationGrid_->viewport()->repaint();
-    showCount(texts::kRegisteredCountOpen);
+    for (const std::string& name : window_logic::NetNames(grid_.list()))
+        netNameCombo_->addSjisItem(name);
+    showCount();
     saveDestinations();
+}
+
+int MainWindow::highlightedRow() const {
+    const QModelIndex current = destinationGrid_->currentIndex();
+    return current.isValid() ? current.row() + 1 : 0;
+}
+
+void MainWindow::highlightRow(int row) {
+    if (row >= 1)
+        destinationGrid_->setCurrentIndex(grid_.index(row - 1, 0));
+    else
+        destinationGrid_->setCurrentIndex({});
+    showTargetButtons();
+}
+
+void MainWindow::showTargetButtons() {
+    const bool target = window_logic::TargetRow(grid_.list(), highlightedRow()).has_value();
+    editButton_->setEnabled(target);
+    deleteButton_->setEnabled(target);
 }
 
 void MainWindow::rememberCell(const GridCell& cell) {
@@ -239,99 +325,77 @@ void MainWindow::takeClickedNetName() {
 }
 
 void MainWindow::startForwarding() {
-    if (logFileEdit_->text().isEmpty() || netNameCombo_->currentText().isEmpty())
+    if (running_)
+        return;  // a second click that waited while this run went on
+    const std::optional<std::string> netName = netNameCombo_->sjisText();
+    const auto planned =
+        window_logic::PlanRun(grid_.list(), logFileEdit_->text().toStdString(), netName, lastRun_);
+    if (const auto* refusal = std::get_if<window_logic::StartRefusal>(&planned)) {
+        showMessage(this, QString::fromStdString(refusal->message));
+        if (refusal->box == window_logic::StartRefusal::Box::kLogFile)
+            logFileEdit_->setFocus();
+        else
+            netNameCombo_->setFocus();
         return;
-    // The log's path is the system's file name: it is stored nowhere, so it
-    // need not be Shift-JIS.
-    const QString logFile = logFileEdit_->text();
-    const std::optional<std::string> netName =
-        typedText(netNameCombo_->sjisText(), texts::kDestination);
-    if (!netName)
-        return;
-    const int row = rowNamed(*netName);
-    if (!runnable(row, *netName))
-        return;
-
-    RunSettings settings = SettingsForDestination(grid_.list(), *netName, lastRun_);
-    settings.logFile = codec::pathFromText(logFile);
-    std::string script(grid_.cell(kOutDir, row));
-    script += grid_.cell(kPadFile, row);
-    statusWindow_->showRun(logFile, shown(script));
-    forward(settings);
+    }
+    window_logic::SaveLastChoice(window_logic::LastChoiceFile(listFile_.path()),
+                                 {logFileEdit_->text().toStdString(), netName.value_or("")});
+    forward(std::get<window_logic::RunPlan>(planned));
 }
 
-void MainWindow::forward(const RunSettings& settings) {
+void MainWindow::setRunning(bool running) {
+    running_ = running;
+    runGroup_->setEnabled(!running);
+    destinationsGroup_->setEnabled(!running);
+}
+
+void MainWindow::forward(const window_logic::RunPlan& plan) {
+    const RunSettings& settings = plan.settings;
     // What the run ends with is told over the status window, which stays in
-    // front of this one.
+    // front of this one. While the run goes on, only the status window's
+    // stop button takes input.
     QWidget* over = statusWindow_;
     RunSettings run = settings;
     codec::Utf8ToCp932 utf8;
     run.utf8Converter = &utf8;
+    setRunning(true);
+    statusWindow_->showRun(QString::fromStdString(plan.logFileText),
+                           QString::fromStdString(plan.scriptFileText));
+    const auto ended = [this] { setRunning(false); };
     try {
         // The log chooses among the shipped and the user's host profiles.
         profiles::SetHostProfiles(run, std::nullopt);
         const RunResult result = Run(run, *statusWindow_);
+        ended();
         lastRun_ = settings;
         statusWindow_->showRunEnd(&result);
-        showMessage(over, QString::fromStdString(ResultText(result)));
+        showMessage(over, QString::fromStdString(ResultText(result, CountStyle::kGrouped)));
     } catch (const RunError& error) {
-        statusWindow_->showRunEnd(nullptr);
-        const QString text = runFailureText(error, settings);
-        if (error.exitCode() == ExitCode::kInputOutput) {
+        // The window stays: the user mends what the message names and
+        // starts again.
+        ended();
+        // A run stopped on request has the report of what it did.
+        statusWindow_->showRunEnd(nullptr, window_logic::IsStopOnRequest(error));
+        const QString text =
+            QString::fromStdString(window_logic::RunFailureMessage(error, settings));
+        // A stop the user asked for is no failure.
+        if (window_logic::IsStopOnRequest(error))
+            showMessage(over, text);
+        else
             showErrorReport(over, text);
-            return;
-        }
-        // A faulty data file, log or script ends the program.
-        showMessage(over, text);
-        QCoreApplication::exit(static_cast<int>(error.exitCode()));
+    } catch (...) {
+        ended();
+        statusWindow_->showRunEnd(nullptr);
+        throw;
     }
-}
-
-int MainWindow::rowNamed(std::string_view netName) const {
-    int found = 0;
-    for (int row = 1; row <= grid_.count(); ++row) {
-        if (grid_.cell(kNetName, row) == netName)
-            found = row;
-    }
-    return found;
-}
-
-bool MainWindow::runnable(int row, std::string_view netName) {
-    std::string message(texts::kQuoteOpen);
-    message += netName;
-    if (row == 0) {
-        message += texts::kUnknownDestinationClose;
-        showMessage(this, shown(message));
-        return false;
-    }
-    // Without these the run would read or write a file the user never named.
-    for (const auto& [column, fieldName] :
-         {std::pair{kDataFile, texts::kDataFile}, std::pair{kOutDir, texts::kDirectory},
-          std::pair{kPadFile, texts::kFileName}}) {
-        if (grid_.cell(column, row).empty()) {
-            message += texts::kDestinationOf;
-            message += fieldName;
-            message += texts::kNotSetClose;
-            showMessage(this, shown(message));
-            return false;
-        }
-    }
-    return true;
-}
-
-DestinationEntry MainWindow::entryOfRow(int row) const {
-    return {std::string(grid_.cell(kNetName, row)), std::string(grid_.cell(kDataFile, row)),
-            std::string(grid_.cell(kOutDir, row)), std::string(grid_.cell(kPadFile, row)),
-            std::string(grid_.cell(kFormatName, row))};
 }
 
 void MainWindow::setRow(int row, const DestinationEntry& entry) {
-    grid_.setCell(kNetName, row, entry.netName);
-    grid_.setCell(kDataFile, row, entry.dataFile);
-    grid_.setCell(kOutDir, row, entry.outputFolder);
-    grid_.setCell(kPadFile, row, entry.padFile);
-    if (!entry.formatName.empty())
-        grid_.setCell(kFormatName, row, entry.formatName);
+    // Cell by cell, so the highlighted row stays where it is.
+    DestinationList changed = grid_.list();
+    window_logic::ReplaceDestination(changed, row, entry);
+    for (int col = 0; col < kDestColumns; ++col)
+        grid_.setCell(col, row, changed.Cell(col, row));
 }
 
 void MainWindow::showAbout() {
@@ -343,13 +407,50 @@ void MainWindow::showHelp() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (running_) {
+        // The run stops behind its current entry; the user closes again then.
+        statusWindow_->requestStop();
+        event->ignore();
+        return;
+    }
     event->accept();
     emit closed();
 }
 
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const QString file = droppedFile(event->mimeData());
+    if (file.isEmpty() || running_)
+        return;
+    logFileEdit_->setText(file);
+    event->acceptProposedAction();
+}
+
+QString MainWindow::droppedFile(const QMimeData* data) {
+    if (!data || !data->hasUrls() || data->urls().isEmpty() || !data->urls().first().isLocalFile())
+        return {};
+    return QDir::toNativeSeparators(data->urls().first().toLocalFile());
+}
+
 void MainWindow::keyPressEvent(QKeyEvent* event) {
-    // Enter presses Start, the default button, unless a button has the focus.
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    // In the list, Enter and F2 edit the highlighted destination and Delete
+    // deletes it.
+    if (focusWidget() == destinationGrid_ && event->modifiers() == Qt::NoModifier) {
+        if (enter || event->key() == Qt::Key_F2) {
+            runHandler(this, [this] { editDestination(); });
+            return;
+        }
+        if (event->key() == Qt::Key_Delete) {
+            runHandler(this, [this] { deleteDestination(); });
+            return;
+        }
+    }
+    // Enter presses Start, the default button, unless a button has the focus.
     if (enter && !qobject_cast<QPushButton*>(focusWidget())) {
         startButton_->animateClick();
         return;
@@ -358,23 +459,14 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void MainWindow::rebuildNetNameList() {
-    for (int i = 0; i < grid_.count(); ++i)
-        netNameCombo_->setItem(i, grid_.cell(kNetName, i + 1));
+    const std::vector<std::string> names = window_logic::NetNames(grid_.list());
+    for (std::size_t i = 0; i < names.size(); ++i)
+        netNameCombo_->setItem(static_cast<int>(i), names[i]);
 }
 
-void MainWindow::showCount(std::string_view captionOpen) {
-    std::string caption(captionOpen);
-    caption += std::to_string(grid_.count());
-    caption += texts::kCountClose;
-    destinationCountLabel_->setText(shown(caption));
-    destinationCountLabel_->adjustSize();
-}
-
-std::optional<std::string> MainWindow::typedText(const std::optional<std::string>& bytes,
-                                                 std::string_view fieldName) {
-    if (!bytes)
-        refuseNotShiftJis(this, fieldName);
-    return bytes;
+void MainWindow::showCount() {
+    destinationCountLabel_->setText(
+        QString::fromStdString(window_logic::CountCaption(grid_.count())));
 }
 
 }  // namespace kuravel::ui

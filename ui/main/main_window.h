@@ -9,13 +9,16 @@
 #include <QWidget>
 
 #include "../toolkit/text_grid.h"
+#include "destination_entry.h"
 #include "destination_grid_model.h"
 #include "destination_list.h"
 #include "run.h"
+#include "run_start.h"
 
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMimeData;
 class QPushButton;
 
 namespace kuravel::ui {
@@ -27,7 +30,7 @@ class OpenFileChooser;
 class SjisComboBox;
 class StatusWindow;
 class TextGrid;
-struct DestinationEntry;
+using window_logic::DestinationEntry;
 
 // The main window: on the left the log file and the destination of a run and
 // its Start button, on the right the destination list with New, Edit and
@@ -42,8 +45,9 @@ class MainWindow : public QWidget {
     ~MainWindow() override;
 
     const DestinationGridModel& destinations() const { return grid_; }
-    // The grid cell of the last mouse-button release over the cells; -1 for
-    // a coordinate beyond them. At first the heading of column 0.
+    // The grid cell of the last mouse-button release over the cells, which a
+    // double-click takes the net name of; -1 for a coordinate beyond them. At
+    // first the heading of column 0.
     int clickedCol() const { return clickedCol_; }
     int clickedRow() const { return clickedRow_; }
 
@@ -68,26 +72,32 @@ class MainWindow : public QWidget {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     void createControls();
+    // The plain path of the first local file a drag brings, or empty.
+    static QString droppedFile(const QMimeData* data);
+    // A layout that grows with the window; its least size shows every control.
+    void layOut();
     void loadDestinations();
     // Writes the list file; false, after telling the user, when it failed.
     bool saveDestinations();
     // The run itself, and what it returns or throws shown to the user.
-    void forward(const RunSettings& settings);
-    // The last row whose net name is netName, or 0.
-    int rowNamed(std::string_view netName) const;
-    // Shows why a destination cannot be run, or gives true when it can.
-    bool runnable(int row, std::string_view netName);
-    DestinationEntry entryOfRow(int row) const;
+    void forward(const window_logic::RunPlan& plan);
+    // While a run goes on, the window takes no input but its close box,
+    // which asks the run to stop.
+    void setRunning(bool running);
+    // The grid row of the highlighted cell (1 for the first destination), or
+    // 0; Edit and Delete act on it.
+    int highlightedRow() const;
+    void highlightRow(int row);
+    // Edit and Delete can be pressed while a destination is highlighted.
+    void showTargetButtons();
     void setRow(int row, const DestinationEntry& entry);
     void rebuildNetNameList();
-    void showCount(std::string_view captionOpen);
-    // A text typed by the user as Shift-JIS; shows the refusal and gives
-    // nothing when CP932 cannot hold it.
-    std::optional<std::string> typedText(const std::optional<std::string>& bytes,
-                                         std::string_view fieldName);
+    void showCount();
 
     QGroupBox* runGroup_;
     QLabel* logFileLabel_;
@@ -108,6 +118,7 @@ class MainWindow : public QWidget {
 
     int clickedCol_ = 0;
     int clickedRow_ = 0;
+    bool running_ = false;
 
     DestinationGridModel grid_;
     DestinationListFile listFile_;

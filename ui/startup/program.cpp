@@ -5,6 +5,7 @@
 
 #include "../main/list_file_location.h"
 #include "../main/main_window.h"
+#include "../toolkit/message_box.h"
 #include "cp932.h"
 #include "destination_list.h"
 #include "installed_files.h"
@@ -14,8 +15,12 @@ namespace kuravel::ui {
 Program::Program(const std::filesystem::path& executablePath) {
     const std::filesystem::path configFolder =
         codec::pathFromText(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
-    mainWindow_ = std::make_unique<MainWindow>(listFileLocation(executablePath, configFolder),
-                                               findHelpFile(executablePath));
+    const std::filesystem::path listFile = listFileLocation(executablePath, configFolder);
+    if (!claim_.claim(listFile)) {
+        secondCopyMessage_ = window_logic::SecondCopyMessage(listFile);
+        return;
+    }
+    mainWindow_ = std::make_unique<MainWindow>(listFile, findHelpFile(executablePath));
     QObject::connect(mainWindow_.get(), &MainWindow::closed, mainWindow_.get(),
                      [] { QCoreApplication::exit(0); });
 }
@@ -23,6 +28,10 @@ Program::Program(const std::filesystem::path& executablePath) {
 Program::~Program() = default;
 
 int Program::exec() {
+    if (!mainWindow_) {
+        showMessage(nullptr, QString::fromStdString(secondCopyMessage_));
+        return 0;
+    }
     mainWindow_->show();
     return QCoreApplication::exec();
 }

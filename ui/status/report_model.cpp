@@ -6,6 +6,7 @@
 
 #include "cp932.h"
 #include "report_format.h"
+#include "report_texts.h"
 
 namespace kuravel::ui {
 
@@ -27,8 +28,8 @@ bool isNumberColumn(int column) {
     return column == kLine || column == kBoard || column == kNumber;
 }
 
-QString latin1(std::string_view text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+QString utf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // The stored rows in an order, sorted stably by one key each.
@@ -73,7 +74,8 @@ QVariant ReportModel::headerData(int section, Qt::Orientation orientation, int r
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 ||
         section >= columnCount())
         return QAbstractTableModel::headerData(section, orientation, role);
-    return latin1(report::kColumnNames[static_cast<std::size_t>(section)]);
+    return QString::fromStdString(
+        std::string(window_logic::kReportHeadings[static_cast<std::size_t>(section)]));
 }
 
 QVariant ReportModel::cell(std::size_t row, int column) const {
@@ -82,7 +84,7 @@ QVariant ReportModel::cell(std::size_t row, int column) const {
         case kLine:
             return QVariant::fromValue<qlonglong>(fields.line);
         case kKind:
-            return QString::fromLatin1(fields.isPrivate ? "mail" : "board");
+            return utf8(window_logic::KindText(fields.isPrivate));
         case kBoard:
             return QVariant::fromValue<qlonglong>(fields.board);
         case kNumber:
@@ -94,7 +96,7 @@ QVariant ReportModel::cell(std::size_t row, int column) const {
         case kSubject:
             return codec::fromCp932(rows_->text(row, ReportRows::Text::kSubject));
         case kFate:
-            return latin1(FateName(fields.fate));
+            return utf8(window_logic::FateText(fields.fate));
         case kTo:
             return codec::fromCp932(rows_->text(row, ReportRows::Text::kTo));
         default:

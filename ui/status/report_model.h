@@ -9,8 +9,11 @@
 
 namespace kuravel::ui {
 
+using window_logic::ReportRows;
+
 // The report of a run as a table model: a row for every message the run
-// recognised, the columns of kuravel-run's report (report_format.h). The rows
+// recognised, the columns of kuravel-run's report (report_format.h) with the
+// window's Japanese headings, kinds and fates (report_texts.h). The rows
 // are shared, not copied, and a cell's text is decoded only when it is asked
 // for. Sorting keeps the rows and orders an index of them.
 class ReportModel : public QAbstractTableModel {

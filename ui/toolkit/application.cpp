@@ -46,6 +46,7 @@ class FileTypeTexts : public QTranslator {
 void initToolkit(QApplication& app) {
     QApplication::setApplicationName(QStringLiteral("kuravel"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    followDesktopFont(QApplication::font());
     QApplication::setFont(systemFont(17));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/kuravel/mainicon.xpm")));
     QApplication::setQuitOnLastWindowClosed(false);

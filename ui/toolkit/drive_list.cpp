@@ -85,6 +85,11 @@ void FolderListBox::setDirectory(const QString& folder, const QString& drive) {
     fill();
 }
 
+QString FolderListBox::highlightedFolder() const {
+    const QListWidgetItem* item = currentItem();
+    return item ? item->data(kFolderRole).toString() : directory_;
+}
+
 void FolderListBox::setDrive(const QString& drive) {
     if (drive == drive_)
         return;

@@ -41,6 +41,9 @@ class FolderListBox : public QListWidget {
 
     // The open folder, an absolute path with '/' separators.
     QString directory() const { return directory_; }
+    // The highlighted folder (a click highlights one, a double-click opens
+    // it), or the open folder when none is.
+    QString highlightedFolder() const;
     void setDirectory(const QString& folder, const QString& drive);
     QString drive() const { return drive_; }
     // Opens the current folder of another drive; the shown drive changes nothing.

@@ -9,8 +9,7 @@ class QWidget;
 namespace kuravel::ui {
 
 // Runs one event handler so that an error escaping it is reported and the
-// program goes on, except a run's failure of exit status 1 or 2, whose message
-// is shown before the event loop ends with that status.
+// program goes on: no failure ends the window program.
 void runHandler(QWidget* window, const std::function<void()>& handler);
 
 // Binds a signal to a handler method of a window, run through runHandler.

@@ -100,6 +100,10 @@ void placeControls(QWidget* window, std::span<const ControlPlace> places) {
     }
 }
 
+void keepAtLeast(QWidget* control, int width, int height) {
+    control->setMinimumSize(control->minimumSizeHint().expandedTo(QSize(width, height)));
+}
+
 void placeWindow(QWidget* window, const WindowPlace& place) {
     window->move(place.left, place.top);
     window->resize(place.clientWidth, place.clientHeight);

@@ -32,6 +32,10 @@ QWidget* findControl(const QWidget* window, const QString& name);
 // carries is a fault of the table and throws std::logic_error.
 void placeControls(QWidget* window, std::span<const ControlPlace> places);
 
+// Keeps a control at least width by height, and never smaller than its text
+// and icon ask for (a fixed least size would cut a longer caption).
+void keepAtLeast(QWidget* control, int width, int height);
+
 // Where a top-level window opens: the position of its frame's top left corner
 // and the size of its client area.
 struct WindowPlace {

@@ -20,7 +20,7 @@ void showMessage(QWidget* parent, const QString& text);
 // icon.
 void showErrorReport(QWidget* parent, const QString& text);
 
-// The warning box: title "警告", exclamation icon, buttons "OK" and "ｷｬﾝｾﾙ".
+// The warning box: title "警告", exclamation icon, buttons "OK" and "キャンセル".
 // True when OK was pressed.
 bool confirmWarning(QWidget* parent, const QString& text);
 

@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <utility>
 
-namespace kuravel::ui {
+namespace kuravel::window_logic {
 
 // Arrays of one length, each of whose memory pages a thread of their own has
 // written once before the array is handed out: the system maps a page of new
@@ -87,4 +87,4 @@ class PrefaultedBlocks {
     std::jthread thread_;  // last: it starts once the rest is there
 };
 
-}  // namespace kuravel::ui
+}  // namespace kuravel::window_logic

@@ -1,10 +1,11 @@
+// The report's rows kept while the run goes on.
 #include "report_rows.h"
 
 #include <array>
 #include <cstring>
 #include <limits>
 
-namespace kuravel::ui {
+namespace kuravel::window_logic {
 
 void ReportRows::add(const MessageOutcome& outcome) {
     // A text is a field of one header line, far below the 64 KiB a length holds.
@@ -57,4 +58,4 @@ std::string_view ReportRows::text(std::size_t index, Text which) const {
     return {chunk + start % kTextChunkBytes, fields.textLength[field]};
 }
 
-}  // namespace kuravel::ui
+}  // namespace kuravel::window_logic

@@ -9,7 +9,7 @@
 #include "message_fate.h"
 #include "prefaulted_blocks.h"
 
-namespace kuravel::ui {
+namespace kuravel::window_logic {
 
 // The outcomes of a run as the status window keeps them while the run goes
 // on: the numbers of each message, and its texts as the log's Shift-JIS bytes,
@@ -61,4 +61,4 @@ class ReportRows {
     std::size_t textUsed_ = kTextChunkBytes;  // of the last text chunk: none yet
 };
 
-}  // namespace kuravel::ui
+}  // namespace kuravel::window_logic
