@@ -20,18 +20,23 @@ constexpr std::int64_t kCtrlZWindow = 128;
     throw RunError(Failure::kScriptWriteFailed, name, 0, error);
 }
 
-}  // namespace
-
-std::int64_t fileSize(const std::filesystem::path& path) {
-    platform::File file;
-    if (const int error = file.open(path, platform::OpenMode::kRead))
-        throwIo(path, error);
+// The size of an open file, which a folder has not.
+std::int64_t sizeOfOpenFile(const platform::File& file, const std::filesystem::path& path) {
     platform::FileStatus status;
     if (const int error = file.status(status))
         throwIo(path, error);
     if (status.directory)
         throwIo(path, platform::kErrorIsDirectory);
     return status.size;
+}
+
+}  // namespace
+
+std::int64_t fileSize(const std::filesystem::path& path) {
+    platform::File file;
+    if (const int error = file.open(path, platform::OpenMode::kRead))
+        throwIo(path, error);
+    return sizeOfOpenFile(file, path);
 }
 
 // ---------------------------------------------------------------- TextReader
@@ -282,13 +287,7 @@ bool TextWriter::openAppend(const std::filesystem::path& path) {
             return false;
         throwIo(path, error);
     }
-    platform::FileStatus status;
-    if (const int error = file.status(status))
-        throwIo(path, error);
-    if (status.directory)
-        throwIo(path, platform::kErrorIsDirectory);
-
-    const std::int64_t end = status.size;
+    const std::int64_t end = sizeOfOpenFile(file, path);
     const std::int64_t window = std::min<std::int64_t>(end, kCtrlZWindow);
     if (window > 0) {
         char tail[kCtrlZWindow];
