@@ -50,4 +50,8 @@ bool HasFateText(Fate fate) {
     return entryOf(fate) != nullptr;
 }
 
+std::string_view ToColumnSuffix(Fate fate) {
+    return fate == Fate::kBadOriginLine ? " 行目" : "";
+}
+
 }  // namespace kuravel::window_logic

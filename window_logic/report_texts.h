@@ -25,4 +25,8 @@ std::string_view FateText(Fate fate);
 // Whether the table has a Japanese name for the fate.
 bool HasFateText(Fate fate);
 
+// What follows the 回送先 column's text: for a faulty directive line that
+// column holds the line's number, not a destination, so it reads "40 行目".
+std::string_view ToColumnSuffix(Fate fate);
+
 }  // namespace kuravel::window_logic

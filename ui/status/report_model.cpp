@@ -98,7 +98,8 @@ QVariant ReportModel::cell(std::size_t row, int column) const {
         case kFate:
             return utf8(window_logic::FateText(fields.fate));
         case kTo:
-            return codec::fromCp932(rows_->text(row, ReportRows::Text::kTo));
+            return codec::fromCp932(rows_->text(row, ReportRows::Text::kTo)) +
+                   utf8(window_logic::ToColumnSuffix(fields.fate));
         default:
             return {};
     }
