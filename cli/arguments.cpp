@@ -72,6 +72,16 @@ std::filesystem::path path(std::string_view what, std::string_view given) {
     return std::filesystem::path(std::u8string(given.begin(), given.end()));
 }
 
+// How a run is stopped from outside, and the exit statuses it then ends
+// with (platform_process.h maps the Windows console's events to the signals).
+#if defined(_WIN32)
+constexpr std::string_view kStopRequests = "Ctrl-C, Ctrl-Break and closing the console";
+constexpr std::string_view kStoppedBy = "closing the console, Ctrl-C and Ctrl-Break";
+#else
+constexpr std::string_view kStopRequests = "SIGINT, SIGTERM and SIGHUP";
+constexpr std::string_view kStoppedBy = "SIGHUP, SIGINT and SIGTERM";
+#endif
+
 }  // namespace
 
 const std::string& UsageText() {
@@ -84,16 +94,16 @@ const std::string& UsageText() {
         "them to its upload script. --log-encoding, --report and --dry-run go with\n"
         "either form.\n"
         "\n" +
-        OptionsHelp(kOptions) +
-        "\n"
-        "SIGINT, SIGTERM and SIGHUP end the run behind the entry being written;\n"
-        "the next run on the same log goes on from there.\n"
+        OptionsHelp(kOptions) + "\n" + std::string(kStopRequests) +
+        " end the run behind the entry\n"
+        "being written; the next run on the same log goes on from there.\n"
         "\n"
         "Exit status: 0 done, 1 missing or faulty forwarding data file, 2 malformed\n"
         "origin line in the log or failed write to the script, 3 other input/output\n"
-        "error (also the script's history, a script another run holds, standard\n"
-        "output), 64 usage error or unknown NET, 129, 130 and 143 stopped by SIGHUP,\n"
-        "SIGINT and SIGTERM.\n";
+        "error (also the script's history, a host profile, a script another run\n"
+        "holds, standard output), 64 usage error or unknown NET, 129, 130 and 143\n"
+        "stopped by " +
+        std::string(kStoppedBy) + ".\n";
     return text;
 }
 

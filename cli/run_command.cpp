@@ -11,9 +11,7 @@
 #include "destination_list_location.h"
 #include "destination_settings.h"
 #include "errors.h"
-#if KURAVEL_HOST_PROFILES
 #include "host_profile_library.h"
-#endif
 #include "message_report.h"
 #include "platform_file.h"
 #include "platform_process.h"
@@ -108,14 +106,7 @@ RunResult RunCommand(const Command& command, RunObserver& observer) {
     settings.scriptToStandardOutput = command.scriptToStandardOutput();
     codec::Utf8ToCp932 utf8;
     settings.utf8Converter = &utf8;
-#if KURAVEL_HOST_PROFILES
     profiles::SetHostProfiles(settings, command.hostProfile);
-#else
-    // A build without Qt (Windows) reads no profile files: the built-in
-    // texts alone.
-    if (command.hostProfile && *command.hostProfile != "none")
-        throw UsageError("this build of kuravel-run reads no host profiles", false);
-#endif
 
     // Opened before the run, so that a report that cannot be written stops
     // it before anything else is touched.

@@ -1,29 +1,20 @@
 #include "host_profile_file.h"
 
-#include <QStringDecoder>
-
 #include "cp932.h"
 #include "errors.h"
+#include "log_encoding.h"
 #include "platform_file.h"
 
 namespace kuravel::profiles {
 
 namespace {
 
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-
+// The rule of the forwarding data files (log_encoding.h).
 bool isUtf8(std::string_view bytes) {
-    if (bytes.starts_with(kUtf8Bom))
-        return true;
-    bool wide = false;
-    for (char c : bytes)
-        wide = wide || static_cast<unsigned char>(c) >= 0x80;
-    if (!wide)
-        return false;
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString text =
-        decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    return !text.isEmpty() && !decoder.hasError();
+    EncodingEvidence evidence;
+    evidence.add(bytes);
+    evidence.end();
+    return DataFileEncodingOf(evidence) == TextEncoding::kUtf8;
 }
 
 }  // namespace
@@ -31,8 +22,8 @@ bool isUtf8(std::string_view bytes) {
 std::string HostProfileTextAsSjis(std::string_view bytes, const std::string& fileName) {
     if (!isUtf8(bytes))
         return std::string(bytes);
-    if (bytes.starts_with(kUtf8Bom))
-        bytes.remove_prefix(kUtf8Bom.size());
+    if (bytes.starts_with(kUtf8ByteOrderMark))
+        bytes.remove_prefix(kUtf8ByteOrderMark.size());
     // Line by line, so that a character Shift-JIS cannot hold is reported
     // with its line. Line ends are kept as they are (ASCII in both).
     std::string sjis;

@@ -3,9 +3,8 @@
 #include <map>
 #include <system_error>
 
-#include <QStandardPaths>
-
 #include "cp932.h"
+#include "destination_list_location.h"
 #include "errors.h"
 #include "host_profile_file.h"
 #include "platform_process.h"
@@ -28,11 +27,17 @@ std::vector<std::filesystem::path> HostProfileFolders() {
     const std::filesystem::path bin = programFolder();
     if (!bin.empty()) {
         folders.push_back(bin / "profiles");
+#if !defined(_WIN32)
+        // A Windows installation is the unpacked package, with the profiles
+        // beside the programs.
         folders.push_back(bin.parent_path() / "share" / "kuravel" / "profiles");
+#endif
     }
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    if (!config.isEmpty())
-        folders.push_back(std::filesystem::path(config.toStdString()) / "kuravel" / "profiles");
+    // The user's own: in the folder where the window program keeps its list
+    // when it cannot keep it beside itself.
+    const std::filesystem::path user = UserConfigFolder();
+    if (!user.empty())
+        folders.push_back(user / "profiles");
     return folders;
 }
 

@@ -14,9 +14,10 @@
 namespace kuravel::profiles {
 
 // The folders profiles are taken from, in this order: beside the program
-// (bin/profiles, for a build that is not installed), the installed ones
-// (share/kuravel/profiles beside bin/), and the user's own
-// (kuravel/profiles in the configuration folder, ~/.config as a rule).
+// (bin/profiles for a build that is not installed, profiles\ in the unpacked
+// Windows package), the installed ones (share/kuravel/profiles beside bin/,
+// not on Windows), and the user's own: kuravel/profiles in the
+// configuration folder, ~/.config as a rule, %LOCALAPPDATA% on Windows.
 std::vector<std::filesystem::path> HostProfileFolders();
 
 // Every NAME.kvp in the folders that exist, in order of name. A profile in

@@ -150,6 +150,27 @@ TEST_F(KuravelRun, HostProfilesChosenByTheLogOrByName) {
     EXPECT_NE(missing.err.find("no-such-host: no such file"), std::string::npos) << missing.err;
 }
 
+// A user's own profiles are in kuravel/profiles of the configuration folder:
+// chosen by the log's signature beside the shipped one, or named, and one of
+// a shipped profile's name stands in for it.
+TEST_F(KuravelRun, UserProfilesComeFromTheConfigurationFolder) {
+    const std::filesystem::path profiles = dir.path() / "config" / "kuravel" / "profiles";
+    std::filesystem::create_directories(profiles);
+    writeFile(profiles / "mine.kvp",
+              "signature line \"MAIN (A,C,E,F,H,M,R,W,Q) > Q\"\n"
+              "end line \"//\"\n");
+    ASSERT_EQ(::setenv("XDG_CONFIG_HOME", (dir.path() / "config").c_str(), 1), 0);
+    EXPECT_EQ(run({"--data", dataFile, "--out", script, logFile}).out,
+              "回送メッセージはありません。\nホストプロファイル: mine\n");
+    EXPECT_EQ(run({"--host-profile", "mine", "--data", dataFile, "--out", script, logFile}).out,
+              "回送メッセージはありません。\nホストプロファイル: mine\n");
+
+    writeFile(profiles / "next-prev-reply.kvp", "signature line \"NEVER\"\nend line \"//\"\n");
+    writeFile(logFile, "[RET]:read  S:skip  0:end >s\r\nNO CARRIER\r\n");
+    EXPECT_EQ(run({"--data", dataFile, "--out", script, logFile}).out, kNoMessages);
+    ::unsetenv("XDG_CONFIG_HOME");
+}
+
 TEST_F(KuravelRun, AMissingLogCreatesNoScript) {
     EXPECT_EQ(run({"--data", dataFile, "--out", script, dir.file("NONE.LOG")}).exitCode, 3);
     EXPECT_FALSE(std::filesystem::exists(script));
