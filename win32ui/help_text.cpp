@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <utility>
+#include <vector>
 
 namespace kuravel::win32ui {
 
@@ -108,7 +109,8 @@ HelpText PlainHelpText(std::string_view html) {
     TextBuilder out;
     std::string* capture = nullptr;  // the title while inside <title>
     bool skipping = false;           // inside <head>'s other parts, <style>, <script>
-    int listDepth = 0;
+    // Each open list: 0 for a list of marks, else the number of the next item.
+    std::vector<int> lists;
     std::size_t at = 0;
     while (at < html.size()) {
         const char c = html[at];
@@ -131,16 +133,20 @@ HelpText PlainHelpText(std::string_view html) {
                 out.blankLine();
             } else if (name == "ul" || name == "ol") {
                 out.endLine();
-                ++listDepth;
+                lists.push_back(name == "ol" ? 1 : 0);
             } else if (name == "/ul" || name == "/ol") {
                 out.endLine();
-                if (listDepth > 0)
-                    --listDepth;
-                if (listDepth == 0)
+                if (!lists.empty())
+                    lists.pop_back();
+                if (lists.empty())
                     out.blankLine();
             } else if (name == "li") {
                 out.endLine();
-                out.raw(std::string(static_cast<std::size_t>(2 * (listDepth - 1)), ' ') + "・");
+                const std::size_t depth = lists.empty() ? 0 : lists.size() - 1;
+                std::string mark = "・";
+                if (!lists.empty() && lists.back() > 0)
+                    mark = std::to_string(lists.back()++) + ". ";
+                out.raw(std::string(2 * depth, ' ') + mark);
             } else if (name == "br" || name == "/li" || name == "tr") {
                 out.endLine();
             }
