@@ -3,8 +3,8 @@
 # under wine on a virtual display with real clicks and keys (xdotool): a
 # destination added through the destination dialog, the README example
 # forwarded through 開始 (the script byte for byte the Linux build's, its
-# history beside it), a second run that leaves everything out, and a
-# screenshot of every window in build-windows/screenshots/. Wine's own
+# history beside it), a second run that leaves everything out, 中止 during a
+# long run, and a screenshot of every window in build-windows/screenshots/. Wine's own
 # desktop window holds the program's windows, which open where the program
 # places them, so a control is clicked at its place in its window.
 #   usage: scripts/windows-window-test.sh WINE README_SCRIPT_SHA256 [FOLDER]
@@ -156,6 +156,38 @@ if [ "$(digest "$gui/out/SAKURA.PAD")" = "$readme_script" ]; then
 else
     fail "a second run: the script changed"
 fi
+
+# 中止 during a long run: the first message of the example's log again and
+# again, each with a time of its own, so that every one is forwarded. The
+# run stops behind a whole entry: the script ends with one, and holds fewer
+# than the log has.
+copies=300000
+awk -v copies=$copies '
+    NR < 17 || NR >= 31 { if (NR == 31) longRun(); print; next }
+    NR == 20 { after = "\n"; next }
+    { if (after) after = after $0 "\n"; else before = before $0 "\n" }
+    function longRun(    n) {
+        for (n = 0; n < copies; n++)
+            printf "%sdate: 96/05/%02d %02d:%02d:%02d board:  3\r%s", before,
+                   1 + int(n / 86400) % 28, int(n / 3600) % 24, int(n / 60) % 60, n % 60, after
+    }' examples/MIDORI.LOG >"$gui/LONG.LOG"
+before=$(stat -c %s "$gui/out/SAKURA.PAD")
+in_main 138 86
+key ctrl+a
+typed 'K:\LONG.LOG'
+in_main 68 272
+in_status 308 264
+pause 3
+shot stopped-run
+key Return
+entries=$(grep -c $'^S\r$' "$gui/out/SAKURA.PAD" || true)
+ends=$(tail -c 7 "$gui/out/SAKURA.PAD" | od -An -c | tr -d ' \n')
+if [ "$ends" = '//\r\nS\r\n' ] && [ "$entries" -gt 3 ] && [ "$entries" -lt $((copies + 3)) ]; then
+    passed "中止 stops the run behind a whole entry ($((entries - 3)) of $copies forwarded)"
+else
+    fail "中止: the script ends in '$ends' with $entries entries (it had $before bytes)"
+fi
+rm -f "$gui/LONG.LOG"
 
 # About, Help, and 編集 on the highlighted row.
 in_main 243 272
