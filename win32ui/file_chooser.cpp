@@ -1,5 +1,6 @@
 #include "file_chooser.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <vector>

@@ -1,6 +1,9 @@
 #include "main_window.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 

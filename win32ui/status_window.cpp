@@ -59,7 +59,7 @@ void StatusWindow::showRun(const std::wstring& logFile, const std::wstring& scri
     report_.clear();
     setWindowText(control(kLogEncoding), L"");
     shownPercent_ = -1;
-    progress(0);
+    showProgress(0);
     setWindowText(control(kLogFileLabel), logFile);
     setWindowText(control(kScriptFileLabel), scriptFile);
     if (!placed_)
@@ -73,13 +73,17 @@ void StatusWindow::showRun(const std::wstring& logFile, const std::wstring& scri
 }
 
 void StatusWindow::progress(int percent) {
-    if (percent != shownPercent_) {
-        shownPercent_ = percent;
-        ::SendMessageW(control(kGauge), PBM_SETPOS, static_cast<WPARAM>(percent), 0);
-        setWindowText(control(kPercent), std::to_wstring(percent) + L"%");
-        ::UpdateWindow(handle());
-    }
+    showProgress(percent);
     lookAtInput();
+}
+
+void StatusWindow::showProgress(int percent) {
+    if (percent == shownPercent_)
+        return;
+    shownPercent_ = percent;
+    ::SendMessageW(control(kGauge), PBM_SETPOS, static_cast<WPARAM>(percent), 0);
+    setWindowText(control(kPercent), std::to_wstring(percent) + L"%");
+    ::UpdateWindow(handle());
 }
 
 void StatusWindow::messageDecided(const MessageOutcome& outcome) {

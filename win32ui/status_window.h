@@ -39,6 +39,8 @@ class StatusWindow : public Window, public RunObserver {
     // Beside the window that starts the run the first time, as far as the
     // screen allows.
     void placeBesideOwner();
+    // The gauge and its percentage, painted at once.
+    void showProgress(int percent);
     // The user's input since the last look, at most every few milliseconds.
     void lookAtInput();
     void close();
