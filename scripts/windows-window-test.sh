@@ -86,7 +86,7 @@ field() { # TEXT SIZE
 # Japanese face, here Noto Sans CJK JP (fonts-noto-cjk).
 for face in Tahoma "MS Shell Dlg" "MS Shell Dlg 2" "Microsoft Sans Serif"; do
     "$wine" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
-        /v "$face" /t REG_MULTI_SZ /d 'NotoSansCJK-Regular.ttc,Noto Sans CJK JP' /f >/dev/null 2>&1
+        /v "$face" /t REG_MULTI_SZ /d 'NotoSansCJK-Regular.ttc,Noto Sans CJK JP' /f >/dev/null 2>&1 || true
 done
 
 "$wine" explorer /desktop=kuravel,1280x1024 'K:\program\kuravel.exe' >/dev/null 2>&1 &
