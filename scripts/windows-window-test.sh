@@ -189,7 +189,7 @@ else
 fi
 rm -f "$gui/LONG.LOG"
 
-# About, Help, and 編集 on the highlighted row.
+# About, Help, and 編集 on the highlighted row, left with Escape.
 in_main 243 272
 pause 2
 shot about-box
@@ -202,6 +202,17 @@ in_main 500 272
 pause 2
 shot destination-dialog-edit 540x340+340+128
 key Escape
+
+# 削除 on the highlighted row asks first; OK empties the list file.
+in_main 580 272
+pause 1
+shot delete-question
+key Return
+if [ -f "$gui/program/kuravel.DAT" ] && [ ! -s "$gui/program/kuravel.DAT" ]; then
+    passed "削除 removes the destination from the list file"
+else
+    fail "削除: the list file holds $(stat -c %s "$gui/program/kuravel.DAT" 2>&1) bytes"
+fi
 
 # 終了 ends the program.
 in_main 160 272
