@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Builds kuravel-run.exe for 64-bit Windows with MinGW-w64 (without Qt, with
-# SQLite from Debian's source package) and its zip in build-windows/, and
-# runs under wine: the platform layer's tests for either side
-# (tests/platform/platform_test.cpp, on its Win32 side here), the UTF-8 to
-# CP932 cases on the codec's Win32 side, and command-line cases (the README
+# Builds kuravel-run.exe and the window program kuravel.exe for 64-bit
+# Windows with MinGW-w64 (without Qt, with SQLite from Debian's source
+# package) in build-windows/, and runs under wine: the platform layer's tests
+# for either side (tests/platform/platform_test.cpp, on its Win32 side here),
+# the UTF-8 to CP932 cases on the codec's Win32 side, the window layer's and
+# the Win32 windows' tests, the window program driven with clicks and keys
+# (scripts/windows-window-test.sh), and command-line cases (the README
 # example gives the same script bytes as on Linux and keeps its history
 # beside the script, a second run appends nothing, a script another run
 # holds is refused, the shipped host profile beside the program and a
@@ -16,8 +18,11 @@ cd "$(dirname "$0")/.."
 # ---------------------------------------------------------------- setup
 # SQLite for the history is made from Debian's source package of it
 # (scripts/windows-sqlite.sh): dpkg-source, tclsh and make; unzip opens
-# the package.
-packages=(g++-mingw-w64-x86-64-posix wine64 googletest cmake ninja-build dpkg-dev tcl make unzip)
+# the package. The window program is driven on a virtual display (xvfb,
+# xdotool), its screenshots taken by imagemagick, its Japanese shown in
+# wine's own faces from Noto Sans CJK and wine's Marlett (fonts-wine).
+packages=(g++-mingw-w64-x86-64-posix wine64 googletest cmake ninja-build dpkg-dev tcl make unzip
+    xvfb xdotool imagemagick fonts-noto-cjk fonts-wine)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -37,7 +42,8 @@ cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DKURAVEL_WITH_QT=OFF -DKURAVEL_BUILD_TESTS=OFF \
     -DKURAVEL_GTEST_SOURCE=/usr/src/googletest >/dev/null
 cmake --build build-windows
-cmake --build build-windows --target kuravel_platform_tests kuravel_codec_tests
+cmake --build build-windows --target kuravel_platform_tests kuravel_codec_tests \
+    kuravel_window_logic_tests kuravel_win32ui_tests
 exe=$PWD/build-windows/bin/kuravel-run.exe
 # The package, made by CPack; its unpacked folder is run below.
 rm -f build-windows/kuravel-*-windows-x86_64.zip
@@ -49,6 +55,8 @@ package=$(ls build-windows/kuravel-*-windows-x86_64.zip)
 export WINEPREFIX=$PWD/build-windows/wine WINEDEBUG=-all LC_ALL=C.UTF-8
 "$wine" build-windows/bin/kuravel_platform_tests.exe
 "$wine" build-windows/bin/kuravel_codec_tests.exe
+"$wine" build-windows/bin/kuravel_window_logic_tests.exe
+"$wine" build-windows/bin/kuravel_win32ui_tests.exe
 
 work=$PWD/build-windows/cases
 rm -rf "$work"
@@ -209,7 +217,7 @@ mkdir -p "$unpacked"
 unzip -q "$package" -d "$unpacked"
 folder=$unpacked/$(basename "$package" .zip)
 cases=$((cases + 1)) case_failed=0
-for file in kuravel-run.exe profiles/next-prev-reply.kvp kuravel.HLP LICENSE.txt \
+for file in kuravel.exe kuravel-run.exe profiles/next-prev-reply.kvp kuravel.HLP LICENSE.txt \
     THIRD-PARTY.txt README.TXT; do
     [ -s "$folder/$file" ] || fail "the package: no $file in it"
 done
@@ -241,6 +249,10 @@ run 64 "no arguments" || true
 run 3 "a missing log" --data SAKURA.KVD --out X.PAD NONE.LOG || true
 mkdir -p "$work/FOLDER.LOG"
 run 3 "a folder as the log" --data SAKURA.KVD --out X.PAD FOLDER.LOG || true
+
+# The package's window program, driven with real clicks and keys.
+cases=$((cases + 1)) case_failed=0
+scripts/windows-window-test.sh "$wine" "$readme_script" "$folder" || fail "the window program"
 
 echo "windows-test: $((cases - failures)) passed, $failures failed"
 [ "$failures" -eq 0 ]
