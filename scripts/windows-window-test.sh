@@ -175,7 +175,9 @@ before=$(stat -c %s "$gui/out/SAKURA.PAD")
 in_main 138 86
 key ctrl+a
 typed 'K:\LONG.LOG'
-in_main 68 272
+# 開始, and 中止 at once: the run may take only a few seconds.
+xdotool mousemove $((main_x + 68)) $((main_y + 272)) click 1
+sleep 0.3
 in_status 308 264
 pause 3
 shot stopped-run
