@@ -263,6 +263,7 @@ const BadCase kBadCases[] = {
     {"header line out of order", R"(header mail 2 begins "Time: ")",
      "header line 2 comes after line 0"},
     {"header line 5", R"(header mail 5 begins "Time: ")", "1 to 4, or 'optional', not '5'"},
+    {"header line 1 of any text", R"(header mail 1 any)", "line 1 needs its text"},
     {"unknown field", R"(field mail author 1 word 24)", "unknown field 'author'"},
     {"field neither word nor text", R"(field mail sender 1 at 24)", "a word or a text"},
     {"field at column 0", R"(field mail sender 1 word 0)", "its column, 1 to 255, not '0'"},
