@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "recognition/builtin_profile.h"
 #include "recognition/host_texts.h"
 #include "rules/forwarding_rules.h"
 #include "text_routines.h"
@@ -22,28 +23,21 @@ constexpr std::size_t kIsFromFirstIndex = 14;  // "is from: " at column 15 or la
 constexpr std::size_t kFieldIndex = 6;         // date and subject start at column 7
 constexpr std::size_t kDateLength = 17;
 
-// The texts a header line begins with.
-constexpr std::array<std::string_view, 2> kHeaderBeginnings = {kMessageHeader, kPrivateHeader};
-
-// The output that ends a body: lines that begin with one of these texts
-// (with a further condition for some), and the menu footer "/ main menu" at
-// column 67, which may stand behind anything.
-constexpr std::array<std::string_view, 12> kEndBeginnings = {
-    kMessageHeader, kEndPrivateMessage, kEndChannelStar,    kEndMainMenuA,
-    kEndMainMenuB,  kEndReadMenu,       kEndWhichNumber,    kEndDeleteQuestion,
-    kEndReport,     kEndChannel,        kEndUserPromptRead, kEndUserPromptNext,
-};
 constexpr std::size_t kReportFirstIndex = 48;  // reports at column 49 or later
 
-template <std::size_t N>
-constexpr FirstByteSet firstBytesOf(const std::array<std::string_view, N>& texts) {
+// The first bytes of the header lines of Kuravel's own host: those of its
+// profile's header forms. Taken once, at start-up.
+FirstByteSet headerFirstBytesOf(const HostProfile& builtIn) {
     FirstByteSet first{};
-    for (std::string_view text : texts)
-        first[static_cast<unsigned char>(text[0])] = true;
+    for (const HeaderForm& form : builtIn.rules().headers) {
+        const auto& bytes = form.lines.front().text.firstBytes();
+        for (std::size_t b = 0; b < first.size(); ++b)
+            first[b] = first[b] || bytes[b];
+    }
     return first;
 }
 
-constexpr FirstByteSet kHeaderFirstBytes = firstBytesOf(kHeaderBeginnings);
+const FirstByteSet kHeaderFirstBytes = headerFirstBytesOf(BuiltInProfile());
 
 // The first occurrence of text in line begins at index at or later. An empty
 // text is found nowhere.
@@ -101,7 +95,10 @@ void collapseReplyPrefix(FixedString<80>& subject) {
 
 }  // namespace
 
-const FirstByteSet MessageScanner::kEndFirstBytes = firstBytesOf(kEndBeginnings);
+// The first bytes of the end rows at a line's start of Kuravel's own host's
+// profile; the rows at a column are the footer and the reports, which the
+// code below finds by their places.
+const FirstByteSet MessageScanner::kEndFirstBytes = BuiltInProfile().rules().ends.startFirstBytes();
 
 // IsEndOfBody for a line that begins with an end text's first byte, or
 // holds the footer's first bytes at its place.

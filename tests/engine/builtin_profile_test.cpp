@@ -115,14 +115,6 @@ TEST(BuiltInProfile, HeaderFormsReadTheFieldsTheScannerReads) {
         }
     }
 
-    // The scanner's first bytes of a header are those of the forms' first lines.
-    FirstByteSet first{};
-    for (const HeaderForm& form : forms) {
-        for (std::size_t b = 0; b < first.size(); ++b)
-            first[b] = first[b] || form.lines.front().text.firstBytes()[b];
-    }
-    EXPECT_EQ(first, MessageScanner::HeaderFirstBytes());
-
     struct Header {
         const char* lines[3];
     };
