@@ -1,8 +1,10 @@
 #include "recognition/message_scanner.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
 
 #include "recognition/builtin_profile.h"
 #include "recognition/host_texts.h"
@@ -15,13 +17,7 @@ namespace {
 
 using namespace texts;
 
-// Header columns (1-based, as NextWord takes them) and field sizes.
-constexpr int kMsgNoColumn = 11;
-constexpr int kSenderColumn = 25;
-constexpr int kBoardColumn = 33;
 constexpr std::size_t kIsFromFirstIndex = 14;  // "is from: " at column 15 or later
-constexpr std::size_t kFieldIndex = 6;         // date and subject start at column 7
-constexpr std::size_t kDateLength = 17;
 
 constexpr std::size_t kReportFirstIndex = 48;  // reports at column 49 or later
 
@@ -38,6 +34,18 @@ FirstByteSet headerFirstBytesOf(const HostProfile& builtIn) {
 }
 
 const FirstByteSet kHeaderFirstBytes = headerFirstBytesOf(BuiltInProfile());
+
+// Kuravel's own header forms, where its header fields stand.
+const HeaderForm& builtInForm(bool isPrivate) {
+    for (const HeaderForm& form : BuiltInProfile().rules().headers) {
+        if (form.isPrivate == isPrivate)
+            return form;
+    }
+    throw std::logic_error("Kuravel's own host profile lacks a header form");
+}
+
+const HeaderForm& kBoardForm = builtInForm(false);
+const HeaderForm& kPrivateForm = builtInForm(true);
 
 // The first occurrence of text in line begins at index at or later. An empty
 // text is found nowhere.
@@ -356,31 +364,18 @@ void MessageScanner::passBlocksInHand() {
     }
 }
 
-MessageHeader ParseHeader(const LineBuf& line1, const LineBuf& line2, const LineBuf& line3) {
-    MessageHeader header;
-    header.isPrivate = line1.startsWith(kPrivate);
-    int pos = kSenderColumn;
-    header.sender = NextWord(PaddedLine::inBuffer(line1), pos);
-    if (!header.isPrivate) {
-        pos = kMsgNoColumn;
-        header.number = headerNumber(NextWord(PaddedLine::inBuffer(line1), pos));
-        pos = kBoardColumn;
-        header.board = headerNumber(NextWord(PaddedLine::inBuffer(line2), pos));
-    }
-    const std::string_view second = line2;
-    header.date = second.size() > kFieldIndex ? second.substr(kFieldIndex, kDateLength) : "";
-    const std::string_view third = line3;
-    header.subject = third.size() > kFieldIndex ? third.substr(kFieldIndex) : "";
-    collapseReplyPrefix(header.subject);
-    return header;
-}
+namespace {
 
-MessageHeader ParseFormHeader(const HeaderForm& form, std::span<const LineBuf> lines) {
+// The fields of a header of this form from its lines; a field on a line
+// that is not given stays empty.
+MessageHeader fieldsOf(const HeaderForm& form, std::span<const LineBuf* const> lines) {
     using Field = HeaderForm::Field;
     MessageHeader header;
     header.isPrivate = form.isPrivate;
     for (const HeaderForm::FieldPlace& place : form.fields) {
-        const LineBuf& line = lines[place.line];
+        if (place.line >= lines.size())
+            continue;
+        const LineBuf& line = *lines[place.line];
         std::string_view text;
         if (place.word) {
             int pos = static_cast<int>(place.column);
@@ -391,13 +386,13 @@ MessageHeader ParseFormHeader(const HeaderForm& form, std::span<const LineBuf> l
         }
         switch (place.field) {
             case Field::kSender:
-                header.sender = FixedString<8>(text);
+                header.sender = text;
                 break;
             case Field::kDate:
-                header.date = FixedString<20>(text);
+                header.date = text;
                 break;
             case Field::kSubject:
-                header.subject = FixedString<80>(text);
+                header.subject = text;
                 break;
             case Field::kBoard:
                 if (!form.isPrivate)
@@ -411,6 +406,21 @@ MessageHeader ParseFormHeader(const HeaderForm& form, std::span<const LineBuf> l
     }
     collapseReplyPrefix(header.subject);
     return header;
+}
+
+}  // namespace
+
+MessageHeader ParseHeader(const LineBuf& line1, const LineBuf& line2, const LineBuf& line3) {
+    const LineBuf* const lines[] = {&line1, &line2, &line3};
+    return fieldsOf(line1.startsWith(kPrivate) ? kPrivateForm : kBoardForm, lines);
+}
+
+MessageHeader ParseFormHeader(const HeaderForm& form, std::span<const LineBuf> lines) {
+    std::array<const LineBuf*, 4> pointers{};
+    const std::size_t n = std::min(lines.size(), pointers.size());
+    for (std::size_t k = 0; k < n; ++k)
+        pointers[k] = &lines[k];
+    return fieldsOf(form, std::span<const LineBuf* const>(pointers.data(), n));
 }
 
 }  // namespace kuravel
