@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "recognition/builtin_profile.h"
 #include "recognition/host_texts.h"
@@ -46,6 +48,51 @@ const HeaderForm& builtInForm(bool isPrivate) {
 
 const HeaderForm& kBoardForm = builtInForm(false);
 const HeaderForm& kPrivateForm = builtInForm(true);
+
+// Kuravel's own prompts after a header, from its profile: the reading
+// prompt, whose typed answer decides (an answer is one character or none),
+// and those after which the message is not read, with their first bytes.
+// Each is a plain text at the line's start.
+struct OwnPrompts {
+    std::string_view reading;
+    bool readOnReturn = false;  // a bare RET reads the message
+    FirstByteSet readOn{};      // and so do these answers
+    std::vector<std::string_view> notRead;
+    FirstByteSet notReadFirstBytes{};
+};
+
+std::string_view plainBeginning(const LineRule& rule) {
+    const auto& elements = rule.text.elements();
+    if (rule.placement.kind != Placement::Kind::kBegins || elements.size() != 1 ||
+        elements.front().kind != TextPattern::Element::Kind::kLiteral)
+        throw std::logic_error("a prompt of Kuravel's own host is not a plain beginning");
+    return elements.front().literal;
+}
+
+OwnPrompts ownPromptsOf(const HostProfile& builtIn) {
+    OwnPrompts prompts;
+    for (const PromptRule& prompt : builtIn.rules().prompts) {
+        if (prompt.decision == PromptDecision::kReadIf && prompts.reading.empty()) {
+            prompts.reading = plainBeginning(prompt.line);
+            for (const std::string& answer : prompt.readAnswers) {
+                if (answer.size() > 1)
+                    throw std::logic_error("the reading prompt's answers are one character");
+                if (answer.empty())
+                    prompts.readOnReturn = true;
+                else
+                    prompts.readOn[static_cast<unsigned char>(answer[0])] = true;
+            }
+        } else if (prompt.decision == PromptDecision::kNotRead) {
+            prompts.notRead.push_back(plainBeginning(prompt.line));
+            prompts.notReadFirstBytes[static_cast<unsigned char>(prompts.notRead.back()[0])] = true;
+        } else {
+            throw std::logic_error("Kuravel's own host has one reading prompt and not-read ones");
+        }
+    }
+    return prompts;
+}
+
+const OwnPrompts kOwnPrompts = ownPromptsOf(BuiltInProfile());
 
 // The first occurrence of text in line begins at index at or later. An empty
 // text is found nowhere.
@@ -241,14 +288,18 @@ std::optional<FoundMessage> MessageScanner::takeFormHeader(const HeaderForm& for
 bool MessageScanner::judgeReadingPrompt() {
     for (;;) {
         const LineBuf& line = inHand();
-        if (line.startsWith(kReadPrompt)) {
+        if (line.startsWith(kOwnPrompts.reading)) {
             const FixedString<1> answer = readAnswer();
             readNext();
-            return answer.empty() || answer == "Y";
+            return answer.empty() ? kOwnPrompts.readOnReturn
+                                  : kOwnPrompts.readOn[static_cast<unsigned char>(answer[0])];
         }
-        if (line.startsWith(kConfirmPrompt) || line.startsWith(kEnterMessagePrompt) ||
-            line.startsWith(kDeletePrompt))
-            return false;
+        if (!line.empty() && kOwnPrompts.notReadFirstBytes[static_cast<unsigned char>(line[0])]) {
+            for (std::string_view notRead : kOwnPrompts.notRead) {
+                if (line.startsWith(notRead))
+                    return false;
+            }
+        }
         if (profile_ == nullptr)
             return true;
         if (const std::optional<bool> read = judgeProfilePrompts())
@@ -270,7 +321,7 @@ std::optional<bool> MessageScanner::judgeProfilePrompts() {
         });
     if (!read)
         return true;
-    if (inHand().startsWith(kReadPrompt))
+    if (inHand().startsWith(kOwnPrompts.reading))
         return std::nullopt;
     return *read;
 }
