@@ -711,7 +711,7 @@ HostProfile ParseHostProfile(std::string_view sjisText, std::string fileName, st
 HostProfile ParseBuiltInProfile(std::string_view sjisText, std::string name) {
     HostProfile::Rules rules = parseRules(sjisText, name);
     checkHeaderForms(rules, name);
-    return HostProfile(name, std::move(rules));
+    return HostProfile(std::move(name), std::move(rules));
 }
 
 }  // namespace kuravel

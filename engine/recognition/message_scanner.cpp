@@ -20,7 +20,6 @@ namespace {
 using namespace texts;
 
 constexpr std::size_t kIsFromFirstIndex = 14;  // "is from: " at column 15 or later
-
 constexpr std::size_t kReportFirstIndex = 48;  // reports at column 49 or later
 
 // The first bytes of the header lines of Kuravel's own host: those of its
