@@ -6,8 +6,9 @@
 
 // Kuravel's own host, written as a host profile: the texts the run knows
 // without any profile, in the format a host's profile is written in and read
-// by the same parser. The message scanner takes its first-byte tables from
-// it; a host's profile adds to it or narrows it.
+// by the same parser. The message scanner takes from it its first-byte
+// tables, the places of the header fields and the prompts after a header; a
+// host's profile adds to it or narrows it.
 
 namespace kuravel {
 
