@@ -9,6 +9,7 @@
 #include "cp932.h"
 #include "errors.h"
 #include "host_profile_file.h"
+#include "scanned_messages.h"
 #include "test_support.h"
 
 namespace kuravel {
@@ -315,6 +316,33 @@ TEST(ProfileFile, HeaderFormsAreWhole) {
             EXPECT_STREQ(e.what(), message);
         }
     }
+}
+
+// A header line of any text takes whatever stands there, an empty line too,
+// and its fields are read from it.
+TEST(ProfileFile, HeaderLineOfAnyText) {
+    const HostProfile profile = ParseHostProfile(std::string(kSignature) +
+                                                     "header mail 1 begins \"From: \"\n"
+                                                     "header mail 2 any\n"
+                                                     "header mail 3 begins \"Subj: \"\n"
+                                                     "field mail sender  1 word 7\n"
+                                                     "field mail date    2 text 1 17\n"
+                                                     "field mail subject 3 text 7\n",
+                                                 "f.kvp", "f");
+    test::TempDir dir;
+    test::RecordingHost host;
+    const auto found = test::ScanLog(dir, host,
+                                     {"SIG", "From: TARO", "", "Subj: Hi", "", "text", "From: JIRO",
+                                      "26/12/20 12:03:47", "Subj: Two", "more", "LAST"},
+                                     &profile);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].header.sender, "TARO");
+    EXPECT_EQ(found[0].header.date, "");
+    EXPECT_EQ(found[0].header.subject, "Hi");
+    EXPECT_EQ(found[0].body, test::Lines({"text"}));
+    EXPECT_EQ(found[1].header.sender, "JIRO");
+    EXPECT_EQ(found[1].header.date, "26/12/20 12:03:47");
+    EXPECT_EQ(found[1].body, test::Lines({"more"}));
 }
 
 TEST(ProfileFile, NeedsASignatureAndSomethingToDo) {
