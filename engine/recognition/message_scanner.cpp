@@ -88,6 +88,8 @@ OwnPrompts ownPromptsOf(const HostProfile& builtIn) {
             throw std::logic_error("Kuravel's own host has one reading prompt and not-read ones");
         }
     }
+    if (prompts.reading.empty())
+        throw std::logic_error("Kuravel's own host profile lacks its reading prompt");
     return prompts;
 }
 
