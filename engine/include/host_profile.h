@@ -179,6 +179,12 @@ class LineRules {
     // The first bytes of the lines a rule may hold for (every byte when a
     // rule stands at a column).
     std::array<bool, 256> firstBytes() const;
+    // The first bytes of the lines a rule at the line's start may hold for.
+    const std::array<bool, 256>& startFirstBytes() const { return startFirstBytes_; }
+    // The rules at the line's start (line and begins) and at a column, each
+    // in the order they were added.
+    std::span<const LineRule> atStart() const { return atStart_; }
+    std::span<const LineRule> atColumn() const { return atColumn_; }
     // Whether a rule may hold for a line that begins with this byte.
     bool mayHoldForLineBeginningWith(char first) const {
         return startFirstBytes_[static_cast<unsigned char>(first)] || !atColumn_.empty();
@@ -309,5 +315,10 @@ class HostProfile {
 // names it in errors, `name` is the profile's name (its file name without
 // the extension). Throws HostProfileError.
 HostProfile ParseHostProfile(std::string_view sjisText, std::string fileName, std::string name);
+
+// Reads the profile of Kuravel's own host, compiled into the program: the
+// same format, but it needs no signature (it always applies), and its header
+// forms add no end rules (its end rules are all written out).
+HostProfile ParseBuiltInProfile(std::string_view sjisText, std::string name);
 
 }  // namespace kuravel

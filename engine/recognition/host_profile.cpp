@@ -245,6 +245,15 @@ class LineParser {
 
     bool nextIsText() { return !atEnd() && line_[pos_] == '"'; }
 
+    // Takes the next word when it is `expected`; otherwise leaves it.
+    bool takeWord(std::string_view expected) {
+        const std::size_t start = pos_;
+        if (word() == expected)
+            return true;
+        pos_ = start;
+        return false;
+    }
+
     // What is left of the line, for an error message.
     std::string rest() {
         atEnd();
@@ -486,7 +495,14 @@ HeaderForm& formOf(HostProfile::Rules& rules, LineParser& p) {
     return rules.headers.back();
 }
 
-// header board|mail N PLACE "TEXT", or header board|mail optional PLACE "TEXT".
+// A header line that may hold any text, even none.
+LineRule anyLine() {
+    using Kind = TextPattern::Element::Kind;
+    return LineRule{{Placement::Kind::kBegins, 1}, TextPattern({{Kind::kAny, {}}})};
+}
+
+// header board|mail N PLACE "TEXT", header board|mail N any (N above 1), or
+// header board|mail optional PLACE "TEXT".
 void parseHeaderLine(LineParser& p, HostProfile::Rules& rules) {
     HeaderForm& form = formOf(rules, p);
     const std::string which = p.word();
@@ -502,6 +518,12 @@ void parseHeaderLine(LineParser& p, HostProfile::Rules& rules) {
     if (*line != form.lines.size() + 1)
         p.fail("header line " + which + " comes after line " + std::to_string(form.lines.size()) +
                " of its header");
+    if (p.takeWord("any")) {
+        if (*line == 1)
+            p.fail("a header's line 1 needs its text: 'any' would take every line for a header");
+        form.lines.push_back(anyLine());
+        return;
+    }
     form.lines.push_back(parseLineRule(p));
 }
 
@@ -625,7 +647,10 @@ std::vector<std::string_view> fileLines(std::string_view text) {
 
 }  // namespace
 
-HostProfile ParseHostProfile(std::string_view sjisText, std::string fileName, std::string name) {
+namespace {
+
+// The rules of a profile text, whichever profile it is.
+HostProfile::Rules parseRules(std::string_view sjisText, const std::string& fileName) {
     HostProfile::Rules rules;
     const std::vector<std::string_view> lines = fileLines(sjisText);
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -663,6 +688,13 @@ HostProfile ParseHostProfile(std::string_view sjisText, std::string fileName, st
                     : kind == "block" ? "closing text"
                                       : "text"));
     }
+    return rules;
+}
+
+}  // namespace
+
+HostProfile ParseHostProfile(std::string_view sjisText, std::string fileName, std::string name) {
+    HostProfile::Rules rules = parseRules(sjisText, fileName);
     if (rules.signatures.empty())
         throw HostProfileError(fileName, 0, "no signature line: a log could never choose it");
     checkHeaderForms(rules, fileName);
@@ -673,6 +705,12 @@ HostProfile ParseHostProfile(std::string_view sjisText, std::string fileName, st
         !rules.messageEndsOnlyAtHeaders)
         throw HostProfileError(fileName, 0,
                                "no end, prompt or block line: it would change nothing");
+    return HostProfile(std::move(name), std::move(rules));
+}
+
+HostProfile ParseBuiltInProfile(std::string_view sjisText, std::string name) {
+    HostProfile::Rules rules = parseRules(sjisText, name);
+    checkHeaderForms(rules, name);
     return HostProfile(std::move(name), std::move(rules));
 }
 

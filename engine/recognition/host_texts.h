@@ -5,8 +5,12 @@
 // What the run knows of the host system's screen output: the texts of its
 // message headers, its prompts and the output that ends a message body, as
 // the Shift-JIS bytes they are in the log. Only the message scanner reads
-// them. The readable text stands beside each constant; a test checks the
-// bytes against a CP932 encoding of that text.
+// them, in the tests its code makes on a line; the rows of Kuravel's own
+// host's profile (builtin_profile.cpp), from which it takes its tables and
+// its prompts after a header, hold the same texts, and a test holds the two
+// equal (the prompts here are the tests' own). The readable text stands
+// beside each constant; a test checks the bytes against a CP932 encoding of
+// that text.
 
 namespace kuravel::texts {
 

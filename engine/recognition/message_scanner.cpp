@@ -1,9 +1,14 @@
 #include "recognition/message_scanner.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
+#include "recognition/builtin_profile.h"
 #include "recognition/host_texts.h"
 #include "rules/forwarding_rules.h"
 #include "text_routines.h"
@@ -14,36 +19,81 @@ namespace {
 
 using namespace texts;
 
-// Header columns (1-based, as NextWord takes them) and field sizes.
-constexpr int kMsgNoColumn = 11;
-constexpr int kSenderColumn = 25;
-constexpr int kBoardColumn = 33;
 constexpr std::size_t kIsFromFirstIndex = 14;  // "is from: " at column 15 or later
-constexpr std::size_t kFieldIndex = 6;         // date and subject start at column 7
-constexpr std::size_t kDateLength = 17;
-
-// The texts a header line begins with.
-constexpr std::array<std::string_view, 2> kHeaderBeginnings = {kMessageHeader, kPrivateHeader};
-
-// The output that ends a body: lines that begin with one of these texts
-// (with a further condition for some), and the menu footer "/ main menu" at
-// column 67, which may stand behind anything.
-constexpr std::array<std::string_view, 12> kEndBeginnings = {
-    kMessageHeader, kEndPrivateMessage, kEndChannelStar,    kEndMainMenuA,
-    kEndMainMenuB,  kEndReadMenu,       kEndWhichNumber,    kEndDeleteQuestion,
-    kEndReport,     kEndChannel,        kEndUserPromptRead, kEndUserPromptNext,
-};
 constexpr std::size_t kReportFirstIndex = 48;  // reports at column 49 or later
 
-template <std::size_t N>
-constexpr FirstByteSet firstBytesOf(const std::array<std::string_view, N>& texts) {
+// The first bytes of the header lines of Kuravel's own host: those of its
+// profile's header forms. Taken once, at start-up.
+FirstByteSet headerFirstBytesOf(const HostProfile& builtIn) {
     FirstByteSet first{};
-    for (std::string_view text : texts)
-        first[static_cast<unsigned char>(text[0])] = true;
+    for (const HeaderForm& form : builtIn.rules().headers) {
+        const auto& bytes = form.lines.front().text.firstBytes();
+        for (std::size_t b = 0; b < first.size(); ++b)
+            first[b] = first[b] || bytes[b];
+    }
     return first;
 }
 
-constexpr FirstByteSet kHeaderFirstBytes = firstBytesOf(kHeaderBeginnings);
+const FirstByteSet kHeaderFirstBytes = headerFirstBytesOf(BuiltInProfile());
+
+// Kuravel's own header forms, where its header fields stand.
+const HeaderForm& builtInForm(bool isPrivate) {
+    for (const HeaderForm& form : BuiltInProfile().rules().headers) {
+        if (form.isPrivate == isPrivate)
+            return form;
+    }
+    throw std::logic_error("Kuravel's own host profile lacks a header form");
+}
+
+const HeaderForm& kBoardForm = builtInForm(false);
+const HeaderForm& kPrivateForm = builtInForm(true);
+
+// Kuravel's own prompts after a header, from its profile: the reading
+// prompt, whose typed answer decides (an answer is one character or none),
+// and those after which the message is not read, with their first bytes.
+// Each is a plain text at the line's start.
+struct OwnPrompts {
+    std::string_view reading;
+    bool readOnReturn = false;  // a bare RET reads the message
+    FirstByteSet readOn{};      // and so do these answers
+    std::vector<std::string_view> notRead;
+    FirstByteSet notReadFirstBytes{};
+};
+
+std::string_view plainBeginning(const LineRule& rule) {
+    const auto& elements = rule.text.elements();
+    if (rule.placement.kind != Placement::Kind::kBegins || elements.size() != 1 ||
+        elements.front().kind != TextPattern::Element::Kind::kLiteral)
+        throw std::logic_error("a prompt of Kuravel's own host is not a plain beginning");
+    return elements.front().literal;
+}
+
+OwnPrompts ownPromptsOf(const HostProfile& builtIn) {
+    OwnPrompts prompts;
+    for (const PromptRule& prompt : builtIn.rules().prompts) {
+        if (prompt.decision == PromptDecision::kReadIf && prompts.reading.empty()) {
+            prompts.reading = plainBeginning(prompt.line);
+            for (const std::string& answer : prompt.readAnswers) {
+                if (answer.size() > 1)
+                    throw std::logic_error("the reading prompt's answers are one character");
+                if (answer.empty())
+                    prompts.readOnReturn = true;
+                else
+                    prompts.readOn[static_cast<unsigned char>(answer[0])] = true;
+            }
+        } else if (prompt.decision == PromptDecision::kNotRead) {
+            prompts.notRead.push_back(plainBeginning(prompt.line));
+            prompts.notReadFirstBytes[static_cast<unsigned char>(prompts.notRead.back()[0])] = true;
+        } else {
+            throw std::logic_error("Kuravel's own host has one reading prompt and not-read ones");
+        }
+    }
+    if (prompts.reading.empty())
+        throw std::logic_error("Kuravel's own host profile lacks its reading prompt");
+    return prompts;
+}
+
+const OwnPrompts kOwnPrompts = ownPromptsOf(BuiltInProfile());
 
 // The first occurrence of text in line begins at index at or later. An empty
 // text is found nowhere.
@@ -101,7 +151,10 @@ void collapseReplyPrefix(FixedString<80>& subject) {
 
 }  // namespace
 
-const FirstByteSet MessageScanner::kEndFirstBytes = firstBytesOf(kEndBeginnings);
+// The first bytes of the end rows at a line's start of Kuravel's own host's
+// profile; the rows at a column are the footer and the reports, which the
+// code below finds by their places.
+const FirstByteSet MessageScanner::kEndFirstBytes = BuiltInProfile().rules().ends.startFirstBytes();
 
 // IsEndOfBody for a line that begins with an end text's first byte, or
 // holds the footer's first bytes at its place.
@@ -236,14 +289,18 @@ std::optional<FoundMessage> MessageScanner::takeFormHeader(const HeaderForm& for
 bool MessageScanner::judgeReadingPrompt() {
     for (;;) {
         const LineBuf& line = inHand();
-        if (line.startsWith(kReadPrompt)) {
+        if (line.startsWith(kOwnPrompts.reading)) {
             const FixedString<1> answer = readAnswer();
             readNext();
-            return answer.empty() || answer == "Y";
+            return answer.empty() ? kOwnPrompts.readOnReturn
+                                  : kOwnPrompts.readOn[static_cast<unsigned char>(answer[0])];
         }
-        if (line.startsWith(kConfirmPrompt) || line.startsWith(kEnterMessagePrompt) ||
-            line.startsWith(kDeletePrompt))
-            return false;
+        if (!line.empty() && kOwnPrompts.notReadFirstBytes[static_cast<unsigned char>(line[0])]) {
+            for (std::string_view notRead : kOwnPrompts.notRead) {
+                if (line.startsWith(notRead))
+                    return false;
+            }
+        }
         if (profile_ == nullptr)
             return true;
         if (const std::optional<bool> read = judgeProfilePrompts())
@@ -265,7 +322,7 @@ std::optional<bool> MessageScanner::judgeProfilePrompts() {
         });
     if (!read)
         return true;
-    if (inHand().startsWith(kReadPrompt))
+    if (inHand().startsWith(kOwnPrompts.reading))
         return std::nullopt;
     return *read;
 }
@@ -359,31 +416,18 @@ void MessageScanner::passBlocksInHand() {
     }
 }
 
-MessageHeader ParseHeader(const LineBuf& line1, const LineBuf& line2, const LineBuf& line3) {
-    MessageHeader header;
-    header.isPrivate = line1.startsWith(kPrivate);
-    int pos = kSenderColumn;
-    header.sender = NextWord(PaddedLine::inBuffer(line1), pos);
-    if (!header.isPrivate) {
-        pos = kMsgNoColumn;
-        header.number = headerNumber(NextWord(PaddedLine::inBuffer(line1), pos));
-        pos = kBoardColumn;
-        header.board = headerNumber(NextWord(PaddedLine::inBuffer(line2), pos));
-    }
-    const std::string_view second = line2;
-    header.date = second.size() > kFieldIndex ? second.substr(kFieldIndex, kDateLength) : "";
-    const std::string_view third = line3;
-    header.subject = third.size() > kFieldIndex ? third.substr(kFieldIndex) : "";
-    collapseReplyPrefix(header.subject);
-    return header;
-}
+namespace {
 
-MessageHeader ParseFormHeader(const HeaderForm& form, std::span<const LineBuf> lines) {
+// The fields of a header of this form from its lines; a field on a line
+// that is not given stays empty.
+MessageHeader fieldsOf(const HeaderForm& form, std::span<const LineBuf* const> lines) {
     using Field = HeaderForm::Field;
     MessageHeader header;
     header.isPrivate = form.isPrivate;
     for (const HeaderForm::FieldPlace& place : form.fields) {
-        const LineBuf& line = lines[place.line];
+        if (place.line >= lines.size())
+            continue;
+        const LineBuf& line = *lines[place.line];
         std::string_view text;
         if (place.word) {
             int pos = static_cast<int>(place.column);
@@ -394,13 +438,13 @@ MessageHeader ParseFormHeader(const HeaderForm& form, std::span<const LineBuf> l
         }
         switch (place.field) {
             case Field::kSender:
-                header.sender = FixedString<8>(text);
+                header.sender = text;
                 break;
             case Field::kDate:
-                header.date = FixedString<20>(text);
+                header.date = text;
                 break;
             case Field::kSubject:
-                header.subject = FixedString<80>(text);
+                header.subject = text;
                 break;
             case Field::kBoard:
                 if (!form.isPrivate)
@@ -414,6 +458,21 @@ MessageHeader ParseFormHeader(const HeaderForm& form, std::span<const LineBuf> l
     }
     collapseReplyPrefix(header.subject);
     return header;
+}
+
+}  // namespace
+
+MessageHeader ParseHeader(const LineBuf& line1, const LineBuf& line2, const LineBuf& line3) {
+    const LineBuf* const lines[] = {&line1, &line2, &line3};
+    return fieldsOf(line1.startsWith(kPrivate) ? kPrivateForm : kBoardForm, lines);
+}
+
+MessageHeader ParseFormHeader(const HeaderForm& form, std::span<const LineBuf> lines) {
+    std::array<const LineBuf*, 4> pointers{};
+    const std::size_t n = std::min(lines.size(), pointers.size());
+    for (std::size_t k = 0; k < n; ++k)
+        pointers[k] = &lines[k];
+    return fieldsOf(form, std::span<const LineBuf* const>(pointers.data(), n));
 }
 
 }  // namespace kuravel

@@ -14,10 +14,14 @@
 
 // The scanner's paths for a host profile's texts stay out of the run's loop,
 // so that a log read without a profile runs the code it ran before them.
+// The test made for every body line stays in the loops that make it: the
+// compiler cannot see the end table's bytes, which are taken at start-up.
 #if defined(__GNUC__)
 #define KURAVEL_OUT_OF_LINE __attribute__((noinline))
+#define KURAVEL_IN_LINE __attribute__((always_inline))
 #else
 #define KURAVEL_OUT_OF_LINE
+#define KURAVEL_IN_LINE
 #endif
 
 namespace kuravel {
@@ -194,7 +198,7 @@ class MessageScanner {
     KURAVEL_OUT_OF_LINE std::optional<bool> judgeProfilePrompts();
     FixedString<1> readAnswer();
     // IsEndOfBody, or an end line of the profile.
-    bool isEndOfBodyHere(PaddedLine line) const {
+    KURAVEL_IN_LINE bool isEndOfBodyHere(PaddedLine line) const {
         if (profile_ == nullptr) [[likely]]
             return IsEndOfBody(line);
         // Narrowed, a line that begins with "Message " ends a body only as

@@ -9,6 +9,7 @@
 #include "cp932.h"
 #include "errors.h"
 #include "host_profile_file.h"
+#include "scanned_messages.h"
 #include "test_support.h"
 
 namespace kuravel {
@@ -263,6 +264,7 @@ const BadCase kBadCases[] = {
     {"header line out of order", R"(header mail 2 begins "Time: ")",
      "header line 2 comes after line 0"},
     {"header line 5", R"(header mail 5 begins "Time: ")", "1 to 4, or 'optional', not '5'"},
+    {"header line 1 of any text", R"(header mail 1 any)", "line 1 needs its text"},
     {"unknown field", R"(field mail author 1 word 24)", "unknown field 'author'"},
     {"field neither word nor text", R"(field mail sender 1 at 24)", "a word or a text"},
     {"field at column 0", R"(field mail sender 1 word 0)", "its column, 1 to 255, not '0'"},
@@ -314,6 +316,33 @@ TEST(ProfileFile, HeaderFormsAreWhole) {
             EXPECT_STREQ(e.what(), message);
         }
     }
+}
+
+// A header line of any text takes whatever stands there, an empty line too,
+// and its fields are read from it.
+TEST(ProfileFile, HeaderLineOfAnyText) {
+    const HostProfile profile = ParseHostProfile(std::string(kSignature) +
+                                                     "header mail 1 begins \"From: \"\n"
+                                                     "header mail 2 any\n"
+                                                     "header mail 3 begins \"Subj: \"\n"
+                                                     "field mail sender  1 word 7\n"
+                                                     "field mail date    2 text 1 17\n"
+                                                     "field mail subject 3 text 7\n",
+                                                 "f.kvp", "f");
+    test::TempDir dir;
+    test::RecordingHost host;
+    const auto found = test::ScanLog(dir, host,
+                                     {"SIG", "From: TARO", "", "Subj: Hi", "", "text", "From: JIRO",
+                                      "26/12/20 12:03:47", "Subj: Two", "more", "LAST"},
+                                     &profile);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].header.sender, "TARO");
+    EXPECT_EQ(found[0].header.date, "");
+    EXPECT_EQ(found[0].header.subject, "Hi");
+    EXPECT_EQ(found[0].body, test::Lines({"text"}));
+    EXPECT_EQ(found[1].header.sender, "JIRO");
+    EXPECT_EQ(found[1].header.date, "26/12/20 12:03:47");
+    EXPECT_EQ(found[1].body, test::Lines({"more"}));
 }
 
 TEST(ProfileFile, NeedsASignatureAndSomethingToDo) {
