@@ -1,5 +1,6 @@
 #include "text_grid.h"
 
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -63,7 +64,27 @@ void TextGrid::keyPressEvent(QKeyEvent* event) {
         focusNextPrevChild(!back);
         return;
     }
+    // The menu key comes as a context menu event; Shift+F10, the other key
+    // users know for the menu, comes as a key.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        emit menuRequested(belowCurrentCell());
+        return;
+    }
     QTableView::keyPressEvent(event);
+}
+
+void TextGrid::contextMenuEvent(QContextMenuEvent* event) {
+    emit menuRequested(event->reason() == QContextMenuEvent::Mouse ? event->globalPos()
+                                                                   : belowCurrentCell());
+    event->accept();
+}
+
+QPoint TextGrid::belowCurrentCell() {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return viewport()->mapToGlobal(QPoint(0, 0));
+    scrollTo(current);
+    return viewport()->mapToGlobal(visualRect(current).bottomLeft());
 }
 
 bool TextGrid::eventFilter(QObject* watched, QEvent* event) {
