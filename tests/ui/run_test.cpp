@@ -573,9 +573,9 @@ class RunTest : public ProgramTest {
         QCOMPARE(readBytes(folder->path("OUT.PAD")), script);
     }
 
-    // Shift+F10 opens the menu for the highlighted row and Enter chooses its
-    // entry; キャンセル leaves the history as it was. Without a highlighted
-    // row the entry says what to do.
+    // The menu key and Shift+F10 open the menu for the highlighted row and
+    // Enter chooses its entry; キャンセル leaves the history as it was.
+    // Without a highlighted row the entry says what to do.
     void theListsMenuOpensFromTheKeyboardAndCancelKeepsTheHistory() {
         layOutFolder(logWithBody("Hello all."));
         QVERIFY(showMainWindow(main()));
@@ -590,7 +590,7 @@ class RunTest : public ProgramTest {
         QVERIFY(!recorded.empty());
 
         grid()->setFocus();
-        QTest::keyClick(grid(), Qt::Key_F10, Qt::ShiftModifier);
+        QTest::keyClick(grid(), Qt::Key_Menu);
         QVERIFY(destinationMenu()->isVisible());
         answerQuestion(answers, noRow, "OK");
         QTest::keyClick(destinationMenu(), Qt::Key_Return);

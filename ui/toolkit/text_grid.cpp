@@ -64,9 +64,10 @@ void TextGrid::keyPressEvent(QKeyEvent* event) {
         focusNextPrevChild(!back);
         return;
     }
-    // The menu key comes as a context menu event; Shift+F10, the other key
-    // users know for the menu, comes as a key.
-    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+    // The menu key and Shift+F10, the keys users know for the menu; the
+    // window system here makes a context menu event of neither.
+    const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
+    if (shiftF10 || (event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier)) {
         emit menuRequested(belowCurrentCell());
         return;
     }
