@@ -3,6 +3,7 @@
 
 #include "cp932.h"
 #include "destination_checks.h"
+#include "destination_editing.h"
 #include "failure_messages.h"
 #include "message_texts.h"
 #include "platform_file.h"
@@ -41,9 +42,10 @@ std::string question(std::string_view scriptText) {
 std::variant<RebuildPlan, RebuildRefusal> PlanRebuild(const DestinationList& list,
                                                       int highlightedRow,
                                                       ScriptFormat previousFormat) {
-    if (highlightedRow < 1 || highlightedRow > list.DestCount())
+    const std::optional<int> target = TargetRow(list, highlightedRow);
+    if (!target)
         return RebuildRefusal{"回送記録を作り直す回送先の行をクリックして選んでください。"};
-    const int row = highlightedRow;
+    const int row = *target;
     if (std::optional<std::string> unset = UnsetFieldMessage(list, row, {kOutDir, kPadFile}))
         return RebuildRefusal{std::move(*unset)};
 

@@ -1,5 +1,6 @@
 // Start as a user presses it: the status window, the forwarding run with its
-// gauge and result, and the ways the program ends with its exit codes.
+// gauge and result, the ways the program ends with its exit codes, and the
+// list's menu that makes a script's history again for the next run.
 #include <functional>
 
 #include <QApplication>

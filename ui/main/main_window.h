@@ -15,9 +15,9 @@
 #include "run.h"
 #include "run_start.h"
 
+class QAction;
 class QGroupBox;
 class QLabel;
-class QAction;
 class QLineEdit;
 class QMenu;
 class QMimeData;
