@@ -40,12 +40,14 @@ std::string faultyLines(const std::vector<std::int64_t>& lines) {
     return text;
 }
 
+std::string countText(std::int64_t count, CountStyle style) {
+    return style == CountStyle::kGrouped ? GroupedDigits(count) : std::to_string(count);
+}
+
 }  // namespace
 
 std::string ResultText(const RunResult& result, CountStyle style) {
-    auto number = [style](std::int64_t count) {
-        return style == CountStyle::kGrouped ? GroupedDigits(count) : std::to_string(count);
-    };
+    auto number = [style](std::int64_t count) { return countText(count, style); };
     std::string text = result.forwarded <= 0
                            ? fromSjis(texts::kNoMessagesForwarded)
                            : fromSjis(texts::kForwardedBefore) + number(result.forwarded) +
@@ -80,8 +82,8 @@ std::string ResultText(const RunResult& result, CountStyle style) {
     return text;
 }
 
-std::string RebuiltText(const RebuiltHistory& rebuilt) {
-    std::string text = fromSjis(texts::kHistoryRebuiltBefore) + std::to_string(rebuilt.entries) +
+std::string RebuiltText(const RebuiltHistory& rebuilt, CountStyle style) {
+    std::string text = fromSjis(texts::kHistoryRebuiltBefore) + countText(rebuilt.entries, style) +
                        fromSjis(texts::kHistoryRebuiltAfter);
     if (rebuilt.cutEntryAtEnd)
         text += "\n" + fromSjis(texts::kCutEntryAtEnd);

@@ -28,7 +28,7 @@ std::string GroupedDigits(std::int64_t number);
 
 // "回送の記録をアップロードスクリプトから作り直しました（メッセージ N 個）。",
 // and a line more when the next run cuts off an entry left unfinished.
-std::string RebuiltText(const RebuiltHistory& rebuilt);
+std::string RebuiltText(const RebuiltHistory& rebuilt, CountStyle style = CountStyle::kPlain);
 
 // The message of a failed run: for the data file "FILE が見つかりません",
 // "FILE(N) に誤りがあります" or "メールオプションが多すぎます"; for a failed

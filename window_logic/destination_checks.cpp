@@ -68,4 +68,14 @@ std::optional<Refusal> CheckEntry(const DestinationEntry& entry, const Destinati
     return std::nullopt;
 }
 
+std::optional<std::string> UnsetFieldMessage(const DestinationList& list, int row,
+                                             std::initializer_list<DestColumn> fields) {
+    for (const DestColumn field : fields) {
+        if (list.Cell(field, row).empty())
+            return Quoted(FromSjis(list.Cell(kNetName, row))) + "の" +
+                   std::string(RuleOf(field).name) + "が設定されていません。";
+    }
+    return std::nullopt;
+}
+
 }  // namespace kuravel::window_logic

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <string>
@@ -50,5 +51,10 @@ Refusal NotShiftJis(DestColumn field);
 // name of another row), then each field's length.
 std::optional<Refusal> CheckEntry(const DestinationEntry& entry, const DestinationList& list,
                                   int editedRow);
+
+// A row that leaves one of these fields empty, which a run or a rebuild of
+// its history needs: "「NAME」のFIELDが設定されていません。" for the first.
+std::optional<std::string> UnsetFieldMessage(const DestinationList& list, int row,
+                                             std::initializer_list<DestColumn> fields);
 
 }  // namespace kuravel::window_logic

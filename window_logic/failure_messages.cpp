@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "history_rebuilding.h"
 #include "message_texts.h"
 #include "platform_file.h"
 #include "run_messages.h"
@@ -109,6 +110,15 @@ std::string RunFailureMessage(const RunError& error, const RunSettings& settings
                        "\n理由: " + FromSjis(texts::kNotRegularFile);
             }
             return own;
+        case Failure::kHistoryUnusable:
+            // kuravel-run's text names its option; here the list's entry
+            // makes the history again.
+            return lines({"回送の記録" + Quoted(DisplayPath(error.file())) +
+                              "が空か壊れているか古い形式です。",
+                          "回送先リストでこの回送先の行を右クリックし、「" +
+                              std::string(kRebuildHistoryEntry) +
+                              "」でアップロードスクリプトから作り直してから、" +
+                              std::string(kAgain)});
         case Failure::kInputOutput:
             break;
         default:

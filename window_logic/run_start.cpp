@@ -51,11 +51,9 @@ std::variant<RunPlan, StartRefusal> PlanRun(const DestinationList& list,
     if (row == 0)
         return refuse(Box::kDestination, quotedName + "という回送先は登録されていません。");
     // Without these the run would read or write a file the user never named.
-    for (const DestColumn column : {kDataFile, kOutDir, kPadFile}) {
-        if (list.Cell(column, row).empty())
-            return refuse(Box::kDestination, quotedName + "の" + std::string(RuleOf(column).name) +
-                                                 "が設定されていません。");
-    }
+    if (std::optional<std::string> unset =
+            UnsetFieldMessage(list, row, {kDataFile, kOutDir, kPadFile}))
+        return refuse(Box::kDestination, std::move(*unset));
 
     RunPlan plan;
     plan.settings = SettingsForDestination(list, *sjisNetName, previous);

@@ -1,14 +1,17 @@
 // Start as a user presses it: the status window, the forwarding run with its
-// gauge and result, and the ways the program ends with its exit codes.
+// gauge and result, the ways the program ends with its exit codes, and the
+// list's menu that makes a script's history again for the next run.
 #include <functional>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -24,6 +27,7 @@
 #include "toolkit/gauge.h"
 #include "toolkit/sjis_combo_box.h"
 #include "toolkit/sjis_line_edit.h"
+#include "toolkit/text_grid.h"
 #include "ui_test_support.h"
 
 using namespace kuravel;
@@ -95,6 +99,25 @@ class RunTest : public ProgramTest {
             seen = {box->text(), control<ui::Gauge>(status(), "gauge")->progress(),
                     status()->isVisible()};
             clickButton(box, "OK");
+        });
+    }
+
+    ui::TextGrid* grid() const { return control<ui::TextGrid>(main(), "destinationGrid"); }
+    QMenu* destinationMenu() const { return main()->findChild<QMenu*>("destinationMenu"); }
+    QAction* rebuildEntry() const { return main()->findChild<QAction*>("rebuildHistoryAction"); }
+    // Clicks the destination's row with the right mouse button, which the
+    // window system follows with the request of the menu.
+    void rightClickRow(int row) {
+        QWidget* cells = grid()->viewport();
+        const QPoint at = cells->mapFrom(grid(), grid()->cellCentre({0, row}));
+        QTest::mouseClick(cells, Qt::RightButton, {}, at);
+        QContextMenuEvent request(QContextMenuEvent::Mouse, at, cells->mapToGlobal(at));
+        QApplication::sendEvent(cells, &request);
+    }
+    ModalAnswers& answerQuestion(ModalAnswers& answers, QString& seen, const char* button) {
+        return answers.then<QMessageBox>([&seen, button](QMessageBox* box) {
+            seen = box->text();
+            clickButton(box, shownText(button));
         });
     }
 
@@ -497,6 +520,93 @@ class RunTest : public ProgramTest {
             // A failed run has no report to show.
             QCOMPARE(reportOffered, how == "run then close");
         }
+    }
+
+    // A history emptied beside a script with entries stops the run, whose
+    // message names the list's menu entry; the entry makes the history again
+    // from the script, and the next run leaves out what the script holds.
+    void anUnusableHistoryIsMadeAgainFromTheListsMenu() {
+        layOutFolder(logWithBody("Hello all."));
+        QVERIFY(showMainWindow(main()));
+        chooseRun();
+        const QString history = folder->path("OUT.PAD.history");
+        ResultSeen first, refused, again;
+        QString question, rebuilt;
+        ModalAnswers answers;
+        answerResult(answers, first);
+        pressStart(main());
+        const std::string script = readBytes(folder->path("OUT.PAD"));
+        writeBytes(history, "");
+        answerResult(answers, refused);
+        pressStart(main());
+
+        rightClickRow(1);
+        QVERIFY(destinationMenu()->isVisible());
+        QCOMPARE(grid()->currentIndex().row(), 0);
+        answerQuestion(answers, question, "OK");
+        answerQuestion(answers, rebuilt, "OK");
+        QTest::mouseClick(destinationMenu(), Qt::LeftButton, {},
+                          destinationMenu()->actionGeometry(rebuildEntry()).center());
+        QVERIFY(!destinationMenu()->isVisible());
+        answerResult(answers, again);
+        pressStart(main());
+        verifyAnswered(answers);
+
+        QCOMPARE(first.text, shownText("回送メッセージが 1 個ありました。"));
+        QCOMPARE(refused.text,
+                 shownText("回送の記録「") + history +
+                     shownText("」が空か壊れているか古い形式です。\n回送先リストでこの回送先の行を"
+                               "右クリックし、「回送記録の作り直し…」でアップロードスクリプトから"
+                               "作り直してから、もう一度「開始」を押してください。"));
+        QCOMPARE(rebuildEntry()->text(), shownText("回送記録の作り直し…"));
+        QCOMPARE(question,
+                 shownText("アップロードスクリプト「") + folder->path("OUT.PAD") +
+                     shownText("」にあるメッセージから回送の記録を作り直します。\n"
+                               "スクリプトの横にある回送の記録は、作り直した記録で置き換わります。"
+                               "スクリプトから消したメッセージは、次の回送でもう一度書き込まれま"
+                               "す。"));
+        QCOMPARE(rebuilt,
+                 shownText("回送の記録をアップロードスクリプトから作り直しました（メッセージ 1 "
+                           "個）。"));
+        QVERIFY(!readBytes(history).empty());
+        QCOMPARE(again.text, shownText("回送メッセージはありません。\n"
+                                       "回送済みのため除いたメッセージが 1 個ありました。"));
+        QCOMPARE(readBytes(folder->path("OUT.PAD")), script);
+    }
+
+    // The menu key and Shift+F10 open the menu for the highlighted row and
+    // Enter chooses its entry; キャンセル leaves the history as it was.
+    // Without a highlighted row the entry says what to do.
+    void theListsMenuOpensFromTheKeyboardAndCancelKeepsTheHistory() {
+        layOutFolder(logWithBody("Hello all."));
+        QVERIFY(showMainWindow(main()));
+        const QString history = folder->path("OUT.PAD.history");
+        chooseRun();
+        ResultSeen first;
+        QString noRow, question;
+        ModalAnswers answers;
+        answerResult(answers, first);
+        pressStart(main());
+        const std::string recorded = readBytes(history);
+        QVERIFY(!recorded.empty());
+
+        grid()->setFocus();
+        QTest::keyClick(grid(), Qt::Key_Menu);
+        QVERIFY(destinationMenu()->isVisible());
+        answerQuestion(answers, noRow, "OK");
+        QTest::keyClick(destinationMenu(), Qt::Key_Return);
+
+        clickCell(grid(), {1, 1});
+        QTest::keyClick(grid(), Qt::Key_F10, Qt::ShiftModifier);
+        QVERIFY(destinationMenu()->isVisible());
+        answerQuestion(answers, question, "キャンセル");
+        QTest::keyClick(destinationMenu(), Qt::Key_Return);
+        verifyAnswered(answers);
+
+        QCOMPARE(noRow, shownText("回送記録を作り直す回送先の行をクリックして選んでください。"));
+        QVERIFY(
+            question.startsWith(shownText("アップロードスクリプト「") + folder->path("OUT.PAD")));
+        QCOMPARE(readBytes(history), recorded);
     }
 };
 

@@ -29,6 +29,11 @@ TEST(FailureMessages, EachOfTheProgramsFailuresNamesItsFileAndWhatToDo) {
          "メールオプションが多すぎます\nデータファイル: /data/NETB.KVD\n"
          "メールオプションは 20 行までです。データファイルを直してから、もう一度「開始」を押して"
          "ください。"},
+        // The window's own way to make the history again, not kuravel-run's.
+        {RunError(Failure::kHistoryUnusable, "/pad/OUT.PAD.history", 0, 0, "empty"),
+         "回送の記録「/pad/OUT.PAD.history」が空か壊れているか古い形式です。\n"
+         "回送先リストでこの回送先の行を右クリックし、「回送記録の作り直し…」でアップロード"
+         "スクリプトから作り直してから、もう一度「開始」を押してください。"},
         {RunError(Failure::kInputOutput, "/elsewhere", 0, 0),
          "ファイル「/elsewhere」を扱えません。"},
     };

@@ -4,6 +4,7 @@
 #include <string>
 #include <variant>
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -11,11 +12,13 @@
 #include <QDropEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QShortcut>
@@ -42,6 +45,7 @@
 #include "destination_editing.h"
 #include "errors.h"
 #include "failure_messages.h"
+#include "history_rebuilding.h"
 #include "host_profile_library.h"
 #include "last_choice.h"
 #include "run_messages.h"
@@ -128,6 +132,14 @@ void MainWindow::createControls() {
         named(new QPushButton(withMnemonic(shown(texts::kDelete), 'D'), destinationsGroup_),
               "deleteButton");
 
+    // The list's menu: what is done to a destination more rarely than its
+    // buttons, found where a user looks for it, without changing the layout.
+    destinationMenu_ = named(new QMenu(this), "destinationMenu");
+    rebuildHistoryAction_ = named(
+        destinationMenu_->addAction(QString::fromUtf8(window_logic::kRebuildHistoryEntry.data(),
+                                                      window_logic::kRebuildHistoryEntry.size())),
+        "rebuildHistoryAction");
+
     layOut();
     placeWindow(this, kWindow);
 
@@ -144,6 +156,11 @@ void MainWindow::createControls() {
     bindHandler(newButton_, &QPushButton::clicked, this, &MainWindow::addDestination);
     bindHandler(editButton_, &QPushButton::clicked, this, &MainWindow::editDestination);
     bindHandler(deleteButton_, &QPushButton::clicked, this, &MainWindow::deleteDestination);
+    connect(destinationGrid_, &TextGrid::menuRequested, this, [this](QPoint at) {
+        destinationMenu_->popup(at);
+        destinationMenu_->setActiveAction(rebuildHistoryAction_);  // Enter chooses it
+    });
+    bindHandler(rebuildHistoryAction_, &QAction::triggered, this, &MainWindow::rebuildHistory);
     // The run starts once the click is handled: while the button pressed
     // still holds the mouse, a click on the status window's 中止 would go to
     // that button instead.
@@ -294,6 +311,27 @@ void MainWindow::deleteDestination() {
         netNameCombo_->addSjisItem(name);
     showCount();
     saveDestinations();
+}
+
+void MainWindow::rebuildHistory() {
+    if (running_)
+        return;
+    const auto planned = window_logic::PlanRebuild(grid_.list(), highlightedRow(), lastRun_.format);
+    if (const auto* refusal = std::get_if<window_logic::RebuildRefusal>(&planned)) {
+        showMessage(this, QString::fromStdString(refusal->message));
+        return;
+    }
+    const auto& plan = std::get<window_logic::RebuildPlan>(planned);
+    if (!confirmWarning(this, QString::fromStdString(plan.question)))
+        return;
+    // The window waits while the script is read, as long as it may be.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const window_logic::RebuildOutcome outcome = window_logic::RebuildPlannedHistory(plan);
+    QGuiApplication::restoreOverrideCursor();
+    if (outcome.rebuilt)
+        showMessage(this, QString::fromStdString(outcome.message));
+    else
+        showErrorReport(this, QString::fromStdString(outcome.message));
 }
 
 int MainWindow::highlightedRow() const {

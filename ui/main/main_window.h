@@ -15,9 +15,11 @@
 #include "run.h"
 #include "run_start.h"
 
+class QAction;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QMimeData;
 class QPushButton;
 
@@ -34,7 +36,9 @@ using window_logic::DestinationEntry;
 
 // The main window: on the left the log file and the destination of a run and
 // its Start button, on the right the destination list with New, Edit and
-// Delete. It owns the program's other windows. Closing it ends the program.
+// Delete, and the list's menu (right mouse button, the menu key or Shift+F10)
+// that makes a destination's forwarding history again. It owns the
+// program's other windows. Closing it ends the program.
 class MainWindow : public QWidget {
     Q_OBJECT
 
@@ -63,6 +67,9 @@ class MainWindow : public QWidget {
     void addDestination();
     void editDestination();
     void deleteDestination();
+    // Makes the highlighted destination's history again from its script,
+    // after the question.
+    void rebuildHistory();
     void rememberCell(const GridCell& cell);
     void takeClickedNetName();
     void startForwarding();
@@ -115,6 +122,8 @@ class MainWindow : public QWidget {
     QPushButton* newButton_;
     QPushButton* editButton_;
     QPushButton* deleteButton_;
+    QMenu* destinationMenu_;
+    QAction* rebuildHistoryAction_;
 
     int clickedCol_ = 0;
     int clickedRow_ = 0;

@@ -1,5 +1,6 @@
 #include "text_grid.h"
 
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -63,7 +64,28 @@ void TextGrid::keyPressEvent(QKeyEvent* event) {
         focusNextPrevChild(!back);
         return;
     }
+    // The menu key and Shift+F10, the keys users know for the menu; the
+    // window system here makes a context menu event of neither.
+    const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
+    if (shiftF10 || (event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier)) {
+        emit menuRequested(belowCurrentCell());
+        return;
+    }
     QTableView::keyPressEvent(event);
+}
+
+void TextGrid::contextMenuEvent(QContextMenuEvent* event) {
+    emit menuRequested(event->reason() == QContextMenuEvent::Mouse ? event->globalPos()
+                                                                   : belowCurrentCell());
+    event->accept();
+}
+
+QPoint TextGrid::belowCurrentCell() {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return viewport()->mapToGlobal(QPoint(0, 0));
+    scrollTo(current);
+    return viewport()->mapToGlobal(visualRect(current).bottomLeft());
 }
 
 bool TextGrid::eventFilter(QObject* watched, QEvent* event) {

@@ -40,14 +40,23 @@ class TextGrid : public QTableView {
     void cellReleased(GridCell cell);
     // A double-click over the cells, on a cell or beyond the last one.
     void doubleClicked();
+    // The grid's menu was asked for: by the right mouse button (its press
+    // highlights the cell under it first), or by the keyboard, the menu key
+    // or Shift+F10, for the highlighted cell. globalPos is where it opens:
+    // at the pointer, or below the highlighted cell.
+    void menuRequested(QPoint globalPos);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Ctrl+Tab, which an item view takes for itself, leaves the grid as Tab
     // does.
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
+    // Below the highlighted cell, scrolled into view, in screen coordinates.
+    QPoint belowCurrentCell();
+
     // The part of the grid (the cells' viewport or the heading's) that took
     // the press the next release belongs to.
     QPointer<QWidget> pressedOn_;
