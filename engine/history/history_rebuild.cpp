@@ -69,6 +69,14 @@ RebuiltHistory RebuildHistory(const std::filesystem::path& scriptFile, ScriptFor
             ReadScriptEntries(script, format, [&history](const ScriptEntry& entry) {
                 history.add(EntryKey(entry.originLine, entry.subject));
             });
+        // A script with text but no entry of this format was most likely
+        // written in another: an empty history would lose what the old one
+        // held, so the old one stays.
+        if (entries.count == 0 && !entries.cutEntryAtEnd && status.size > 0)
+            throw RunError(Failure::kHistory, scriptFile, 0, 0,
+                           "このスクリプトには " + std::string(ScriptFormatName(format)) +
+                               " 形式のエントリがありません。出力形式を確かめてください。"
+                               "回送の記録はそのままです");
         rebuilt.entries = entries.count;
         rebuilt.cutEntryAtEnd = entries.cutEntryAtEnd;
         // Behind a cut entry the script is as a run left it that did not

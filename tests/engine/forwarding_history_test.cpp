@@ -603,6 +603,26 @@ TEST_P(RebuiltHistory, TheNextRunCutsOffAnEntryLeftUnfinished) {
 INSTANTIATE_TEST_SUITE_P(HistoryRun, RebuiltHistory, ::testing::ValuesIn(test::kScriptFormats),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// A script that holds no entry of the format given (text of the user's own,
+// or a script of another format) is refused, and the history stays as it was.
+TEST_F(HistoryRun, RebuildingFindsNoEntryOfTheFormatAndKeepsTheHistory) {
+    run(logOf(1, 5));
+    const std::string history = ForwardingHistory::PathFor(script);
+    const std::string kept = test::readFile(history);
+    for (const ScriptFormat other : {ScriptFormat::kKtap, ScriptFormat::kKtxktbbs}) {
+        try {
+            RebuildHistory(script, other);
+            ADD_FAILURE() << "a WTERM script read as " << ScriptFormatName(other);
+        } catch (const RunError& e) {
+            EXPECT_EQ(e.failure(), Failure::kHistory);
+        }
+        EXPECT_EQ(test::readFile(history), kept);
+    }
+    test::writeFile(script, "hello\r\n");
+    EXPECT_THROW(RebuildHistory(script, format), RunError);
+    EXPECT_EQ(test::readFile(history), kept);
+}
+
 TEST_F(HistoryRun, RebuildingNeedsTheScript) {
     try {
         RebuildHistory(dir.file("none.PAD"), format);
