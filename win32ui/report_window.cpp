@@ -17,8 +17,10 @@ namespace {
 enum Column : int { kLine, kKind, kBoard, kNumber, kSender, kDate, kSubject, kFate, kTo };
 
 constexpr int kTableId = 100;
+// Together within the table's width, less its vertical scroll bar, so that
+// every column shows when the window opens.
 constexpr std::array<int, window_logic::kReportHeadings.size()> kColumnWidths = {
-    70, 60, 60, 60, 110, 160, 240, 200, 100};
+    50, 50, 50, 50, 90, 140, 190, 150, 90};
 
 bool isNumberColumn(int column) {
     return column == kLine || column == kBoard || column == kNumber;
