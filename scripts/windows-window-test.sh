@@ -3,10 +3,11 @@
 # under wine on a virtual display with real clicks and keys (xdotool): a
 # destination added through the destination dialog, the README example
 # forwarded through 開始 (the script byte for byte the Linux build's, its
-# history beside it), a second run that leaves everything out, 中止 during a
-# long run, and a screenshot of every window in build-windows/screenshots/. Wine's own
-# desktop window holds the program's windows, which open where the program
-# places them, so a control is clicked at its place in its window.
+# history beside it), a second run that leaves everything out, the history
+# made again from the list's menu, 中止 during a long run, and a screenshot
+# of every window in build-windows/screenshots/. Wine's own desktop window
+# holds the program's windows, which open where the program places them, so
+# a control is clicked at its place in its window.
 #   usage: scripts/windows-window-test.sh WINE README_SCRIPT_SHA256 [FOLDER]
 # FOLDER holds kuravel.exe with its help and profiles (the unpacked
 # package); build-windows/bin when it is not given.
@@ -155,6 +156,34 @@ if [ "$(digest "$gui/out/SAKURA.PAD")" = "$readme_script" ]; then
     passed "a second run leaves everything out"
 else
     fail "a second run: the script changed"
+fi
+
+# The history made again from the script: its file deleted, 回送記録の作り直し…
+# from the menu of a right click on the row, OK to the question. The next
+# 開始 leaves every message out as before.
+rm -f "$gui/out/SAKURA.PAD.history"
+xdotool mousemove $((main_x + 430)) $((main_y + 107)) click 3
+pause
+shot destination-menu 680x360+270+195
+click $((main_x + 430 + 40)) $((main_y + 107 + 10))
+pause
+shot rebuild-question
+key Return
+pause 2
+shot rebuild-result
+key Return
+if [ -s "$gui/out/SAKURA.PAD.history" ]; then
+    passed "回送記録の作り直し… makes the history again"
+else
+    fail "回送記録の作り直し…: no history beside the script"
+fi
+in_main 68 272
+pause 3
+key Return
+if [ "$(digest "$gui/out/SAKURA.PAD")" = "$readme_script" ]; then
+    passed "a run after the history was made again leaves everything out"
+else
+    fail "a run after the history was made again: the script changed"
 fi
 
 # 中止 during a long run: the first message of the example's log again and

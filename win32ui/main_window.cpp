@@ -9,12 +9,14 @@
 
 #include <commctrl.h>
 #include <shellapi.h>
+#include <windowsx.h>
 
 #include "../ui/ui_texts.h"
 #include "cp932.h"
 #include "destination_editing.h"
 #include "errors.h"
 #include "failure_messages.h"
+#include "history_rebuilding.h"
 #include "host_profile_library.h"
 #include "run_messages.h"
 #include "utf8_to_cp932.h"
@@ -40,6 +42,8 @@ enum ControlId : int {
     kNew,
     kEdit,
     kDelete,
+    // The entry of the destination list's menu.
+    kRebuildHistory,
     // The Start button is IDOK: Enter presses it unless a button has the focus.
     kStart = IDOK,
 };
@@ -302,6 +306,64 @@ void MainWindow::deleteDestination() {
     saveDestinations();
 }
 
+void MainWindow::rebuildHistory() {
+    if (running_)
+        return;
+    const auto planned = window_logic::PlanRebuild(list_, highlightedRow(), lastRun_.format);
+    if (const auto* refusal = std::get_if<window_logic::RebuildRefusal>(&planned)) {
+        showMessage(handle(), refusal->message);
+        return;
+    }
+    const auto& plan = std::get<window_logic::RebuildPlan>(planned);
+    if (!confirmWarning(handle(), plan.question))
+        return;
+    // The window waits while the script is read, as long as it may be; no
+    // message is handled meanwhile, so the pointer stays until it is set back.
+    const HCURSOR before = ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+    const window_logic::RebuildOutcome outcome = window_logic::RebuildPlannedHistory(plan);
+    ::SetCursor(before);
+    if (outcome.rebuilt)
+        showMessage(handle(), outcome.message);
+    else
+        showErrorReport(handle(), outcome.message);
+}
+
+void MainWindow::showDestinationMenu(LPARAM at) {
+    HWND grid = control(kGrid);
+    POINT place{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+    if (place.x == -1 && place.y == -1) {
+        // From the keyboard: below the highlighted row, else at the list's corner.
+        const int row = highlightedRow();
+        RECT cell{};
+        place = {0, 0};
+        if (row >= 1) {
+            ListView_EnsureVisible(grid, row - 1, FALSE);
+            if (ListView_GetItemRect(grid, row - 1, &cell, LVIR_BOUNDS))
+                place = {cell.left, cell.bottom};
+        }
+        ::ClientToScreen(grid, &place);
+    } else {
+        // A right click highlights the row it is on first.
+        LVHITTESTINFO hit{};
+        hit.pt = place;
+        ::ScreenToClient(grid, &hit.pt);
+        const int item = ListView_HitTest(grid, &hit);
+        if (item >= 0)
+            highlightRow(item + 1);
+    }
+    HMENU menu = ::CreatePopupMenu();
+    ::AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(kRebuildHistory),
+                  wide(window_logic::kRebuildHistoryEntry).c_str());
+    // The entry comes highlighted, so that Enter chooses it.
+    ::PostMessageW(handle(), WM_KEYDOWN, VK_DOWN, 0);
+    const int chosen =
+        static_cast<int>(::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY,
+                                          place.x, place.y, 0, handle(), nullptr));
+    ::DestroyMenu(menu);
+    if (chosen == kRebuildHistory)
+        rebuildHistory();
+}
+
 void MainWindow::takeNetNameOf(int row) {
     setWindowText(control(kNetNameCombo), wideOfSjis(list_.Cell(kNetName, row)));
 }
@@ -431,6 +493,11 @@ LRESULT MainWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_NOTIFY:
             guarded(handle(), [&] { onNotify(*reinterpret_cast<NMHDR*>(lParam)); });
+            return 0;
+        case WM_CONTEXTMENU:
+            if (reinterpret_cast<HWND>(wParam) != control(kGrid) || running_)
+                return Window::onMessage(message, wParam, lParam);
+            guarded(handle(), [&] { showDestinationMenu(lParam); });
             return 0;
         case WM_SIZE:
             layOut(LOWORD(lParam), HIWORD(lParam));

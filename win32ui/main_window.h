@@ -42,6 +42,10 @@ class MainWindow : public Window {
     void addDestination();
     void editDestination();
     void deleteDestination();
+    // The destination list's menu at the screen point at (-1, -1 when
+    // it is asked for by the keyboard), and its entry.
+    void showDestinationMenu(LPARAM at);
+    void rebuildHistory();
     void startForwarding();
     void forward(const window_logic::RunPlan& plan);
     void takeNetNameOf(int row);

@@ -104,7 +104,9 @@ TEST_F(ScriptFolder, TheRowsScriptIsReadInTheRowsFormatAfterTheQuestion) {
     list.setCell(kPadFile, 1, "\x8d\xf7.PAD");  // 桜.PAD
     list.setCell(kFormatName, 1, "KTap");
     list.setCell(kFormatName, 2, "");
-    write(file(codec::utf8FromCp932("\x8d\xf7.PAD")), "");
+    // Named from Shift-JIS as the list names it: a UTF-8 string would be
+    // taken for the ANSI code page on Windows.
+    write(codec::pathFromCp932(outDir() + "\x8d\xf7.PAD"), "");
     write(file("HANA.PAD"), "");
 
     const auto first = std::get<RebuildPlan>(PlanRebuild(list, 1, ScriptFormat::kXterm));
@@ -160,9 +162,8 @@ TEST_F(ScriptFolder, AFailedRebuildSaysWhyAndWhatToDo) {
         std::string message;
     } cases[] = {
         {"in use", sakura, lockScript,
-         file("SAKURA.PAD").string() +
-             ": ほかの回送がこのアップロードスクリプトを使っています\n"
-             "回送が終わってから、もう一度「回送記録の作り直し…」を選んでください。"},
+         outDir() + "SAKURA.PAD: ほかの回送がこのアップロードスクリプトを使っています\n"
+                    "回送が終わってから、もう一度「回送記録の作り直し…」を選んでください。"},
         {"a folder", folder, [] {},
          script + "FOLDER.PAD」を読み込めません。\n理由: 通常のファイルではありません"},
         {"removed after the question", sakura,
