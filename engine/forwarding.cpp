@@ -82,10 +82,10 @@ ForwardCounts ForwardLog(LogReader& log, const ForwardingRules& rules, ScriptWri
             const EntryAddress address = writer.addressOf(message->header, message->mail);
             if (writer.write(entry, address, scanner)) {
                 ++counts.forwarded;
-                gate.written(*message);
                 observer.messageDecided(OutcomeOf(message->header, Fate::kForwarded, &address));
             } else {
                 counts.logEndsInBody = true;
+                gate.takenBack(*message);
                 observer.messageDecided(OutcomeOf(message->header, Fate::kLogEndsInBody, nullptr));
             }
         }

@@ -49,30 +49,34 @@ class HistoryGate : public EntryGate {
     }
 
     // Each message once in a run, and one recorded before left out unless
-    // the run resends.
+    // the run resends. The key is recorded as the message is admitted, by
+    // the one statement that also says whether it was there before.
     bool admit(const MessageToForward& message) override {
         const MessageHeader& h = message.header;
         pendingKey_ = EntryKey(originLines_.of(h.sender, h.board, h.number, h.date).view(),
                                GuardSubject(format_, h.subject).view());
+        pendingRecorded_ = false;
         // A history the run changes holds what the run wrote too.
-        if (history_ != nullptr && !resend_)
-            return !history_->contains(pendingKey_);
-        if (runKeys_ && runKeys_->contains(pendingKey_))
-            return false;  // the log holds it twice
-        return resend_ || consulted_ == nullptr || !consulted_->contains(pendingKey_);
-    }
-    // Only a whole entry is recorded: one that the log's end cut off is taken
-    // back and waits for a longer log.
-    void written(const MessageToForward&) override {
         if (history_ != nullptr && !resend_) {
-            history_->add(pendingKey_);
-            return;
+            pendingRecorded_ = history_->add(pendingKey_);
+            return pendingRecorded_;
         }
+        if (!resend_ && consulted_ != nullptr && consulted_->contains(pendingKey_))
+            return false;
         if (!runKeys_)
             runKeys_.emplace();
-        runKeys_->add(pendingKey_);
+        if (!runKeys_->add(pendingKey_))
+            return false;  // the log holds it twice
         if (history_ != nullptr)
-            history_->add(pendingKey_);  // resent, and recorded
+            pendingRecorded_ = history_->add(pendingKey_);  // resent, and recorded
+        return true;
+    }
+    // Only a whole entry is recorded: one that the log's end cut off waits
+    // for a longer log. The run's own keys may keep it, as the log ends there.
+    void takenBack(const MessageToForward&) override {
+        if (pendingRecorded_)
+            history_->remove(pendingKey_);
+        pendingRecorded_ = false;
     }
 
     RunObserver::Stop stop() const { return stop_; }
@@ -83,7 +87,8 @@ class HistoryGate : public EntryGate {
     std::optional<RunKeys> runKeys_;  // made for the first message that needs it
     const OriginLines originLines_;
     const ScriptFormat format_;
-    HistoryKey pendingKey_{};  // of the message admitted last, which written() records
+    HistoryKey pendingKey_{};       // of the message admitted last
+    bool pendingRecorded_ = false;  // its key is new to the history, added by admit()
     RunObserver& observer_;
     const bool resend_;
     RunObserver::Stop stop_ = RunObserver::Stop::kNone;

@@ -151,7 +151,8 @@ void ForwardingHistory::close() {
         return;
     sqlite3_finalize(insertKey_);
     sqlite3_finalize(findKey_);
-    insertKey_ = findKey_ = nullptr;
+    sqlite3_finalize(removeKey_);
+    insertKey_ = findKey_ = removeKey_ = nullptr;
     if (inTransaction_)
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     inTransaction_ = false;
@@ -186,6 +187,19 @@ bool ForwardingHistory::add(const HistoryKey& key) {
     if (step != SQLITE_DONE)
         fail();
     return sqlite3_changes(db_) == 1;
+}
+
+void ForwardingHistory::remove(const HistoryKey& key) {
+    if (insertKey_ == nullptr)
+        throw RunError(Failure::kHistory, file_, 0, 0, "the history is only consulted");
+    if (removeKey_ == nullptr)
+        removeKey_ = prepare("DELETE FROM message WHERE key_high = ? AND key_low = ?");
+    sqlite3_bind_int64(removeKey_, 1, key.high);
+    sqlite3_bind_int64(removeKey_, 2, key.low);
+    const int step = sqlite3_step(removeKey_);
+    sqlite3_reset(removeKey_);
+    if (step != SQLITE_DONE)
+        fail();
 }
 
 void ForwardingHistory::recordRunStart(CommittedScript script) {
@@ -288,9 +302,8 @@ RunKeys::RunKeys() : store_(std::make_unique<Store>()) {
                            "INSERT INTO run_key (key_high, key_low) VALUES (?, ?)"
                            " ON CONFLICT DO NOTHING",
                            -1, &store_->insert, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(store_->db,
-                           "SELECT 1 FROM run_key WHERE key_high = ? AND key_low = ?", -1,
-                           &store_->find, nullptr) != SQLITE_OK) {
+        sqlite3_prepare_v2(store_->db, "SELECT 1 FROM run_key WHERE key_high = ? AND key_low = ?",
+                           -1, &store_->find, nullptr) != SQLITE_OK) {
         const RunError error(Failure::kHistory, "", 0, sqlite3_system_errno(store_->db),
                              sqlite3_errmsg(store_->db));
         sqlite3_finalize(store_->find);

@@ -89,6 +89,8 @@ class ForwardingHistory {
     bool contains(const HistoryKey& key);
     // Adds the key; false when it was there already.
     bool add(const HistoryKey& key);
+    // Removes a key that this run added.
+    void remove(const HistoryKey& key);
 
     // Records, lastingly, that the run begins to append behind the script's
     // state (runInProgress is set); the run's transaction goes on.
@@ -113,7 +115,8 @@ class ForwardingHistory {
     sqlite3* db_ = nullptr;
     sqlite3_stmt* insertKey_ = nullptr;
     sqlite3_stmt* findKey_ = nullptr;
-    bool writes_ = false;  // opened for a run
+    sqlite3_stmt* removeKey_ = nullptr;  // prepared when first needed
+    bool writes_ = false;                // opened for a run
     bool inTransaction_ = false;
     bool foundEmpty_ = false;
     std::optional<CommittedScript> committed_;
