@@ -48,6 +48,11 @@ constexpr int kPageCacheKiB = 6 * 1024;
 // together stay within the same goal.
 constexpr int kRunKeysCacheKiB = 4 * 1024;
 
+// A connection used by one thread at a time (each run's own) takes no lock
+// of SQLite's on each call: two of them per statement, a good part of what a
+// key costs.
+constexpr int kOneThreadAtATime = SQLITE_OPEN_NOMUTEX;
+
 bool IsDamage(int code) {
     const int primary = code & 0xFF;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
@@ -76,9 +81,10 @@ void ForwardingHistory::open(Access access) {
     // A file of no bytes is a database of nothing to SQLite.
     const bool existed = fileBytes(file_) >= 0;
     // No symbolic link is followed: the history is the file beside the script.
-    const int flags = access == Access::kRun
-                          ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW
-                          : SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW;
+    const int flags =
+        (access == Access::kRun ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW
+                                : SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW) |
+        kOneThreadAtATime;
     // SQLite takes the name in UTF-8 on every system (c_str() is UTF-16 on Windows).
     const std::u8string name = file_.u8string();
     if (sqlite3_open_v2(reinterpret_cast<const char*>(name.c_str()), &db_, flags, nullptr) !=
@@ -286,7 +292,7 @@ struct RunKeys::Store {
 RunKeys::RunKeys() : store_(std::make_unique<Store>()) {
     // A database of no name is a temporary file of SQLite's own, removed
     // when it is closed; its pages stay in memory up to the cache's size.
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | kOneThreadAtATime;
     const std::string setup = "PRAGMA cache_size = -" + std::to_string(kRunKeysCacheKiB) +
                               ";"
                               "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"
