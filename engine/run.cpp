@@ -7,6 +7,7 @@
 #include "errors.h"
 #include "forwarding.h"
 #include "history/forwarding_history.h"
+#include "history/run_keys.h"
 #include "log/log_reader.h"
 #include "log_encoding.h"
 #include "recognition/host_profile_choice.h"

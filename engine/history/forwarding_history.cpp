@@ -44,9 +44,8 @@ constexpr const char* kCreateSchema =
 // SQLite's page cache for the history, in KiB: with the rest of a run, the
 // run stays within 24 MiB whatever the history holds.
 constexpr int kPageCacheKiB = 6 * 1024;
-// The run's own keys, which a dry run holds beside the history: both caches
-// together stay within the same goal.
-constexpr int kRunKeysCacheKiB = 4 * 1024;
+// The run's own keys, which a dry run holds beside the history, take at most
+// 4 MiB more (run_keys.cpp): both together stay within the same goal.
 
 // A connection used by one thread at a time (each run's own) takes no lock
 // of SQLite's on each call: two of them per statement, a good part of what a
@@ -277,72 +276,6 @@ void ForwardingHistory::fail() const {
     const int systemError = db_ != nullptr ? sqlite3_system_errno(db_) : 0;
     throw RunError(IsDamage(code) ? Failure::kHistoryUnusable : Failure::kHistory, file_, 0,
                    systemError, reason);
-}
-
-struct RunKeys::Store {
-    sqlite3* db = nullptr;
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_stmt* find = nullptr;
-
-    [[noreturn]] void fail() const {
-        throw RunError(Failure::kHistory, "", 0, sqlite3_system_errno(db), sqlite3_errmsg(db));
-    }
-};
-
-RunKeys::RunKeys() : store_(std::make_unique<Store>()) {
-    // A database of no name is a temporary file of SQLite's own, removed
-    // when it is closed; its pages stay in memory up to the cache's size.
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | kOneThreadAtATime;
-    const std::string setup = "PRAGMA cache_size = -" + std::to_string(kRunKeysCacheKiB) +
-                              ";"
-                              "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"
-                              "CREATE TABLE run_key (key_high INTEGER NOT NULL,"
-                              " key_low INTEGER NOT NULL, PRIMARY KEY (key_high, key_low))"
-                              " WITHOUT ROWID;"
-                              // One transaction for the run: pages go to the
-                              // file only when the cache is full.
-                              "BEGIN;";
-    if (sqlite3_open_v2("", &store_->db, flags, nullptr) != SQLITE_OK ||
-        sqlite3_exec(store_->db, setup.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(store_->db,
-                           "INSERT INTO run_key (key_high, key_low) VALUES (?, ?)"
-                           " ON CONFLICT DO NOTHING",
-                           -1, &store_->insert, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(store_->db, "SELECT 1 FROM run_key WHERE key_high = ? AND key_low = ?",
-                           -1, &store_->find, nullptr) != SQLITE_OK) {
-        const RunError error(Failure::kHistory, "", 0, sqlite3_system_errno(store_->db),
-                             sqlite3_errmsg(store_->db));
-        sqlite3_finalize(store_->find);
-        sqlite3_finalize(store_->insert);
-        sqlite3_close(store_->db);
-        throw error;
-    }
-}
-
-RunKeys::~RunKeys() {
-    sqlite3_finalize(store_->find);
-    sqlite3_finalize(store_->insert);
-    sqlite3_close(store_->db);
-}
-
-bool RunKeys::contains(const HistoryKey& key) {
-    sqlite3_bind_int64(store_->find, 1, key.high);
-    sqlite3_bind_int64(store_->find, 2, key.low);
-    const int step = sqlite3_step(store_->find);
-    sqlite3_reset(store_->find);
-    if (step != SQLITE_ROW && step != SQLITE_DONE)
-        store_->fail();
-    return step == SQLITE_ROW;
-}
-
-bool RunKeys::add(const HistoryKey& key) {
-    sqlite3_bind_int64(store_->insert, 1, key.high);
-    sqlite3_bind_int64(store_->insert, 2, key.low);
-    const int step = sqlite3_step(store_->insert);
-    sqlite3_reset(store_->insert);
-    if (step != SQLITE_DONE)
-        store_->fail();
-    return sqlite3_changes(store_->db) == 1;
 }
 
 }  // namespace kuravel

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -120,29 +119,6 @@ class ForwardingHistory {
     bool inTransaction_ = false;
     bool foundEmpty_ = false;
     std::optional<CommittedScript> committed_;
-};
-
-// The keys one run has admitted, apart from any history: so that a message
-// the log holds twice is admitted once also in a dry run, a run whose script
-// goes to standard output and a run that resends. They are kept in a
-// temporary database of the run's own, so that memory stays bounded whatever
-// the log holds.
-class RunKeys {
-  public:
-    RunKeys();
-    ~RunKeys();
-    RunKeys(const RunKeys&) = delete;
-    RunKeys& operator=(const RunKeys&) = delete;
-
-    // Whether this run has added the key. Throws RunError (Failure::kHistory).
-    bool contains(const HistoryKey& key);
-    // Adds the key; false when this run had it already. Throws RunError
-    // (Failure::kHistory).
-    bool add(const HistoryKey& key);
-
-  private:
-    struct Store;
-    std::unique_ptr<Store> store_;
 };
 
 }  // namespace kuravel

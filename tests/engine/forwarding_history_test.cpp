@@ -1,4 +1,5 @@
 #include "history/forwarding_history.h"
+#include "history/run_keys.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -166,6 +167,27 @@ TEST(RunKeys, AdmitEachKeyOnce) {
     EXPECT_TRUE(keys.add(keyOf(3, 1)));
     EXPECT_TRUE(keys.add(keyOf(3, 2)));
     EXPECT_FALSE(keys.add(keyOf(3, 1)));
+    // The zero key, which the table's free slots hold, is a key too.
+    EXPECT_TRUE(keys.add(HistoryKey{}));
+    EXPECT_FALSE(keys.add(HistoryKey{}));
+}
+
+// More keys than the table in memory holds: those beyond it go to the
+// temporary database, and each key is still admitted once, wherever it is.
+TEST(RunKeys, AdmitEachKeyOnceBeyondTheTableInMemory) {
+    std::mt19937_64 random(7);
+    std::vector<HistoryKey> added(150'000);
+    for (HistoryKey& key : added)
+        key = HistoryKey{static_cast<std::int64_t>(random()), static_cast<std::int64_t>(random())};
+    RunKeys keys;
+    std::size_t fresh = 0;
+    for (const HistoryKey& key : added)
+        fresh += keys.add(key) ? 1 : 0;
+    std::size_t again = 0;
+    for (const HistoryKey& key : added)
+        again += keys.add(key) ? 1 : 0;
+    EXPECT_EQ(fresh, added.size());
+    EXPECT_EQ(again, 0U);
 }
 
 struct UnusableFile {
