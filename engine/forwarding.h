@@ -55,8 +55,8 @@ class EntryGate {
     // Asked at every entry boundary: false ends the walk there.
     virtual bool goOn() = 0;
     // Asked for each message that goes to the destination and can be
-    // written: false leaves it out.
-    virtual bool admit(const MessageToForward& message) = 0;
+    // written, with the texts its entry would have: false leaves it out.
+    virtual bool admit(const MessageToForward& message, const EntryTexts& texts) = 0;
     // Told of an admitted message whose entry was taken back because the log
     // ends in its body: it was not written after all.
     virtual void takenBack(const MessageToForward& message) { (void)message; }

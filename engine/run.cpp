@@ -14,8 +14,6 @@
 #include "recognition/message_scanner.h"
 #include "rules/forwarding_rules.h"
 #include "run_files.h"
-#include "script/origin_line.h"
-#include "script/script_guards.h"
 #include "script/script_writer.h"
 #include "script/text_file.h"
 
@@ -34,15 +32,9 @@ class HistoryGate : public EntryGate {
     // that a dry run only asks; with neither (a dry run on a script that has
     // none, a script to standard output), every message new to the run is
     // admitted.
-    HistoryGate(ForwardingHistory* history, ForwardingHistory* consulted,
-                const ForwardingRules& rules, ScriptFormat format, RunObserver& observer,
+    HistoryGate(ForwardingHistory* history, ForwardingHistory* consulted, RunObserver& observer,
                 bool resend)
-        : history_(history),
-          consulted_(consulted),
-          originLines_(rules.sourceId(), rules.destId()),
-          format_(format),
-          observer_(observer),
-          resend_(resend) {}
+        : history_(history), consulted_(consulted), observer_(observer), resend_(resend) {}
 
     bool goOn() override {
         stop_ = observer_.stopRequested();
@@ -52,10 +44,8 @@ class HistoryGate : public EntryGate {
     // Each message once in a run, and one recorded before left out unless
     // the run resends. The key is recorded as the message is admitted, by
     // the one statement that also says whether it was there before.
-    bool admit(const MessageToForward& message) override {
-        const MessageHeader& h = message.header;
-        pendingKey_ = EntryKey(originLines_.of(h.sender, h.board, h.number, h.date).view(),
-                               GuardSubject(format_, h.subject).view());
+    bool admit(const MessageToForward&, const EntryTexts& texts) override {
+        pendingKey_ = EntryKey(texts.originLine.view(), texts.subject.view());
         pendingRecorded_ = false;
         // A history the run changes holds what the run wrote too.
         if (history_ != nullptr && !resend_) {
@@ -86,10 +76,8 @@ class HistoryGate : public EntryGate {
     ForwardingHistory* history_;
     ForwardingHistory* consulted_;
     std::optional<RunKeys> runKeys_;  // made for the first message that needs it
-    const OriginLines originLines_;
-    const ScriptFormat format_;
-    HistoryKey pendingKey_{};       // of the message admitted last
-    bool pendingRecorded_ = false;  // its key is new to the history, added by admit()
+    HistoryKey pendingKey_{};         // of the message admitted last
+    bool pendingRecorded_ = false;    // its key is new to the history, added by admit()
     RunObserver& observer_;
     const bool resend_;
     RunObserver::Stop stop_ = RunObserver::Stop::kNone;
@@ -231,7 +219,7 @@ RunResult Run(const RunSettings& settings, RunObserver& observer) {
             ScriptWriter writer(script, rules, settings.format);
             writer.beginWith(scriptLineEnd);
             HistoryGate gate(history ? &*history : nullptr, consulted ? &*consulted : nullptr,
-                             rules, settings.format, observer, settings.resend);
+                             observer, settings.resend);
             const std::vector<HostProfile> profiles = chosenProfiles(settings, logConverter);
             for (const HostProfile& p : profiles)
                 result.hostProfiles.push_back(p.name());
