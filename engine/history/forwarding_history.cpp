@@ -125,9 +125,11 @@ void ForwardingHistory::open(Access access) {
                        "history of an unknown version " + std::to_string(found));
     }
     readScriptState();
-    if (access == Access::kRun)
+    if (access == Access::kRun) {
+        readNewestKey();
         insertKey_ =
             prepare("INSERT INTO message (key_high, key_low) VALUES (?, ?) ON CONFLICT DO NOTHING");
+    }
     findKey_ = prepare("SELECT 1 FROM message WHERE key_high = ? AND key_low = ?");
 }
 
@@ -143,6 +145,20 @@ void ForwardingHistory::readScriptState() {
         step = sqlite3_step(script);
     }
     sqlite3_finalize(script);
+    if (step != SQLITE_DONE)
+        fail();
+}
+
+void ForwardingHistory::readNewestKey() {
+    sqlite3_stmt* newest = prepare(
+        "SELECT key_high, key_low FROM message ORDER BY key_high DESC, key_low DESC LIMIT 1");
+    int step = sqlite3_step(newest);
+    if (step == SQLITE_ROW) {
+        newestKeyBefore_ =
+            HistoryKey{sqlite3_column_int64(newest, 0), sqlite3_column_int64(newest, 1)};
+        step = sqlite3_step(newest);
+    }
+    sqlite3_finalize(newest);
     if (step != SQLITE_DONE)
         fail();
 }
@@ -185,6 +201,11 @@ bool ForwardingHistory::contains(const HistoryKey& key) {
 bool ForwardingHistory::add(const HistoryKey& key) {
     if (insertKey_ == nullptr)
         throw RunError(Failure::kHistory, file_, 0, 0, "the history is only consulted");
+    // An insert that finds its key costs more than a lookup that does: a
+    // key that may be there already, one not above all keys before the run,
+    // is looked up first. Those above them the insert alone answers for.
+    if (newestKeyBefore_ && key <= *newestKeyBefore_ && contains(key))
+        return false;
     sqlite3_bind_int64(insertKey_, 1, key.high);
     sqlite3_bind_int64(insertKey_, 2, key.low);
     const int step = sqlite3_step(insertKey_);

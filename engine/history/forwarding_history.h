@@ -86,7 +86,9 @@ class ForwardingHistory {
 
     // Whether the key is in the history, this run's additions included.
     bool contains(const HistoryKey& key);
-    // Adds the key; false when it was there already.
+    // Adds the key; false when it was there already. A key above all that
+    // the history held when it was opened, as a new message's mostly is,
+    // takes one statement, not a lookup first.
     bool add(const HistoryKey& key);
     // Removes a key that this run added.
     void remove(const HistoryKey& key);
@@ -103,6 +105,7 @@ class ForwardingHistory {
   private:
     void open(Access access);
     void readScriptState();
+    void readNewestKey();
     void close();
     void storeScript(const CommittedScript& script);
     void checkpoint();
@@ -119,6 +122,7 @@ class ForwardingHistory {
     bool inTransaction_ = false;
     bool foundEmpty_ = false;
     std::optional<CommittedScript> committed_;
+    std::optional<HistoryKey> newestKeyBefore_;  // the highest key when opened for a run
 };
 
 }  // namespace kuravel
