@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <string>
 #include <system_error>
 
@@ -40,6 +41,10 @@ constexpr const char* kCreateSchema =
     "  key_low INTEGER NOT NULL,"
     "  PRIMARY KEY (key_high, key_low)) WITHOUT ROWID;"
     "PRAGMA user_version = 2;";
+
+// How many keys one statement inserts (ForwardingHistory::add).
+constexpr std::size_t kKeysPerInsert = 64;
+constexpr const char* kInsertKey = "INSERT INTO message (key_high, key_low) VALUES (?, ?)";
 
 // SQLite's page cache for the history, in KiB: with the rest of a run, the
 // run stays within 24 MiB whatever the history holds.
@@ -127,8 +132,8 @@ void ForwardingHistory::open(Access access) {
     readScriptState();
     if (access == Access::kRun) {
         readNewestKey();
-        insertKey_ =
-            prepare("INSERT INTO message (key_high, key_low) VALUES (?, ?) ON CONFLICT DO NOTHING");
+        insertKey_ = prepare(kInsertKey);
+        pending_.reserve(kKeysPerInsert);
     }
     findKey_ = prepare("SELECT 1 FROM message WHERE key_high = ? AND key_low = ?");
 }
@@ -154,7 +159,7 @@ void ForwardingHistory::readNewestKey() {
         "SELECT key_high, key_low FROM message ORDER BY key_high DESC, key_low DESC LIMIT 1");
     int step = sqlite3_step(newest);
     if (step == SQLITE_ROW) {
-        newestKeyBefore_ =
+        newestInTable_ =
             HistoryKey{sqlite3_column_int64(newest, 0), sqlite3_column_int64(newest, 1)};
         step = sqlite3_step(newest);
     }
@@ -173,7 +178,8 @@ void ForwardingHistory::close() {
     sqlite3_finalize(insertKey_);
     sqlite3_finalize(findKey_);
     sqlite3_finalize(removeKey_);
-    insertKey_ = findKey_ = removeKey_ = nullptr;
+    sqlite3_finalize(insertBatch_);
+    insertKey_ = findKey_ = removeKey_ = insertBatch_ = nullptr;
     if (inTransaction_)
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     inTransaction_ = false;
@@ -187,10 +193,17 @@ void ForwardingHistory::close() {
 }
 
 bool ForwardingHistory::contains(const HistoryKey& key) {
+    return isPending(key) || tableHolds(key);
+}
+
+bool ForwardingHistory::isPending(const HistoryKey& key) const {
+    return std::find(pending_.begin(), pending_.end(), key) != pending_.end();
+}
+
+bool ForwardingHistory::tableHolds(const HistoryKey& key) {
     if (findKey_ == nullptr)
         return false;  // a dry run's history that holds nothing yet
-    sqlite3_bind_int64(findKey_, 1, key.high);
-    sqlite3_bind_int64(findKey_, 2, key.low);
+    bindKey(findKey_, 1, key);
     const int step = sqlite3_step(findKey_);
     sqlite3_reset(findKey_);
     if (step != SQLITE_ROW && step != SQLITE_DONE)
@@ -201,31 +214,68 @@ bool ForwardingHistory::contains(const HistoryKey& key) {
 bool ForwardingHistory::add(const HistoryKey& key) {
     if (insertKey_ == nullptr)
         throw RunError(Failure::kHistory, file_, 0, 0, "the history is only consulted");
-    // An insert that finds its key costs more than a lookup that does: a
-    // key that may be there already, one not above all keys before the run,
-    // is looked up first. Those above them the insert alone answers for.
-    if (newestKeyBefore_ && key <= *newestKeyBefore_ && contains(key))
+    // Keys go into the table in batches, as one statement costs about as
+    // much as the work on the keys it inserts. The table is only asked about
+    // a key not above all that it holds: a new message's key mostly is.
+    if (isPending(key) || (newestInTable_ && key <= *newestInTable_ && tableHolds(key)))
         return false;
-    sqlite3_bind_int64(insertKey_, 1, key.high);
-    sqlite3_bind_int64(insertKey_, 2, key.low);
-    const int step = sqlite3_step(insertKey_);
-    sqlite3_reset(insertKey_);
-    if (step != SQLITE_DONE)
-        fail();
-    return sqlite3_changes(db_) == 1;
+    pending_.push_back(key);
+    if (pending_.size() == kKeysPerInsert)
+        insertPending();
+    return true;
 }
 
 void ForwardingHistory::remove(const HistoryKey& key) {
     if (insertKey_ == nullptr)
         throw RunError(Failure::kHistory, file_, 0, 0, "the history is only consulted");
+    if (const auto waiting = std::find(pending_.begin(), pending_.end(), key);
+        waiting != pending_.end()) {
+        pending_.erase(waiting);
+        return;
+    }
     if (removeKey_ == nullptr)
         removeKey_ = prepare("DELETE FROM message WHERE key_high = ? AND key_low = ?");
-    sqlite3_bind_int64(removeKey_, 1, key.high);
-    sqlite3_bind_int64(removeKey_, 2, key.low);
+    bindKey(removeKey_, 1, key);
     const int step = sqlite3_step(removeKey_);
     sqlite3_reset(removeKey_);
     if (step != SQLITE_DONE)
         fail();
+}
+
+void ForwardingHistory::insertPending() {
+    // A whole batch in one statement, the rest of them one by one.
+    const auto insert = [this](sqlite3_stmt* statement) {
+        const int step = sqlite3_step(statement);
+        sqlite3_reset(statement);
+        if (step != SQLITE_DONE)
+            fail();
+    };
+    if (pending_.size() == kKeysPerInsert) {
+        if (insertBatch_ == nullptr) {  // a run that adds few keys makes none
+            std::string batch = kInsertKey;
+            for (std::size_t i = 1; i < kKeysPerInsert; ++i)
+                batch += ", (?, ?)";
+            insertBatch_ = prepare(batch.c_str());
+        }
+        for (std::size_t i = 0; i < pending_.size(); ++i)
+            bindKey(insertBatch_, static_cast<int>(2 * i + 1), pending_[i]);
+        insert(insertBatch_);
+    } else {
+        for (const HistoryKey& key : pending_) {
+            bindKey(insertKey_, 1, key);
+            insert(insertKey_);
+        }
+    }
+    for (const HistoryKey& key : pending_) {
+        if (!newestInTable_ || key > *newestInTable_)
+            newestInTable_ = key;
+    }
+    pending_.clear();
+}
+
+void ForwardingHistory::bindKey(sqlite3_stmt* statement, int first, const HistoryKey& key) {
+    sqlite3_bind_int64(statement, first, key.high);
+    sqlite3_bind_int64(statement, first + 1, key.low);
 }
 
 void ForwardingHistory::recordRunStart(CommittedScript script) {
@@ -258,6 +308,7 @@ void ForwardingHistory::storeScript(const CommittedScript& script) {
     // itself; what follows would then be committed on its own.
     if (!inTransaction_ || insertKey_ == nullptr || sqlite3_get_autocommit(db_) != 0)
         throw RunError(Failure::kHistory, file_, 0, 0, "the run's transaction is gone");
+    insertPending();
     sqlite3_stmt* state = prepare(
         "INSERT OR REPLACE INTO script (id, length, tail_length, tail_digest, run_in_progress)"
         " VALUES (1, ?, ?, ?, ?)");

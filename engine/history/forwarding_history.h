@@ -57,7 +57,8 @@ inline constexpr std::int64_t kTailDigestBytes = 4096;
 // of the script's state. A run's every change is made in one transaction,
 // which commit() makes lasting; destroying the object without commit() leaves
 // the history as it was. Memory stays bounded whatever the history holds:
-// SQLite's page cache is all it keeps. Failures throw RunError:
+// SQLite's page cache is all it keeps, beside the few keys that wait to be
+// inserted together. Failures throw RunError:
 // Failure::kHistoryUnusable for a file that is not a history of this layout
 // (damaged, or of an earlier one), Failure::kHistory for everything else.
 class ForwardingHistory {
@@ -86,9 +87,7 @@ class ForwardingHistory {
 
     // Whether the key is in the history, this run's additions included.
     bool contains(const HistoryKey& key);
-    // Adds the key; false when it was there already. A key above all that
-    // the history held when it was opened, as a new message's mostly is,
-    // takes one statement, not a lookup first.
+    // Adds the key; false when it was there already.
     bool add(const HistoryKey& key);
     // Removes a key that this run added.
     void remove(const HistoryKey& key);
@@ -106,6 +105,10 @@ class ForwardingHistory {
     void open(Access access);
     void readScriptState();
     void readNewestKey();
+    bool isPending(const HistoryKey& key) const;
+    bool tableHolds(const HistoryKey& key);
+    void insertPending();
+    static void bindKey(sqlite3_stmt* statement, int first, const HistoryKey& key);
     void close();
     void storeScript(const CommittedScript& script);
     void checkpoint();
@@ -117,12 +120,14 @@ class ForwardingHistory {
     sqlite3* db_ = nullptr;
     sqlite3_stmt* insertKey_ = nullptr;
     sqlite3_stmt* findKey_ = nullptr;
-    sqlite3_stmt* removeKey_ = nullptr;  // prepared when first needed
-    bool writes_ = false;                // opened for a run
+    sqlite3_stmt* insertBatch_ = nullptr;  // a batch of keys at once, prepared when first needed
+    sqlite3_stmt* removeKey_ = nullptr;    // prepared when first needed
+    bool writes_ = false;                  // opened for a run
     bool inTransaction_ = false;
     bool foundEmpty_ = false;
     std::optional<CommittedScript> committed_;
-    std::optional<HistoryKey> newestKeyBefore_;  // the highest key when opened for a run
+    std::vector<HistoryKey> pending_;          // added, and not in the table yet
+    std::optional<HistoryKey> newestInTable_;  // the highest key the table holds, or above
 };
 
 }  // namespace kuravel

@@ -164,6 +164,31 @@ TEST(ForwardingHistory, AnswersAsASetOverManyRuns) {
     EXPECT_EQ(found, added.size());
 }
 
+// A key taken back leaves the history whether it went into the table
+// already or still waited there with the keys added after it.
+TEST(ForwardingHistory, KeysTakenBackAreNotCommitted) {
+    TempDir dir;
+    const auto file = dir.path() / "S.PAD.history";
+    std::vector<HistoryKey> keys;
+    for (std::int16_t number = 1; number <= 150; ++number)
+        keys.push_back(keyOf(3, number));
+    const std::vector<std::size_t> takenBack = {0, 70, 149};
+    {
+        ForwardingHistory history(file);
+        for (const HistoryKey& key : keys)
+            ASSERT_TRUE(history.add(key));
+        for (std::size_t i : takenBack) {
+            history.remove(keys[i]);
+            EXPECT_FALSE(history.contains(keys[i]));
+        }
+        EXPECT_TRUE(history.add(keys[70]));  // and it can come again
+        history.commit({1, 0, 0, false});
+    }
+    ForwardingHistory history(file, ForwardingHistory::Access::kConsult);
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(history.contains(keys[i]), i != 0 && i != 149) << i;
+}
+
 TEST(RunKeys, AdmitEachKeyOnce) {
     RunKeys keys;
     EXPECT_TRUE(keys.add(keyOf(3, 1)));
