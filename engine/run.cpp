@@ -42,8 +42,8 @@ class HistoryGate : public EntryGate {
     }
 
     // Each message once in a run, and one recorded before left out unless
-    // the run resends. The key is recorded as the message is admitted, by
-    // the one statement that also says whether it was there before.
+    // the run resends. Its key is recorded as the message is admitted, and
+    // taken out again with an entry taken back.
     bool admit(const MessageToForward&, const EntryTexts& texts) override {
         pendingKey_ = EntryKey(texts.originLine.view(), texts.subject.view());
         pendingRecorded_ = false;
@@ -55,7 +55,9 @@ class HistoryGate : public EntryGate {
         if (!resend_ && consulted_ != nullptr && consulted_->contains(pendingKey_))
             return false;
         if (!runKeys_)
-            runKeys_.emplace();
+            runKeys_.emplace(history_ != nullptr || consulted_ != nullptr
+                                 ? RunKeys::Room::kBesideAHistory
+                                 : RunKeys::Room::kAlone);
         if (!runKeys_->add(pendingKey_))
             return false;  // the log holds it twice
         if (history_ != nullptr)

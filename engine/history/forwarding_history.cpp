@@ -47,10 +47,10 @@ constexpr std::size_t kKeysPerInsert = 64;
 constexpr const char* kInsertKey = "INSERT INTO message (key_high, key_low) VALUES (?, ?)";
 
 // SQLite's page cache for the history, in KiB: with the rest of a run, the
-// run stays within 24 MiB whatever the history holds.
+// run stays within 24 MiB whatever the history holds. The run's own keys,
+// which a dry run holds beside the history, take at most 4 MiB more
+// (run_keys.cpp): both together stay within the same goal.
 constexpr int kPageCacheKiB = 6 * 1024;
-// The run's own keys, which a dry run holds beside the history, take at most
-// 4 MiB more (run_keys.cpp): both together stay within the same goal.
 
 // A connection used by one thread at a time (each run's own) takes no lock
 // of SQLite's on each call: two of them per statement, a good part of what a

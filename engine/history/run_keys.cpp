@@ -12,18 +12,20 @@ namespace kuravel {
 
 namespace {
 
-// The table starts small and doubles up to its bound: 2 MiB of keys, of
-// which three quarters are filled (98,304 keys, more than most logs forward).
-// Beyond it, the temporary database's page cache takes the other 2 MiB of
-// the run's own keys' 4 MiB (forwarding_history.cpp counts them in).
+// The table starts small and doubles up to its bound, filled to seven
+// eighths: beside a history 2 MiB (114,688 keys, more than most logs
+// forward), which with the temporary database's page cache beyond it makes
+// the 4 MiB that forwarding_history.cpp counts in; alone, without a history's
+// page cache, 4 MiB (229,376 keys).
 constexpr std::size_t kFirstSlots = std::size_t{1} << 12;
-constexpr std::size_t kMostSlots = std::size_t{1} << 17;
+constexpr std::size_t kMostSlotsBesideAHistory = std::size_t{1} << 17;
+constexpr std::size_t kMostSlotsAlone = std::size_t{1} << 18;
 constexpr int kOverflowCacheKiB = 2 * 1024;
 
 constexpr HistoryKey kFreeSlot{};
 
 bool isFull(std::size_t keys, std::size_t slots) {
-    return 4 * keys >= 3 * slots;
+    return 8 * keys >= 7 * slots;
 }
 
 }  // namespace
@@ -83,7 +85,9 @@ class RunKeys::Overflow {
     sqlite3_stmt* insert_ = nullptr;
 };
 
-RunKeys::RunKeys() : slots_(kFirstSlots) {}
+RunKeys::RunKeys(Room room)
+    : slots_(kFirstSlots),
+      mostSlots_(room == Room::kAlone ? kMostSlotsAlone : kMostSlotsBesideAHistory) {}
 
 RunKeys::~RunKeys() = default;
 
@@ -94,7 +98,7 @@ bool RunKeys::add(const HistoryKey& key) {
     if (slots_[slot] == key)
         return false;
     if (isFull(inTable_ + 1, slots_.size())) {
-        if (slots_.size() == kMostSlots) {
+        if (slots_.size() == mostSlots_) {
             if (!overflow_)
                 overflow_ = std::make_unique<Overflow>();
             return overflow_->add(key);

@@ -17,7 +17,11 @@ namespace kuravel {
 // holds.
 class RunKeys {
   public:
-    RunKeys();
+    // How much memory the keys may take: beside a history, which has its
+    // page cache, or alone (a script to standard output).
+    enum class Room { kBesideAHistory, kAlone };
+
+    explicit RunKeys(Room room);
     ~RunKeys();
     RunKeys(const RunKeys&) = delete;
     RunKeys& operator=(const RunKeys&) = delete;
@@ -34,6 +38,7 @@ class RunKeys {
     // Open addressing with linear probing; a slot holding the zero key is
     // free, and the zero key itself, should a message have it, is held apart.
     std::vector<HistoryKey> slots_;
+    const std::size_t mostSlots_;
     std::size_t inTable_ = 0;
     bool holdsZeroKey_ = false;
 

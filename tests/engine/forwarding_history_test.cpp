@@ -190,7 +190,7 @@ TEST(ForwardingHistory, KeysTakenBackAreNotCommitted) {
 }
 
 TEST(RunKeys, AdmitEachKeyOnce) {
-    RunKeys keys;
+    RunKeys keys(RunKeys::Room::kAlone);
     EXPECT_TRUE(keys.add(keyOf(3, 1)));
     EXPECT_TRUE(keys.add(keyOf(3, 2)));
     EXPECT_FALSE(keys.add(keyOf(3, 1)));
@@ -206,7 +206,7 @@ TEST(RunKeys, AdmitEachKeyOnceBeyondTheTableInMemory) {
     std::vector<HistoryKey> added(150'000);
     for (HistoryKey& key : added)
         key = HistoryKey{static_cast<std::int64_t>(random()), static_cast<std::int64_t>(random())};
-    RunKeys keys;
+    RunKeys keys(RunKeys::Room::kBesideAHistory);
     std::size_t fresh = 0;
     for (const HistoryKey& key : added)
         fresh += keys.add(key) ? 1 : 0;

@@ -11,8 +11,8 @@
 
 #include "errors.h"
 #include "forwarding_fixture.h"
-#include "script/script_texts.h"
 #include "script_examples.h"
+#include "script/script_texts.h"
 
 namespace kuravel {
 namespace {
