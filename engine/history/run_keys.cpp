@@ -121,8 +121,8 @@ std::size_t RunKeys::slotOf(const HistoryKey& key) const {
 }
 
 void RunKeys::grow() {
-    std::vector<HistoryKey> old(slots_.size() * 2);
-    old.swap(slots_);
+    const std::vector<HistoryKey> old =
+        std::exchange(slots_, std::vector<HistoryKey>(slots_.size() * 2));
     for (const HistoryKey& key : old) {
         if (key != kFreeSlot)
             slots_[slotOf(key)] = key;
