@@ -75,17 +75,20 @@ ForwardCounts ForwardLog(LogReader& log, const ForwardingRules& rules, ScriptWri
         if (writer.refuses(entry)) {
             ++counts.refusedRecipient;
             observer.messageDecided(OutcomeOf(message->header, Fate::kRefused, nullptr));
-        } else if (!gate.admit(*message)) {
+            continue;
+        }
+        const EntryTexts texts = writer.textsOf(message->header);
+        if (!gate.admit(*message, texts)) {
             ++counts.leftOut;
             observer.messageDecided(OutcomeOf(message->header, Fate::kAlreadyForwarded, nullptr));
         } else {
             const EntryAddress address = writer.addressOf(message->header, message->mail);
-            if (writer.write(entry, address, scanner)) {
+            if (writer.write(entry, address, texts, scanner)) {
                 ++counts.forwarded;
-                gate.written(*message);
                 observer.messageDecided(OutcomeOf(message->header, Fate::kForwarded, &address));
             } else {
                 counts.logEndsInBody = true;
+                gate.takenBack(*message);
                 observer.messageDecided(OutcomeOf(message->header, Fate::kLogEndsInBody, nullptr));
             }
         }
@@ -97,7 +100,7 @@ std::int64_t ForwardLog(LogReader& log, const ForwardingRules& rules, ScriptWrit
                         RunObserver& observer) {
     class AdmitAll : public EntryGate {
         bool goOn() override { return true; }
-        bool admit(const MessageToForward&) override { return true; }
+        bool admit(const MessageToForward&, const EntryTexts&) override { return true; }
     } all;
     return ForwardLog(log, rules, writer, observer, all).forwarded;
 }

@@ -55,11 +55,11 @@ class EntryGate {
     // Asked at every entry boundary: false ends the walk there.
     virtual bool goOn() = 0;
     // Asked for each message that goes to the destination and can be
-    // written: false leaves it out.
-    virtual bool admit(const MessageToForward& message) = 0;
-    // Told of each admitted message once its whole entry is written; an
-    // entry taken back (the log ends in its body) is not told of.
-    virtual void written(const MessageToForward& message) { (void)message; }
+    // written, with the texts its entry would have: false leaves it out.
+    virtual bool admit(const MessageToForward& message, const EntryTexts& texts) = 0;
+    // Told of an admitted message whose entry was taken back because the log
+    // ends in its body: it was not written after all.
+    virtual void takenBack(const MessageToForward& message) { (void)message; }
 };
 
 // Walks the log from its first line to its end, or until the gate says to

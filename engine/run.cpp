@@ -7,14 +7,13 @@
 #include "errors.h"
 #include "forwarding.h"
 #include "history/forwarding_history.h"
+#include "history/run_keys.h"
 #include "log/log_reader.h"
 #include "log_encoding.h"
 #include "recognition/host_profile_choice.h"
 #include "recognition/message_scanner.h"
 #include "rules/forwarding_rules.h"
 #include "run_files.h"
-#include "script/origin_line.h"
-#include "script/script_guards.h"
 #include "script/script_writer.h"
 #include "script/text_file.h"
 
@@ -33,15 +32,9 @@ class HistoryGate : public EntryGate {
     // that a dry run only asks; with neither (a dry run on a script that has
     // none, a script to standard output), every message new to the run is
     // admitted.
-    HistoryGate(ForwardingHistory* history, ForwardingHistory* consulted,
-                const ForwardingRules& rules, ScriptFormat format, RunObserver& observer,
+    HistoryGate(ForwardingHistory* history, ForwardingHistory* consulted, RunObserver& observer,
                 bool resend)
-        : history_(history),
-          consulted_(consulted),
-          originLines_(rules.sourceId(), rules.destId()),
-          format_(format),
-          observer_(observer),
-          resend_(resend) {}
+        : history_(history), consulted_(consulted), observer_(observer), resend_(resend) {}
 
     bool goOn() override {
         stop_ = observer_.stopRequested();
@@ -49,30 +42,34 @@ class HistoryGate : public EntryGate {
     }
 
     // Each message once in a run, and one recorded before left out unless
-    // the run resends.
-    bool admit(const MessageToForward& message) override {
-        const MessageHeader& h = message.header;
-        pendingKey_ = EntryKey(originLines_.of(h.sender, h.board, h.number, h.date).view(),
-                               GuardSubject(format_, h.subject).view());
+    // the run resends. Its key is recorded as the message is admitted, and
+    // taken out again with an entry taken back.
+    bool admit(const MessageToForward&, const EntryTexts& texts) override {
+        pendingKey_ = EntryKey(texts.originLine.view(), texts.subject.view());
+        pendingRecorded_ = false;
         // A history the run changes holds what the run wrote too.
-        if (history_ != nullptr && !resend_)
-            return !history_->contains(pendingKey_);
-        if (runKeys_ && runKeys_->contains(pendingKey_))
-            return false;  // the log holds it twice
-        return resend_ || consulted_ == nullptr || !consulted_->contains(pendingKey_);
-    }
-    // Only a whole entry is recorded: one that the log's end cut off is taken
-    // back and waits for a longer log.
-    void written(const MessageToForward&) override {
         if (history_ != nullptr && !resend_) {
-            history_->add(pendingKey_);
-            return;
+            pendingRecorded_ = history_->add(pendingKey_);
+            return pendingRecorded_;
         }
+        if (!resend_ && consulted_ != nullptr && consulted_->contains(pendingKey_))
+            return false;
         if (!runKeys_)
-            runKeys_.emplace();
-        runKeys_->add(pendingKey_);
+            runKeys_.emplace(history_ != nullptr || consulted_ != nullptr
+                                 ? RunKeys::Room::kBesideAHistory
+                                 : RunKeys::Room::kAlone);
+        if (!runKeys_->add(pendingKey_))
+            return false;  // the log holds it twice
         if (history_ != nullptr)
-            history_->add(pendingKey_);  // resent, and recorded
+            pendingRecorded_ = history_->add(pendingKey_);  // resent, and recorded
+        return true;
+    }
+    // Only a whole entry is recorded: one that the log's end cut off waits
+    // for a longer log. The run's own keys may keep it, as the log ends there.
+    void takenBack(const MessageToForward&) override {
+        if (pendingRecorded_)
+            history_->remove(pendingKey_);
+        pendingRecorded_ = false;
     }
 
     RunObserver::Stop stop() const { return stop_; }
@@ -81,9 +78,8 @@ class HistoryGate : public EntryGate {
     ForwardingHistory* history_;
     ForwardingHistory* consulted_;
     std::optional<RunKeys> runKeys_;  // made for the first message that needs it
-    const OriginLines originLines_;
-    const ScriptFormat format_;
-    HistoryKey pendingKey_{};  // of the message admitted last, which written() records
+    HistoryKey pendingKey_{};         // of the message admitted last
+    bool pendingRecorded_ = false;    // its key is new to the history, added by admit()
     RunObserver& observer_;
     const bool resend_;
     RunObserver::Stop stop_ = RunObserver::Stop::kNone;
@@ -225,7 +221,7 @@ RunResult Run(const RunSettings& settings, RunObserver& observer) {
             ScriptWriter writer(script, rules, settings.format);
             writer.beginWith(scriptLineEnd);
             HistoryGate gate(history ? &*history : nullptr, consulted ? &*consulted : nullptr,
-                             rules, settings.format, observer, settings.resend);
+                             observer, settings.resend);
             const std::vector<HostProfile> profiles = chosenProfiles(settings, logConverter);
             for (const HostProfile& p : profiles)
                 result.hostProfiles.push_back(p.name());

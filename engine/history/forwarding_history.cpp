@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <string>
 #include <system_error>
 
@@ -41,12 +42,20 @@ constexpr const char* kCreateSchema =
     "  PRIMARY KEY (key_high, key_low)) WITHOUT ROWID;"
     "PRAGMA user_version = 2;";
 
+// How many keys one statement inserts (ForwardingHistory::add).
+constexpr std::size_t kKeysPerInsert = 64;
+constexpr const char* kInsertKey = "INSERT INTO message (key_high, key_low) VALUES (?, ?)";
+
 // SQLite's page cache for the history, in KiB: with the rest of a run, the
-// run stays within 24 MiB whatever the history holds.
+// run stays within 24 MiB whatever the history holds. The run's own keys,
+// which a dry run holds beside the history, take at most 4 MiB more
+// (run_keys.cpp): both together stay within the same goal.
 constexpr int kPageCacheKiB = 6 * 1024;
-// The run's own keys, which a dry run holds beside the history: both caches
-// together stay within the same goal.
-constexpr int kRunKeysCacheKiB = 4 * 1024;
+
+// A connection used by one thread at a time (each run's own) takes no lock
+// of SQLite's on each call: two of them per statement, a good part of what a
+// key costs.
+constexpr int kOneThreadAtATime = SQLITE_OPEN_NOMUTEX;
 
 bool IsDamage(int code) {
     const int primary = code & 0xFF;
@@ -76,9 +85,10 @@ void ForwardingHistory::open(Access access) {
     // A file of no bytes is a database of nothing to SQLite.
     const bool existed = fileBytes(file_) >= 0;
     // No symbolic link is followed: the history is the file beside the script.
-    const int flags = access == Access::kRun
-                          ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW
-                          : SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW;
+    const int flags =
+        (access == Access::kRun ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW
+                                : SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW) |
+        kOneThreadAtATime;
     // SQLite takes the name in UTF-8 on every system (c_str() is UTF-16 on Windows).
     const std::u8string name = file_.u8string();
     if (sqlite3_open_v2(reinterpret_cast<const char*>(name.c_str()), &db_, flags, nullptr) !=
@@ -120,9 +130,11 @@ void ForwardingHistory::open(Access access) {
                        "history of an unknown version " + std::to_string(found));
     }
     readScriptState();
-    if (access == Access::kRun)
-        insertKey_ =
-            prepare("INSERT INTO message (key_high, key_low) VALUES (?, ?) ON CONFLICT DO NOTHING");
+    if (access == Access::kRun) {
+        readNewestKey();
+        insertKey_ = prepare(kInsertKey);
+        pending_.reserve(kKeysPerInsert);
+    }
     findKey_ = prepare("SELECT 1 FROM message WHERE key_high = ? AND key_low = ?");
 }
 
@@ -142,6 +154,20 @@ void ForwardingHistory::readScriptState() {
         fail();
 }
 
+void ForwardingHistory::readNewestKey() {
+    sqlite3_stmt* newest = prepare(
+        "SELECT key_high, key_low FROM message ORDER BY key_high DESC, key_low DESC LIMIT 1");
+    int step = sqlite3_step(newest);
+    if (step == SQLITE_ROW) {
+        newestInTable_ =
+            HistoryKey{sqlite3_column_int64(newest, 0), sqlite3_column_int64(newest, 1)};
+        step = sqlite3_step(newest);
+    }
+    sqlite3_finalize(newest);
+    if (step != SQLITE_DONE)
+        fail();
+}
+
 ForwardingHistory::~ForwardingHistory() {
     close();
 }
@@ -151,7 +177,9 @@ void ForwardingHistory::close() {
         return;
     sqlite3_finalize(insertKey_);
     sqlite3_finalize(findKey_);
-    insertKey_ = findKey_ = nullptr;
+    sqlite3_finalize(removeKey_);
+    sqlite3_finalize(insertBatch_);
+    insertKey_ = findKey_ = removeKey_ = insertBatch_ = nullptr;
     if (inTransaction_)
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     inTransaction_ = false;
@@ -165,10 +193,17 @@ void ForwardingHistory::close() {
 }
 
 bool ForwardingHistory::contains(const HistoryKey& key) {
+    return isPending(key) || tableHolds(key);
+}
+
+bool ForwardingHistory::isPending(const HistoryKey& key) const {
+    return std::find(pending_.begin(), pending_.end(), key) != pending_.end();
+}
+
+bool ForwardingHistory::tableHolds(const HistoryKey& key) {
     if (findKey_ == nullptr)
         return false;  // a dry run's history that holds nothing yet
-    sqlite3_bind_int64(findKey_, 1, key.high);
-    sqlite3_bind_int64(findKey_, 2, key.low);
+    bindKey(findKey_, 1, key);
     const int step = sqlite3_step(findKey_);
     sqlite3_reset(findKey_);
     if (step != SQLITE_ROW && step != SQLITE_DONE)
@@ -179,13 +214,68 @@ bool ForwardingHistory::contains(const HistoryKey& key) {
 bool ForwardingHistory::add(const HistoryKey& key) {
     if (insertKey_ == nullptr)
         throw RunError(Failure::kHistory, file_, 0, 0, "the history is only consulted");
-    sqlite3_bind_int64(insertKey_, 1, key.high);
-    sqlite3_bind_int64(insertKey_, 2, key.low);
-    const int step = sqlite3_step(insertKey_);
-    sqlite3_reset(insertKey_);
+    // Keys go into the table in batches, as one statement costs about as
+    // much as the work on the keys it inserts. The table is only asked about
+    // a key not above all that it holds: a new message's key mostly is.
+    if (isPending(key) || (newestInTable_ && key <= *newestInTable_ && tableHolds(key)))
+        return false;
+    pending_.push_back(key);
+    if (pending_.size() == kKeysPerInsert)
+        insertPending();
+    return true;
+}
+
+void ForwardingHistory::remove(const HistoryKey& key) {
+    if (insertKey_ == nullptr)
+        throw RunError(Failure::kHistory, file_, 0, 0, "the history is only consulted");
+    if (const auto waiting = std::find(pending_.begin(), pending_.end(), key);
+        waiting != pending_.end()) {
+        pending_.erase(waiting);
+        return;
+    }
+    if (removeKey_ == nullptr)
+        removeKey_ = prepare("DELETE FROM message WHERE key_high = ? AND key_low = ?");
+    bindKey(removeKey_, 1, key);
+    const int step = sqlite3_step(removeKey_);
+    sqlite3_reset(removeKey_);
     if (step != SQLITE_DONE)
         fail();
-    return sqlite3_changes(db_) == 1;
+}
+
+void ForwardingHistory::insertPending() {
+    // A whole batch in one statement, the rest of them one by one.
+    const auto insert = [this](sqlite3_stmt* statement) {
+        const int step = sqlite3_step(statement);
+        sqlite3_reset(statement);
+        if (step != SQLITE_DONE)
+            fail();
+    };
+    if (pending_.size() == kKeysPerInsert) {
+        if (insertBatch_ == nullptr) {  // a run that adds few keys makes none
+            std::string batch = kInsertKey;
+            for (std::size_t i = 1; i < kKeysPerInsert; ++i)
+                batch += ", (?, ?)";
+            insertBatch_ = prepare(batch.c_str());
+        }
+        for (std::size_t i = 0; i < pending_.size(); ++i)
+            bindKey(insertBatch_, static_cast<int>(2 * i + 1), pending_[i]);
+        insert(insertBatch_);
+    } else {
+        for (const HistoryKey& key : pending_) {
+            bindKey(insertKey_, 1, key);
+            insert(insertKey_);
+        }
+    }
+    for (const HistoryKey& key : pending_) {
+        if (!newestInTable_ || key > *newestInTable_)
+            newestInTable_ = key;
+    }
+    pending_.clear();
+}
+
+void ForwardingHistory::bindKey(sqlite3_stmt* statement, int first, const HistoryKey& key) {
+    sqlite3_bind_int64(statement, first, key.high);
+    sqlite3_bind_int64(statement, first + 1, key.low);
 }
 
 void ForwardingHistory::recordRunStart(CommittedScript script) {
@@ -218,6 +308,7 @@ void ForwardingHistory::storeScript(const CommittedScript& script) {
     // itself; what follows would then be committed on its own.
     if (!inTransaction_ || insertKey_ == nullptr || sqlite3_get_autocommit(db_) != 0)
         throw RunError(Failure::kHistory, file_, 0, 0, "the run's transaction is gone");
+    insertPending();
     sqlite3_stmt* state = prepare(
         "INSERT OR REPLACE INTO script (id, length, tail_length, tail_digest, run_in_progress)"
         " VALUES (1, ?, ?, ?, ?)");
@@ -257,73 +348,6 @@ void ForwardingHistory::fail() const {
     const int systemError = db_ != nullptr ? sqlite3_system_errno(db_) : 0;
     throw RunError(IsDamage(code) ? Failure::kHistoryUnusable : Failure::kHistory, file_, 0,
                    systemError, reason);
-}
-
-struct RunKeys::Store {
-    sqlite3* db = nullptr;
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_stmt* find = nullptr;
-
-    [[noreturn]] void fail() const {
-        throw RunError(Failure::kHistory, "", 0, sqlite3_system_errno(db), sqlite3_errmsg(db));
-    }
-};
-
-RunKeys::RunKeys() : store_(std::make_unique<Store>()) {
-    // A database of no name is a temporary file of SQLite's own, removed
-    // when it is closed; its pages stay in memory up to the cache's size.
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    const std::string setup = "PRAGMA cache_size = -" + std::to_string(kRunKeysCacheKiB) +
-                              ";"
-                              "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"
-                              "CREATE TABLE run_key (key_high INTEGER NOT NULL,"
-                              " key_low INTEGER NOT NULL, PRIMARY KEY (key_high, key_low))"
-                              " WITHOUT ROWID;"
-                              // One transaction for the run: pages go to the
-                              // file only when the cache is full.
-                              "BEGIN;";
-    if (sqlite3_open_v2("", &store_->db, flags, nullptr) != SQLITE_OK ||
-        sqlite3_exec(store_->db, setup.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(store_->db,
-                           "INSERT INTO run_key (key_high, key_low) VALUES (?, ?)"
-                           " ON CONFLICT DO NOTHING",
-                           -1, &store_->insert, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(store_->db,
-                           "SELECT 1 FROM run_key WHERE key_high = ? AND key_low = ?", -1,
-                           &store_->find, nullptr) != SQLITE_OK) {
-        const RunError error(Failure::kHistory, "", 0, sqlite3_system_errno(store_->db),
-                             sqlite3_errmsg(store_->db));
-        sqlite3_finalize(store_->find);
-        sqlite3_finalize(store_->insert);
-        sqlite3_close(store_->db);
-        throw error;
-    }
-}
-
-RunKeys::~RunKeys() {
-    sqlite3_finalize(store_->find);
-    sqlite3_finalize(store_->insert);
-    sqlite3_close(store_->db);
-}
-
-bool RunKeys::contains(const HistoryKey& key) {
-    sqlite3_bind_int64(store_->find, 1, key.high);
-    sqlite3_bind_int64(store_->find, 2, key.low);
-    const int step = sqlite3_step(store_->find);
-    sqlite3_reset(store_->find);
-    if (step != SQLITE_ROW && step != SQLITE_DONE)
-        store_->fail();
-    return step == SQLITE_ROW;
-}
-
-bool RunKeys::add(const HistoryKey& key) {
-    sqlite3_bind_int64(store_->insert, 1, key.high);
-    sqlite3_bind_int64(store_->insert, 2, key.low);
-    const int step = sqlite3_step(store_->insert);
-    sqlite3_reset(store_->insert);
-    if (step != SQLITE_DONE)
-        store_->fail();
-    return sqlite3_changes(store_->db) == 1;
 }
 
 }  // namespace kuravel

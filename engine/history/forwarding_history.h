@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -58,7 +57,8 @@ inline constexpr std::int64_t kTailDigestBytes = 4096;
 // of the script's state. A run's every change is made in one transaction,
 // which commit() makes lasting; destroying the object without commit() leaves
 // the history as it was. Memory stays bounded whatever the history holds:
-// SQLite's page cache is all it keeps. Failures throw RunError:
+// SQLite's page cache is all it keeps, beside the few keys that wait to be
+// inserted together. Failures throw RunError:
 // Failure::kHistoryUnusable for a file that is not a history of this layout
 // (damaged, or of an earlier one), Failure::kHistory for everything else.
 class ForwardingHistory {
@@ -89,6 +89,8 @@ class ForwardingHistory {
     bool contains(const HistoryKey& key);
     // Adds the key; false when it was there already.
     bool add(const HistoryKey& key);
+    // Removes a key that this run added.
+    void remove(const HistoryKey& key);
 
     // Records, lastingly, that the run begins to append behind the script's
     // state (runInProgress is set); the run's transaction goes on.
@@ -102,6 +104,11 @@ class ForwardingHistory {
   private:
     void open(Access access);
     void readScriptState();
+    void readNewestKey();
+    bool isPending(const HistoryKey& key) const;
+    bool tableHolds(const HistoryKey& key);
+    void insertPending();
+    static void bindKey(sqlite3_stmt* statement, int first, const HistoryKey& key);
     void close();
     void storeScript(const CommittedScript& script);
     void checkpoint();
@@ -113,33 +120,14 @@ class ForwardingHistory {
     sqlite3* db_ = nullptr;
     sqlite3_stmt* insertKey_ = nullptr;
     sqlite3_stmt* findKey_ = nullptr;
-    bool writes_ = false;  // opened for a run
+    sqlite3_stmt* insertBatch_ = nullptr;  // a batch of keys at once, prepared when first needed
+    sqlite3_stmt* removeKey_ = nullptr;    // prepared when first needed
+    bool writes_ = false;                  // opened for a run
     bool inTransaction_ = false;
     bool foundEmpty_ = false;
     std::optional<CommittedScript> committed_;
-};
-
-// The keys one run has admitted, apart from any history: so that a message
-// the log holds twice is admitted once also in a dry run, a run whose script
-// goes to standard output and a run that resends. They are kept in a
-// temporary database of the run's own, so that memory stays bounded whatever
-// the log holds.
-class RunKeys {
-  public:
-    RunKeys();
-    ~RunKeys();
-    RunKeys(const RunKeys&) = delete;
-    RunKeys& operator=(const RunKeys&) = delete;
-
-    // Whether this run has added the key. Throws RunError (Failure::kHistory).
-    bool contains(const HistoryKey& key);
-    // Adds the key; false when this run had it already. Throws RunError
-    // (Failure::kHistory).
-    bool add(const HistoryKey& key);
-
-  private:
-    struct Store;
-    std::unique_ptr<Store> store_;
+    std::vector<HistoryKey> pending_;          // added, and not in the table yet
+    std::optional<HistoryKey> newestInTable_;  // the highest key the table holds, or above
 };
 
 }  // namespace kuravel

@@ -122,15 +122,14 @@ bool ScriptWriter::refuses(const Entry& entry) const {
            (!entry.mail.net.empty() && !IsPlainWord(entry.mail.net));
 }
 
-bool ScriptWriter::write(const Entry& entry, const EntryAddress& address, MessageScanner& body) {
+bool ScriptWriter::write(const Entry& entry, const EntryAddress& address, const EntryTexts& texts,
+                         MessageScanner& body) {
     const std::int64_t start = out_.written();
     const std::string_view lineEnd = std::exchange(lineEndFirst_, {});
     out_.writeText(lineEnd);
-    const MessageHeader& h = entry.header;
-    const LineBuf subject = GuardSubject(format_, h.subject);
-    language_.writeOpening(out_, {address.mail, address.board, address.recipient, subject});
+    language_.writeOpening(out_, {address.mail, address.board, address.recipient, texts.subject});
     entry.directiveLines.forEach([this](std::string_view directive) { writeGuarded(directive); });
-    out_.writeLine(originLines_.of(h.sender, h.board, h.number, h.date));
+    out_.writeLine(texts.originLine);
     out_.writeLine("");
     copyBody(body);
     if (!body.bodyEndedByHost() && out_.takeBack(start)) {
@@ -150,6 +149,11 @@ EntryAddress ScriptWriter::addressOf(const MessageHeader& header, const MailDire
     if (address.mail)
         address.recipient = recipient(mail);
     return address;
+}
+
+EntryTexts ScriptWriter::textsOf(const MessageHeader& header) const {
+    return {originLines_.of(header.sender, header.board, header.number, header.date),
+            GuardSubject(format_, header.subject)};
 }
 
 // The recipient of a mail: the user named after the destination's ID, or

@@ -50,6 +50,14 @@ struct EntryAddress {
     FixedString<8> recipient;  // the mail's recipient; empty for a posting
 };
 
+// The texts of an entry that stand for its message: its new origin line
+// and its subject as the entry's command lines hold it. A message's key in
+// the forwarding history is made of them, so they are made once for both.
+struct EntryTexts {
+    FixedString<80> originLine;
+    LineBuf subject;
+};
+
 // Writes forwarded messages to the upload script: the opening commands, the
 // message's directive lines, a new origin line, an empty line, the body as
 // the scanner gives it up to the output that ends it (a line longer than a
@@ -65,11 +73,13 @@ class ScriptWriter {
     // names, is not a plain word (a separator or a control byte in it): it
     // cannot be written as one, and is not written at all.
     bool refuses(const Entry& entry) const;
-    // Writes an entry that refuses() does not refuse, to its addressOf().
+    // Writes an entry that refuses() does not refuse, to its addressOf(),
+    // with its textsOf().
     // False when the log ends inside the body: the entry is taken back, as
     // far as the output can take it back (TextWriter::takeBack); one that
     // could not be is ended as any other, and true.
-    bool write(const Entry& entry, const EntryAddress& address, MessageScanner& body);
+    bool write(const Entry& entry, const EntryAddress& address, const EntryTexts& texts,
+               MessageScanner& body);
 
     // Text written before the first entry: the line end that a script
     // ending inside a line lacks (TextWriter::missingLineEnd), so that the
@@ -79,6 +89,8 @@ class ScriptWriter {
     // Where write() sends a message: the board it is posted on, or the
     // recipient of the mail it becomes.
     EntryAddress addressOf(const MessageHeader& header, const MailDirective& mail) const;
+    // The origin line and the subject that write() writes for a message.
+    EntryTexts textsOf(const MessageHeader& header) const;
 
   private:
     bool isMail(const Entry& entry) const;

@@ -26,7 +26,8 @@ class ScriptWriterTest : public test::ForwardingTest {
     Lines writeEntry(const Lines& log) {
         createScript();
         startAt(log);
-        written = writer().write({header, mail, kept}, writer().addressOf(header, mail), scanner());
+        written = writer().write({header, mail, kept}, writer().addressOf(header, mail),
+                                 writer().textsOf(header), scanner());
         return scriptLines();
     }
 
@@ -359,7 +360,8 @@ TEST_F(ScriptWriterTest, FullDeviceEndsTheProgram) {
     const int lines = static_cast<int>(3 * TextWriter::kBufferSize / 150);
     startAt(test::joined({largeBody("m", lines), {"MAIN (A,C,E,F,H,J) :", "LAST"}}));
     try {
-        full.write({header, mail, kept}, full.addressOf(header, mail), scanner());
+        full.write({header, mail, kept}, full.addressOf(header, mail), full.textsOf(header),
+                   scanner());
         ADD_FAILURE() << "a write to /dev/full succeeded";
     } catch (const RunError& e) {
         expectWriteFailure(e);
