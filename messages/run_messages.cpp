@@ -33,8 +33,11 @@ std::string netIdMissing(const RunError& error) {
 std::string faultyLines(const std::vector<std::int64_t>& lines) {
     constexpr std::size_t kShown = 5;
     std::string text;
-    for (std::size_t i = 0; i < lines.size() && i < kShown; ++i)
-        text += (i > 0 ? ", " : "") + std::to_string(lines[i]);
+    for (std::size_t i = 0; i < lines.size() && i < kShown; ++i) {
+        if (i > 0)
+            text += ", ";
+        text += std::to_string(lines[i]);
+    }
     if (lines.size() > kShown)
         text += ", \xe2\x80\xa6";  // "…"
     return text;
