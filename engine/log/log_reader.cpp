@@ -121,15 +121,7 @@ PaddedLine LogReader::dropSeparatorBlock(BlockEnd blockEnd) {
 }
 
 PaddedLine LogReader::nextAtPrompt() {
-    ++lineNo_;
-    PaddedLine line = utf8_ == nullptr ? file_.readLineView() : readConverted(true);
-    if (utf8_ == nullptr)
-        countLineBytes(line.size());
-    if (line.size() == kSeparatorLength && IsSeparatorLine(line))
-        line = separatorBlockAt(line, BlockEnd::kAtClosingLine);
-    if (line.size() == kMaxLine)
-        return keepRest(line);
-    return TrimmedLineEnd(line);
+    return nextWithBlocks<BlockEnd::kAtClosingLine>();
 }
 
 void LogReader::skipToStopByte() {

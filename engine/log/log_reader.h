@@ -44,17 +44,7 @@ class LogReader {
 
     // The next line, valid until the next line is read (atEnd() leaves it
     // alone). Reading at the end gives an empty line. Throws RunError.
-    PaddedLine next() {
-        ++lineNo_;
-        PaddedLine line = utf8_ == nullptr ? file_.readLineView() : readConverted(true);
-        if (utf8_ == nullptr)
-            countLineBytes(line.size());
-        if (line.size() == kSeparatorLength && IsSeparatorLine(line)) [[unlikely]]
-            line = separatorBlockAt(line, BlockEnd::kTakesLineBehind);
-        if (line.size() == kMaxLine) [[unlikely]]
-            return keepRest(line);
-        return TrimmedLineEnd(line);
-    }
+    PaddedLine next() { return nextWithBlocks<BlockEnd::kTakesLineBehind>(); }
 
     // next() for the line behind a prompt's line. A separator block there is
     // a notice the host shows while it waits (a telegram), after which it
@@ -132,6 +122,20 @@ class LogReader {
     // behind it along.
     enum class BlockEnd { kTakesLineBehind, kAtClosingLine };
 
+    // next() and nextAtPrompt(), which differ only in where a separator
+    // block they meet ends.
+    template <BlockEnd blockEnd>
+    PaddedLine nextWithBlocks() {
+        ++lineNo_;
+        PaddedLine line = utf8_ == nullptr ? file_.readLineView() : readConverted(true);
+        if (utf8_ == nullptr)
+            countLineBytes(line.size());
+        if (line.size() == kSeparatorLength && IsSeparatorLine(line)) [[unlikely]]
+            line = separatorBlockAt(line, blockEnd);
+        if (line.size() == kMaxLine) [[unlikely]]
+            return keepRest(line);
+        return TrimmedLineEnd(line);
+    }
     // A separator line read: the line behind its block, or the line itself
     // when the log's blocks are kept.
     PaddedLine separatorBlockAt(PaddedLine line, BlockEnd blockEnd) {
