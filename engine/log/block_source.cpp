@@ -58,6 +58,12 @@ void BlockSource::stop() noexcept {
     file_ = nullptr;
 }
 
+std::uint64_t BlockSource::changeStops(const linescan::StopBytes& stops) {
+    const std::lock_guard lock(stopsMutex_);
+    stops_ = stops;
+    return ++stopsVersion_;
+}
+
 const Block& BlockSource::next() {
     if (!readingAhead_) {
         fillNext(slots_[0]);
@@ -115,11 +121,30 @@ void BlockSource::readAheadLoop() noexcept {
         }
         Slot& slot = slotOf(sequence);
         fillAt(slot, sequence);
+        findLineStops(slot);
         slot.ready.store(sequence + 1, std::memory_order_release);
         slot.ready.notify_one();
         if (slot.block.last())
             return;
     }
+}
+
+void BlockSource::findLineStops(Slot& slot) {
+    Block& block = slot.block;
+    if (block.size == 0)
+        return;
+    linescan::StopBytes stops;
+    std::uint64_t version = 0;
+    {
+        const std::lock_guard lock(stopsMutex_);
+        stops = stops_;
+        version = stopsVersion_;
+    }
+    if (!stops.representable() ||
+        !FindLineStops(block.text, block.size, stops, kMostLineStops, slot.lineStops))
+        return;
+    block.stopsVersion = version;
+    block.lineStops = slot.lineStops;
 }
 
 void BlockSource::fillNext(Slot& slot) {
@@ -138,6 +163,8 @@ void BlockSource::fillAt(Slot& slot, std::uint32_t sequence) {
     // Behind the first block, the byte in front of the block is read along:
     // whether it is a CR decides where the block's first line starts.
     const std::size_t before = sequence > 0 ? 1 : 0;
+    if (before == 0)
+        slot.text[-1] = 0;  // no byte: the line stops are found as behind none
     const platform::ReadResult read = file_->readAt(slot.text - before, before + kBlockSize,
                                                     offset - static_cast<std::int64_t>(before));
     if (read.error != 0) {

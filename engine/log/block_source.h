@@ -5,9 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <span>
 #include <thread>
+#include <vector>
 
 #include "log/line_scan.h"
+#include "log/line_stops.h"
 #include "log/padded_line.h"
 #include "platform_file.h"
 
@@ -45,6 +49,11 @@ struct Block {
     std::size_t endMarkFrom = 0;
     bool fileEnd = false;  // the file had no more bytes (size is 0)
     int error = 0;         // the system's error of a failed read (size is 0)
+    // The block's line stops (line_stops.h) for the stop bytes given to the
+    // source as version stopsVersion, found while the block was read ahead;
+    // version 0: not looked for.
+    std::uint64_t stopsVersion = 0;
+    std::span<const LineStop> lineStops;
 
     // Nothing comes after this block.
     bool last() const { return fileEnd || error != 0; }
@@ -53,7 +62,9 @@ struct Block {
 // The blocks of a file, in order. A regular file larger than one block is
 // read ahead by a thread of its own, a few blocks in front of the reader:
 // reading then costs the reader nothing but the wait for a block it is
-// faster than. Anything else (a small file, a pipe, a device) is read
+// faster than. The thread also finds the block's line stops for the reader,
+// so that its search for the next line worth looking at costs the reader
+// next to nothing. Anything else (a small file, a pipe, a device) is read
 // when the reader asks for the next block, so nothing waits on a read that
 // nobody asked for.
 class BlockSource {
@@ -76,8 +87,13 @@ class BlockSource {
 
     // Starts on the open file at its file position; the file stays the
     // caller's and must stay open until stop(). Reads ahead when readAhead
-    // is true, which needs a regular file.
+    // is true, which needs a regular file; the blocks read ahead come with
+    // their line stops for the stop bytes last given to changeStops().
     void start(platform::File& file, bool readAhead);
+
+    // The line stops of the blocks read from now on are those of `stops`.
+    // Gives the version of them that those blocks name (Block::stopsVersion).
+    std::uint64_t changeStops(const linescan::StopBytes& stops);
 
     // The next block. The block handed out before is given up: its text
     // may be overwritten from now on. Not to be called again after a
@@ -97,7 +113,12 @@ class BlockSource {
         Block block;
         // The sequence number of the block in it, plus one, once it is filled.
         std::atomic<std::uint32_t> ready{0};
+        std::vector<LineStop> lineStops;  // Block::lineStops
     };
+
+    // A block holds at most this many line stops (a few per message): one
+    // with more is scanned by its reader, so that memory stays bounded.
+    static constexpr std::size_t kMostLineStops = 4096;
 
     void fillNext(Slot& slot);                        // at the file position
     void fillAt(Slot& slot, std::uint32_t sequence);  // at the block's own place
@@ -105,6 +126,7 @@ class BlockSource {
     // The block of the bytes read. afterCr: the byte in front of it is a CR.
     void finish(Slot& slot, std::size_t bytes, bool afterCr);
     void readAheadLoop() noexcept;
+    void findLineStops(Slot& slot);
     Slot& slotOf(std::uint32_t sequence) { return slots_[sequence % kSlots]; }
 
     platform::File* file_ = nullptr;
@@ -121,6 +143,10 @@ class BlockSource {
     bool holding_ = false;            // the reader holds block nextSequence_ - 1
     bool ended_ = false;              // the block handed out last was short: the file ends there
     Block endBlock_;                  // the block handed out then
+    // The stop bytes the thread finds line stops for, and their version.
+    std::mutex stopsMutex_;
+    linescan::StopBytes stops_;
+    std::uint64_t stopsVersion_ = 0;
 };
 
 }  // namespace kuravel

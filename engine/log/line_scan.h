@@ -9,10 +9,11 @@
 #include <emmintrin.h>
 #endif
 
-// The two searches the log reader makes in a block of text, a vector of
-// bytes at a time instead of byte by byte: the end of the next line, and,
-// over a stretch of lines nobody looks at, the next line that begins with
-// one of a few bytes, counting the line ends on the way. They read up to
+// The searches the log reader makes in a block of text, a vector of bytes
+// at a time instead of byte by byte: the end of the next line, and, over a
+// stretch of lines nobody looks at, the next line that begins with one of a
+// few bytes, counting the line ends on the way (also through the masks of a
+// chunk's line ends and stop bytes, line_stops.h). They read up to
 // kScanPadding bytes past the end they are given, and the byte in front of
 // where they start; the reader's blocks have both.
 namespace kuravel::linescan {
@@ -69,8 +70,12 @@ class StopBytes {
         anyLow_ = count > 0;
         high_ = high;
     }
-    bool representable() const { return representable_; }
-    bool contains(char c) const { return set_[static_cast<unsigned char>(c)]; }
+    bool representable() const {
+        return representable_;
+    }
+    bool contains(char c) const {
+        return set_[static_cast<unsigned char>(c)];
+    }
 
 #if defined(__SSE2__)
     // -1 in each byte of v that is a stop byte, else 0.
@@ -169,6 +174,39 @@ inline LineEnds countLineEnds(const char* p, const char* end) {
     }
 #endif
     return ends;
+}
+
+// The bytes of 64 that a search for line starts looks at, one bit each:
+// bit i stands for byte i.
+struct ChunkMasks {
+    std::uint64_t crs = 0;
+    std::uint64_t lfs = 0;
+    std::uint64_t stops = 0;  // the stop bytes
+};
+
+// The masks of the 64 bytes at p, in one pass over them.
+inline ChunkMasks masksOfChunk(const char* p, const StopBytes& stops) {
+    ChunkMasks masks;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (int k = 0; k < 64; k += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+        const auto bits = [&](__m128i hits) {
+            return std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(hits))} << k;
+        };
+        masks.crs |= bits(_mm_cmpeq_epi8(v, cr));
+        masks.lfs |= bits(_mm_cmpeq_epi8(v, lf));
+        masks.stops |= bits(stops.find(v));
+    }
+#else
+    for (int i = 0; i < 64; ++i) {
+        masks.crs |= std::uint64_t{p[i] == '\r'} << i;
+        masks.lfs |= std::uint64_t{p[i] == '\n'} << i;
+        masks.stops |= std::uint64_t{stops.contains(p[i])} << i;
+    }
+#endif
+    return masks;
 }
 
 // What a search for marked lines needs to know of 64 bytes of text.

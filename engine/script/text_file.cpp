@@ -73,6 +73,8 @@ void TextReader::open(platform::File file, const std::filesystem::path& name,
     pending_ = nullptr;
     readError_ = 0;
     const bool readAhead = status.regular && status.size > static_cast<std::int64_t>(kBlockSize);
+    stopsVersion_ = blocks_.changeStops(marks_);
+    stopsBlock_ = nullptr;
     blocks_.start(file_, readAhead);
 }
 
@@ -81,12 +83,15 @@ void TextReader::addMarks(const FirstByteSet& marks) {
     for (std::size_t byte = 0; byte < all.size(); ++byte)
         all[byte] = marks_.contains(static_cast<char>(byte)) || marks[byte];
     marks_ = linescan::StopBytes(all);
+    stopsVersion_ = blocks_.changeStops(marks_);
+    stopsBlock_ = nullptr;  // its line stops are those of the marks before
 }
 
 void TextReader::close() {
     blocks_.stop();
     file_.close();
     pos_ = end_ = nullptr;
+    stopsBlock_ = nullptr;
     atFileEnd_ = true;
     held_.clear();
     pending_ = nullptr;
@@ -129,6 +134,8 @@ bool TextReader::refill() {
 void TextReader::take(const Block& block) {
     pos_ = block.text + (block.startsInLineEnd ? 1 : 0);
     end_ = block.text + block.endMarkFrom;
+    stopsBlock_ = block.stopsVersion == stopsVersion_ ? &block : nullptr;
+    nextStop_ = 0;
     if (block.endMarkFrom < block.size)
         held_.assign(block.text + block.endMarkFrom, block.size - block.endMarkFrom);
 }
@@ -145,6 +152,7 @@ void TextReader::readHeldAsText(const Block& next) {
     std::memset(text + held_.size(), 0, kPaddedReach);
     pos_ = text;
     end_ = text + held_.size();
+    stopsBlock_ = nullptr;
     held_.clear();
     pending_ = &next;
 }
@@ -238,6 +246,10 @@ TextReader::Passed TextReader::passUnmarkedLines(std::size_t budget) {
     const char* const limit = passLimit(budget);
     if (!marks_.representable() || limit == from || marks_.contains(*from))
         return {};
+    if (stopsBlock_ != nullptr) {
+        if (const std::optional<Passed> passed = passToLineStop(limit))
+            return *passed;
+    }
     linescan::LineEnds ends;  // in front of `chunk`
     const char* chunk = from;
     const char* stop = nullptr;
@@ -268,6 +280,33 @@ TextReader::Passed TextReader::passUnmarkedLines(std::size_t budget) {
         ends += linescan::countLineEnds(chunk, stop);
     pos_ = stop;
     return {ends.crs, static_cast<std::size_t>(stop - from) - ends.crs - ends.crLfs};
+}
+
+// The line ends in front of the stop are its own count, less those in front
+// of pos_: the count of the stop before, and those between that and pos_.
+std::optional<TextReader::Passed> TextReader::passToLineStop(const char* limit) {
+    const std::span<const LineStop> stops = stopsBlock_->lineStops;
+    const char* const text = stopsBlock_->text;
+    const auto from = static_cast<std::uint32_t>(pos_ - text);
+    while (nextStop_ < stops.size() && stops[nextStop_].offset < from)
+        ++nextStop_;
+    if (nextStop_ == stops.size())
+        return std::nullopt;
+    const LineStop& stop = stops[nextStop_];
+    if (stop.offset == from)
+        return Passed{};  // a line to read as it is
+    if (text + stop.offset >= limit)
+        return std::nullopt;
+    const LineStop before = nextStop_ > 0 ? stops[nextStop_ - 1] : LineStop{};
+    const linescan::LineEnds between = linescan::countLineEnds(text + before.offset, pos_);
+    const std::size_t crs = stop.crs - before.crs - between.crs;
+    const std::size_t crLfs = stop.crLfs - before.crLfs - between.crLfs;
+    pos_ = text + stop.offset;
+    if (nextStop_ + 1 < stops.size()) {
+        for (int i = 0; i < 5; ++i)
+            __builtin_prefetch(text + stops[nextStop_ + 1].offset + 64 * i);
+    }
+    return Passed{crs, stop.offset - from - crs - crLfs};
 }
 
 // ---------------------------------------------------------------- TextWriter

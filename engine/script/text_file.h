@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -158,6 +159,9 @@ class TextReader {
     }
     bool available();
     bool refill();
+    // The pass ended by the block's line stops, or nothing when none stands
+    // in front of the limit.
+    std::optional<Passed> passToLineStop(const char* limit);
     void take(const Block& block);
     void readHeldAsText(const Block& next);
     PaddedLine readLineViewSlow();
@@ -166,6 +170,9 @@ class TextReader {
     std::filesystem::path name_;
     BlockSource blocks_;
     linescan::StopBytes marks_;
+    std::uint64_t stopsVersion_ = 0;     // of marks_, as the block source knows them
+    const Block* stopsBlock_ = nullptr;  // the block pos_ is in, where its line stops hold
+    std::size_t nextStop_ = 0;           // its first line stop not behind pos_, or in front
     std::unique_ptr<char[]> assembled_;  // a line readLineView() had to copy
     std::string rest_;                   // what readLine() read beyond its capacity
     const char* pos_ = nullptr;          // the next byte to read

@@ -247,14 +247,22 @@ TEST_P(ReadingWays, PassingOverLinesCountsWhatReadingThemWouldGive) {
     // line behind each pass; the others are passed over, under budgets from
     // one byte to no limit. Together they are the lines of the text, and
     // each pass gives the number and the bytes of the lines it passed.
+    // 'L' is marked from the sixth pass on, as a host profile's first bytes
+    // are once the profile is chosen.
     FirstByteSet marks{};
-    marks['a'] = marks['L'] = marks['\n'] = true;
+    marks['a'] = marks['\n'] = true;
     reader.open(path, marks);
     const std::vector<std::string> reference = referenceLines(GetParam().bytes);
     const std::size_t budgets[] = {SIZE_MAX, 1, 40, 1000};
     std::size_t next = 0;  // the reference line the reader stands on
     std::size_t passedLines = 0;
     for (std::size_t round = 0; !reader.eof(); ++round) {
+        if (round == 5) {
+            FirstByteSet more{};
+            more['L'] = true;
+            reader.addMarks(more);
+            marks['L'] = true;
+        }
         const std::size_t budget = budgets[round % std::size(budgets)];
         const TextReader::Passed passed = reader.passUnmarkedLines(budget);
         std::size_t bytes = 0;
