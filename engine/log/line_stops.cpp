@@ -1,92 +1,149 @@
 #include "log/line_stops.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace kuravel {
 
 namespace {
 
-// The bits of mask below bit n (n at most 64).
-std::uint32_t bitsBelow(std::uint64_t mask, std::size_t n) {
-    const std::uint64_t below = n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
-    return static_cast<std::uint32_t>(std::popcount(mask & below));
+// The bits set in x. Without a processor instruction for it (the baseline
+// x86-64 has none), std::popcount calls a library routine; this is the same
+// count in a few operations.
+std::uint32_t countBits(std::uint64_t x) {
+#if defined(__x86_64__) && !defined(__POPCNT__)
+    x = x - ((x >> 1) & 0x5555555555555555U);
+    x = (x & 0x3333333333333333U) + ((x >> 2) & 0x3333333333333333U);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FU;
+    return static_cast<std::uint32_t>((x * 0x0101010101010101U) >> 56);
+#else
+    return static_cast<std::uint32_t>(std::popcount(x));
+#endif
 }
+
+std::uint64_t bitsBelow(std::size_t n) {
+    return n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+}
+
+// The line stops of text's lines as one chunk of them is searched: the
+// line ends in front of the chunk, and where the lines go on from the chunk
+// before.
+class StopSearch {
+  public:
+    StopSearch(const char* text, const linescan::StopBytes& stops, std::size_t most,
+               std::vector<LineStop>& found)
+        : text_(text), stops_(stops), most_(most), found_(found) {}
+
+    // The marked line starts among the chunk's first n bytes (n at most 64),
+    // found bit by bit. False when there are more than the most.
+    bool addMarked(std::size_t chunk, std::size_t n) {
+        const linescan::ChunkMasks masks = linescan::masksOfChunk(text_ + chunk, stops_);
+        const std::uint64_t valid = bitsBelow(n);
+        const char* p = text_ + chunk;
+        // Behind a CR in front of the chunk; behind the LF of a CR LF that
+        // ended it (not known at the text's first byte).
+        const std::uint64_t crBefore = p[-1] == '\r' ? 1 : 0;
+        const std::uint64_t startBefore = chunk >= 2 && p[-1] == '\n' && p[-2] == '\r' ? 1 : 0;
+        const std::uint64_t crs = masks.crs & valid;
+        const std::uint64_t afterCr = crs << 1 | crBefore;
+        const std::uint64_t crLfs = afterCr & masks.lfs & valid;
+        std::uint64_t starts = (afterCr & ~masks.lfs) | crLfs << 1 | startBefore;
+        if (chunk == 0)
+            starts &= ~std::uint64_t{1};
+        for (std::uint64_t marked = starts & masks.stops & valid; marked != 0;
+             marked &= marked - 1) {
+            const auto at = static_cast<std::size_t>(std::countr_zero(marked));
+            const std::uint64_t below = bitsBelow(at);
+            if (!add({static_cast<std::uint32_t>(chunk + at), crs_ + countBits(crs & below),
+                      crLfs_ + countBits(crLfs & below)}))
+                return false;
+        }
+        return true;
+    }
+
+    // The start of the line that holds the chunk in front of this one and
+    // this one, neither with a CR: behind the last CR in front of them (the
+    // byte in front of the text included), or where the text starts.
+    bool addLongLine(std::size_t chunk) {
+        const char* const first = text_ + chunk - 64;
+        const char* start = text_;
+        for (const char* q = first; q >= text_; --q) {
+            if (q[-1] == '\r') {
+                start = q + (q[0] == '\n' ? 1 : 0);
+                break;
+            }
+        }
+        // In front of it, the line ends in front of the chunk before, and the
+        // LF of a CR LF at that chunk's first byte.
+        LineStop stop{static_cast<std::uint32_t>(start - text_), crsBefore_, crLfsBefore_};
+        if (start > first) {
+            const linescan::LineEnds ends = linescan::countLineEnds(first, start);
+            stop.crs += static_cast<std::uint32_t>(ends.crs);
+            stop.crLfs += static_cast<std::uint32_t>(ends.crLfs);
+        }
+        return add(stop);
+    }
+
+    // The chunk is searched: its line ends are in front of the next.
+    void passed(const linescan::LineEnds& ends) {
+        crsBefore_ = crs_;
+        crLfsBefore_ = crLfs_;
+        crs_ += static_cast<std::uint32_t>(ends.crs);
+        crLfs_ += static_cast<std::uint32_t>(ends.crLfs);
+    }
+
+  private:
+    bool add(const LineStop& stop) {
+        if (!found_.empty() && found_.back().offset >= stop.offset)
+            return true;  // a line may be both
+        if (found_.size() == most_)
+            return false;
+        found_.push_back(stop);
+        return true;
+    }
+
+    const char* text_;
+    const linescan::StopBytes& stops_;
+    std::size_t most_;
+    std::vector<LineStop>& found_;
+    std::uint32_t crs_ = 0;  // in front of the chunk
+    std::uint32_t crLfs_ = 0;
+    std::uint32_t crsBefore_ = 0;  // in front of the chunk before
+    std::uint32_t crLfsBefore_ = 0;
+};
 
 }  // namespace
 
-// The chunks are looked at through the masks of their CRs, LFs and stop
-// bytes: a line starts behind a CR that no LF follows and behind the LF of
-// a CR LF, and the line ends in front of a place follow from the same masks.
+// Whole chunks are looked at by the vector scan that tells whether a stop
+// byte stands behind a line end in them at all; only those are searched bit
+// by bit, as is the last chunk, which ends inside.
 bool FindLineStops(const char* text, std::size_t size, const linescan::StopBytes& stops,
                    std::size_t most, std::vector<LineStop>& found) {
     found.clear();
-    std::uint32_t crs = 0;  // in front of the chunk
-    std::uint32_t crLfs = 0;
-    // Of the chunk before: its last byte is a CR, a line starts behind it
-    // (the chunk's first byte), its masks and the line ends in front of it.
-    std::uint64_t crBefore = text[-1] == '\r' ? 1 : 0;
-    std::uint64_t startBefore = 0;
-    std::uint64_t crLfsBefore = 0;
-    LineStop before;  // the line ends in front of the chunk before
+    StopSearch search(text, stops, most, found);
     bool crInChunkBefore = true;
     bool inLongLine = false;
-    const auto add = [&](LineStop stop) {
-        if (!found.empty() && found.back().offset >= stop.offset)
-            return true;  // a line may be both
-        if (found.size() == most)
-            return false;
-        found.push_back(stop);
-        return true;
-    };
     for (std::size_t chunk = 0; chunk < size; chunk += 64) {
-        const linescan::ChunkMasks masks = linescan::masksOfChunk(text + chunk, stops);
         const std::size_t left = size - chunk;
-        const std::uint64_t valid = left >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << left) - 1;
-        const std::uint64_t crMask = masks.crs & valid;
-        const std::uint64_t afterCr = crMask << 1 | crBefore;
-        const std::uint64_t crLfMask = afterCr & masks.lfs & valid;
-        std::uint64_t starts = (afterCr & ~masks.lfs) | crLfMask << 1 | startBefore;
-        if (chunk == 0)
-            starts &= ~std::uint64_t{1};
-        // A line that holds two chunks without a CR: its start is behind the
-        // last CR in front of the first of them (the byte in front of the
-        // text included), or where the text starts.
-        if (crMask == 0 && !crInChunkBefore) {
-            if (!inLongLine) {
-                const char* start = text;
-                for (const char* q = text + chunk - 64; q >= text; --q) {
-                    if (q[-1] == '\r') {
-                        start = q + (q[0] == '\n' ? 1 : 0);
-                        break;
-                    }
-                }
-                const auto offset = static_cast<std::size_t>(start - text);
-                LineStop stop{static_cast<std::uint32_t>(offset), before.crs, before.crLfs};
-                // Only the LF of a CR LF can stand in front of it in that chunk.
-                if (offset + 64 > chunk)
-                    stop.crLfs += bitsBelow(crLfsBefore, offset + 64 - chunk);
-                if (!add(stop))
-                    return (found.clear(), false);
-            }
+        linescan::ChunkScan scan;
+        if (left >= 64) {
+            scan = linescan::scanChunk(text + chunk, stops);
+        } else {
+            scan.ends = linescan::countLineEnds(text + chunk, text + size);
+            scan.anyCr = scan.ends.crs != 0;
+            scan.markedBehindLineEnd = true;
+        }
+        if (!scan.anyCr && !crInChunkBefore) {
+            if (!inLongLine && !search.addLongLine(chunk))
+                return (found.clear(), false);
             inLongLine = true;
         } else {
             inLongLine = false;
         }
-        for (std::uint64_t marked = starts & masks.stops & valid; marked != 0;
-             marked &= marked - 1) {
-            const auto at = static_cast<std::size_t>(std::countr_zero(marked));
-            const LineStop stop{static_cast<std::uint32_t>(chunk + at), crs + bitsBelow(crMask, at),
-                                crLfs + bitsBelow(crLfMask, at)};
-            if (!add(stop))
-                return (found.clear(), false);
-        }
-        before = {static_cast<std::uint32_t>(chunk), crs, crLfs};
-        crs += static_cast<std::uint32_t>(std::popcount(crMask));
-        crLfs += static_cast<std::uint32_t>(std::popcount(crLfMask));
-        crInChunkBefore = crMask != 0;
-        crBefore = crMask >> 63;
-        startBefore = crLfMask >> 63;
-        crLfsBefore = crLfMask;
+        if (scan.markedBehindLineEnd && !search.addMarked(chunk, std::min<std::size_t>(left, 64)))
+            return (found.clear(), false);
+        search.passed(scan.ends);
+        crInChunkBefore = scan.anyCr;
     }
     return true;
 }

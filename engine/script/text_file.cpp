@@ -136,6 +136,8 @@ void TextReader::take(const Block& block) {
     end_ = block.text + block.endMarkFrom;
     stopsBlock_ = block.stopsVersion == stopsVersion_ ? &block : nullptr;
     nextStop_ = 0;
+    // An LF in front of the first line belongs to a CR in front of the text.
+    lineEnds_ = {0, block.startsInLineEnd ? 1U : 0U};
     if (block.endMarkFrom < block.size)
         held_.assign(block.text + block.endMarkFrom, block.size - block.endMarkFrom);
 }
@@ -181,10 +183,12 @@ std::size_t TextReader::readLine(char* dst, std::size_t capacity) {
         if (cr != nullptr) {
             // The LF of the line end is taken along while it is in the block;
             // one in the next block is passed over there (Block::startsInLineEnd).
-            if (cr + 1 == end_)
+            if (cr + 1 == end_) {
                 pos_ = end_;
-            else
+                ++lineEnds_.crs;
+            } else {
                 takeLineEnd(cr);
+            }
             return length;
         }
         pos_ = end_;
@@ -279,11 +283,12 @@ TextReader::Passed TextReader::passUnmarkedLines(std::size_t budget) {
     if (stop > chunk)
         ends += linescan::countLineEnds(chunk, stop);
     pos_ = stop;
+    lineEnds_ += ends;
     return {ends.crs, static_cast<std::size_t>(stop - from) - ends.crs - ends.crLfs};
 }
 
 // The line ends in front of the stop are its own count, less those in front
-// of pos_: the count of the stop before, and those between that and pos_.
+// of pos_.
 std::optional<TextReader::Passed> TextReader::passToLineStop(const char* limit) {
     const std::span<const LineStop> stops = stopsBlock_->lineStops;
     const char* const text = stopsBlock_->text;
@@ -297,11 +302,10 @@ std::optional<TextReader::Passed> TextReader::passToLineStop(const char* limit) 
         return Passed{};  // a line to read as it is
     if (text + stop.offset >= limit)
         return std::nullopt;
-    const LineStop before = nextStop_ > 0 ? stops[nextStop_ - 1] : LineStop{};
-    const linescan::LineEnds between = linescan::countLineEnds(text + before.offset, pos_);
-    const std::size_t crs = stop.crs - before.crs - between.crs;
-    const std::size_t crLfs = stop.crLfs - before.crLfs - between.crLfs;
+    const std::size_t crs = stop.crs - lineEnds_.crs;
+    const std::size_t crLfs = stop.crLfs - lineEnds_.crLfs;
     pos_ = text + stop.offset;
+    lineEnds_ = {stop.crs, stop.crLfs};
     if (nextStop_ + 1 < stops.size()) {
         for (int i = 0; i < 5; ++i)
             __builtin_prefetch(text + stops[nextStop_ + 1].offset + 64 * i);

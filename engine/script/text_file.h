@@ -142,13 +142,20 @@ class TextReader {
                 taken = {std::string_view(from, static_cast<std::size_t>(line - from)), passed};
         }
         pos_ = from + taken.text.size();
+        lineEnds_.crs += taken.passed.lines;  // each ended by CR LF
+        lineEnds_.crLfs += taken.passed.lines;
         return taken;
     }
 
   private:
     // Moves past the CR at cr and past an LF right behind it; cr + 1 lies
     // inside the block.
-    void takeLineEnd(const char* cr) { pos_ = cr + 1 + (cr[1] == '\n' ? 1 : 0); }
+    void takeLineEnd(const char* cr) {
+        const bool crLf = cr[1] == '\n';
+        pos_ = cr + 1 + (crLf ? 1 : 0);
+        ++lineEnds_.crs;
+        lineEnds_.crLfs += crLf ? 1 : 0;
+    }
     // A pass takes a line only when its CR stands before this: then a byte
     // follows its line end inside the block, and the lines passed hold fewer
     // than `budget` bytes. pos_ when nothing can be passed.
@@ -173,6 +180,9 @@ class TextReader {
     std::uint64_t stopsVersion_ = 0;     // of marks_, as the block source knows them
     const Block* stopsBlock_ = nullptr;  // the block pos_ is in, where its line stops hold
     std::size_t nextStop_ = 0;           // its first line stop not behind pos_, or in front
+    // The line ends in the block's text in front of pos_, counted as its line
+    // stops count them (where those hold).
+    linescan::LineEnds lineEnds_;
     std::unique_ptr<char[]> assembled_;  // a line readLineView() had to copy
     std::string rest_;                   // what readLine() read beyond its capacity
     const char* pos_ = nullptr;          // the next byte to read

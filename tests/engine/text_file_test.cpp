@@ -291,7 +291,11 @@ TEST_P(ReadingWays, PassingOverLinesCountsWhatReadingThemWouldGive) {
 TEST_P(ReadingWays, PassingPlainLinesGivesTheirTextAsItStands) {
     // The lines that begin with 'a' or 'L' are not plain. Each pass gives
     // the text of the lines it passed, each ended by CR LF, the last one not
-    // empty, and the line behind them is read as a view.
+    // empty, and the line behind them is read as a view; then the lines up to
+    // the next one that begins with 'a' or 'L' are passed over.
+    FirstByteSet marks{};
+    marks['a'] = marks['L'] = true;
+    reader.open(path, marks);
     const auto plain = [](PaddedLine line) {
         return line.empty() || (line[0] != 'a' && line[0] != 'L');
     };
@@ -321,6 +325,15 @@ TEST_P(ReadingWays, PassingPlainLinesGivesTheirTextAsItStands) {
         ASSERT_LT(next, reference.size());
         EXPECT_EQ(reader.readLineView().view(), reference[next]) << "line " << next;
         ++next;
+        // A pass over unmarked lines behind them counts from where they ended.
+        const TextReader::Passed unmarked = reader.passUnmarkedLines(budget);
+        bytes = 0;
+        for (std::size_t i = 0; i < unmarked.lines; ++i, ++next) {
+            ASSERT_LT(next, reference.size());
+            EXPECT_TRUE(plain(PaddedLine::inBuffer(LineBuf(reference[next])))) << "line " << next;
+            bytes += reference[next].size();
+        }
+        EXPECT_EQ(unmarked.bytes, bytes) << "round " << round;
     }
     EXPECT_EQ(next, reference.size());
     EXPECT_GT(passedLines, 0u);
