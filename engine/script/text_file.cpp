@@ -108,6 +108,7 @@ bool TextReader::refill() {
     if (!file_.isOpen() || atFileEnd_)
         return false;
     for (;;) {
+        stopsBlock_ = nullptr;  // the block is given up: its line stops may be overwritten
         const Block& block = blocks_.next();
         if (block.error != 0) {
             readError_ = block.error;
