@@ -179,7 +179,7 @@ class TextReader {
     linescan::StopBytes marks_;
     std::uint64_t stopsVersion_ = 0;     // of marks_, as the block source knows them
     const Block* stopsBlock_ = nullptr;  // the block pos_ is in, where its line stops hold
-    std::size_t nextStop_ = 0;           // its first line stop not behind pos_, or in front
+    std::size_t nextStop_ = 0;           // its first line stop that may lie at or behind pos_
     // The line ends in the block's text in front of pos_, counted as its line
     // stops count them (where those hold).
     linescan::LineEnds lineEnds_;
