@@ -1,11 +1,11 @@
 #include "destination_list_location.h"
 
-#include <cstdlib>
 #include <string>
 #include <system_error>
 
 #include "destination_list.h"
 #include "platform_file.h"
+#include "platform_process.h"
 
 namespace kuravel {
 
@@ -25,13 +25,6 @@ bool mayCreateFilesIn(const std::filesystem::path& folder) {
     return true;
 }
 
-// An environment variable's value as a path, or nothing.
-std::filesystem::path fromEnvironment(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0' ? std::filesystem::path(value)
-                                              : std::filesystem::path();
-}
-
 }  // namespace
 
 std::filesystem::path ListFileLocation(const std::filesystem::path& executablePath,
@@ -46,11 +39,11 @@ std::filesystem::path ListFileLocation(const std::filesystem::path& executablePa
 
 std::filesystem::path UserConfigFolder() {
 #if defined(_WIN32)
-    const std::filesystem::path base = fromEnvironment("LOCALAPPDATA");
+    const std::filesystem::path base = platform::environmentPath("LOCALAPPDATA");
 #else
-    std::filesystem::path base = fromEnvironment("XDG_CONFIG_HOME");
+    std::filesystem::path base = platform::environmentPath("XDG_CONFIG_HOME");
     if (!base.is_absolute()) {
-        const std::filesystem::path home = fromEnvironment("HOME");
+        const std::filesystem::path home = platform::environmentPath("HOME");
         base = home.empty() ? std::filesystem::path() : home / ".config";
     }
 #endif

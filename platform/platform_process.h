@@ -11,6 +11,12 @@ namespace kuravel::platform {
 // The path of the program's own executable: 0, or the error.
 int executablePath(std::filesystem::path& path);
 
+// An environment variable's value as a path, or an empty path where it is
+// not set or empty. POSIX gives its bytes as they are; on Windows it is read
+// in UTF-16, since the narrow environment holds the system's ANSI code page,
+// which cannot hold every character of a user's folder name.
+std::filesystem::path environmentPath(const char* name);
+
 // The program's arguments in UTF-8, the program's name first. POSIX passes
 // them as they are (a UTF-8 terminal gives UTF-8); on Windows they are read
 // from the system's UTF-16 command line, since argv holds them in the

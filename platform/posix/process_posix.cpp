@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <system_error>
 
 #include "platform_process.h"
@@ -14,6 +15,11 @@ int executablePath(std::filesystem::path& path) {
     std::error_code error;
     path = std::filesystem::read_symlink("/proc/self/exe", error);
     return error.value();
+}
+
+std::filesystem::path environmentPath(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::filesystem::path(value) : std::filesystem::path();
 }
 
 std::vector<std::string> utf8Arguments(int argc, char** argv) {

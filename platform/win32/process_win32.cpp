@@ -13,6 +13,7 @@
 #include <io.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform_process.h"
 #include "utf16.h"
@@ -35,6 +36,24 @@ int executablePath(std::filesystem::path& path) {
         }
         name.resize(name.size() * 2);
     }
+}
+
+std::filesystem::path environmentPath(const char* name) {
+    const std::wstring wideName(name, name + std::strlen(name));  // names are ASCII
+    // The value may change between asking its size and reading it: read
+    // again until it fits.
+    std::wstring value;
+    DWORD size = ::GetEnvironmentVariableW(wideName.c_str(), nullptr, 0);
+    while (size > 0) {
+        value.resize(size);
+        const DWORD length = ::GetEnvironmentVariableW(wideName.c_str(), value.data(), size);
+        if (length < size) {
+            value.resize(length);
+            return std::filesystem::path(value);
+        }
+        size = length;
+    }
+    return std::filesystem::path();
 }
 
 std::vector<std::string> utf8Arguments(int argc, char** argv) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -336,6 +338,30 @@ TEST(Process, GivesTheArgumentsInUtf8) {
     const std::vector<std::string> arguments = platform::utf8Arguments(1, argv);
     ASSERT_FALSE(arguments.empty());
     EXPECT_NE(arguments[0].find("kuravel_platform_tests"), std::string::npos);
+}
+
+// ---------------------------------------------------------------- environment
+
+// Sets the variable for the test's length, as the system's own side does.
+void setEnvironment(const char* name, const std::filesystem::path* value) {
+#if defined(_WIN32)
+    const std::wstring wideName(name, name + std::char_traits<char>::length(name));
+    ASSERT_EQ(_wputenv_s(wideName.c_str(), value != nullptr ? value->wstring().c_str() : L""), 0);
+#else
+    if (value != nullptr)
+        ASSERT_EQ(::setenv(name, value->c_str(), 1), 0);
+    else
+        ASSERT_EQ(::unsetenv(name), 0);
+#endif
+}
+
+TEST(EnvironmentPath, GivesEveryCharacterOfTheValue) {
+    // A user's folder whose characters no single ANSI code page holds.
+    const std::filesystem::path folder(u8"/ユーザー/Ωmega/设置");
+    setEnvironment("KURAVEL_TEST_FOLDER", &folder);
+    EXPECT_EQ(platform::environmentPath("KURAVEL_TEST_FOLDER"), folder);
+    setEnvironment("KURAVEL_TEST_FOLDER", nullptr);
+    EXPECT_TRUE(platform::environmentPath("KURAVEL_TEST_FOLDER").empty());
 }
 
 }  // namespace
