@@ -25,8 +25,16 @@ MessageOutcome OutcomeOf(const MessageHeader& header, Fate fate, const EntryAddr
 std::optional<MessageToForward> FindMessageToForward(MessageScanner& scanner,
                                                      const ForwardingRules& rules,
                                                      KeptDirectives& kept, RunObserver& observer,
-                                                     ForwardCounts& counts) {
+                                                     ForwardCounts& counts, EntryGate& gate) {
+    std::int64_t nextStopCheck = scanner.bytesRead() + kBytesBetweenStopChecks;
     while (!scanner.atEnd()) {
+        if (scanner.bytesRead() >= nextStopCheck) [[unlikely]] {
+            if (!gate.goOn()) {
+                counts.stopped = true;
+                return std::nullopt;
+            }
+            nextStopCheck = scanner.bytesRead() + kBytesBetweenStopChecks;
+        }
         const std::optional<FoundMessage> message = scanner.nextMessage();
         if (!message)
             break;
@@ -66,7 +74,7 @@ ForwardCounts ForwardLog(LogReader& log, const ForwardingRules& rules, ScriptWri
             break;
         }
         const std::optional<MessageToForward> message =
-            FindMessageToForward(scanner, rules, kept, observer, counts);
+            FindMessageToForward(scanner, rules, kept, observer, counts, gate);
         if (!message)
             break;
         // The body of a message not written is passed over by the search

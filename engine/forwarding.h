@@ -4,11 +4,11 @@
 #include <optional>
 #include <vector>
 
-#include "rules/decision.h"
 #include "fixed_string.h"
-#include "rules/forwarding_rules.h"
 #include "log/log_reader.h"
 #include "recognition/message_scanner.h"
+#include "rules/decision.h"
+#include "rules/forwarding_rules.h"
 #include "script/script_writer.h"
 
 namespace kuravel {
@@ -30,24 +30,6 @@ struct ForwardCounts {
     bool stopped = false;        // the gate ended the walk before the log's end
 };
 
-// Passes over the log from the line in hand to the next message that goes to
-// the destination, deciding each message found on the way (also one the
-// user did not read, so the search goes on behind its directive lines).
-// Nothing when the log ends first: a message is forwarded only with a line
-// behind its directive lines, as the log's last line is never examined. The
-// message's directive lines to keep are in `kept`, and the scanner stands
-// on its body.
-// Each message passed over is told to the observer with its fate, and those
-// with a faulty directive line or cut by the log's end are counted; the one
-// returned is left for the caller to tell.
-std::optional<MessageToForward> FindMessageToForward(MessageScanner& scanner,
-                                                     const ForwardingRules& rules,
-                                                     KeptDirectives& kept, RunObserver& observer,
-                                                     ForwardCounts& counts);
-
-// A message header and its fate, as the observer hears of them.
-MessageOutcome OutcomeOf(const MessageHeader& header, Fate fate, const EntryAddress* address);
-
 // What the run loop asks before each entry.
 class EntryGate {
   public:
@@ -61,6 +43,28 @@ class EntryGate {
     // ends in its body: it was not written after all.
     virtual void takenBack(const MessageToForward& message) { (void)message; }
 };
+
+// Passes over the log from the line in hand to the next message that goes to
+// the destination, deciding each message found on the way (also one the
+// user did not read, so the search goes on behind its directive lines).
+// Nothing when the log ends first: a message is forwarded only with a line
+// behind its directive lines, as the log's last line is never examined. The
+// message's directive lines to keep are in `kept`, and the scanner stands
+// on its body.
+// Each message passed over is told to the observer with its fate, and those
+// with a faulty directive line or cut by the log's end are counted; the one
+// returned is left for the caller to tell. Between messages, once for every
+// kBytesBetweenStopChecks of the log read, the gate is asked whether to go
+// on, so that a run that forwards little stops when asked as well: nothing
+// then, and counts.stopped.
+std::optional<MessageToForward> FindMessageToForward(MessageScanner& scanner,
+                                                     const ForwardingRules& rules,
+                                                     KeptDirectives& kept, RunObserver& observer,
+                                                     ForwardCounts& counts, EntryGate& gate);
+inline constexpr std::int64_t kBytesBetweenStopChecks = 1 << 20;
+
+// A message header and its fate, as the observer hears of them.
+MessageOutcome OutcomeOf(const MessageHeader& header, Fate fate, const EntryAddress* address);
 
 // Walks the log from its first line to its end, or until the gate says to
 // stop, and writes every message that goes to the destination and that the

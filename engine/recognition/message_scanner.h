@@ -127,6 +127,8 @@ class MessageScanner {
     bool atEnd() { return !held_ && log_.atEnd(); }
     // The number of the line in hand.
     std::int64_t lineNo() const { return log_.lineNo() - (held_ ? 1 : 0); }
+    // The bytes of line text read so far (LogReader::bytesRead).
+    std::int64_t bytesRead() const { return log_.bytesRead(); }
     const std::filesystem::path& logPath() const { return log_.path(); }
     // The line in hand: the next one examined.
     std::string_view current() const { return lines_[inHand_]; }

@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "rules/decision.h"
 #include "forwarding.h"
-#include "rules/forwarding_rules.h"
 #include "log/log_reader.h"
 #include "recognition/message_scanner.h"
+#include "rules/decision.h"
+#include "rules/forwarding_rules.h"
 #include "script/script_writer.h"
 #include "test_support.h"
 
@@ -100,7 +100,7 @@ class ForwardingTest : public ::testing::Test {
 
     // The next message to forward, from the line in hand.
     std::optional<MessageToForward> findNext() {
-        return FindMessageToForward(scanner(), rules(), kept, host, counts);
+        return FindMessageToForward(scanner(), rules(), kept, host, counts, admitAll);
     }
 
     // The directives of the message with this header, from the line in hand.
@@ -138,6 +138,11 @@ class ForwardingTest : public ::testing::Test {
     KeptDirectives kept;
     ForwardCounts counts;  // what findNext() counted
     TextWriter script;
+    // A gate that lets findNext() go on and admits everything.
+    struct AdmitAll : EntryGate {
+        bool goOn() override { return true; }
+        bool admit(const MessageToForward&, const EntryTexts&) override { return true; }
+    } admitAll;
 
   private:
     std::optional<ForwardingRules> rules_;

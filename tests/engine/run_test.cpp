@@ -13,6 +13,8 @@
 
 #include "errors.h"
 #include "fault_folder.h"
+#include "forwarding.h"
+#include "forwarding_fixture.h"
 #include "test_support.h"
 
 namespace kuravel {
@@ -42,6 +44,44 @@ class RunTest : public ::testing::Test {
     const std::string logFile = dir.file("test.LOG");
     const std::string script = dir.file("out.PAD");
 };
+
+// ---------------------------------------------------------------- stopping
+
+// A host that asks the run to stop once it has heard of `messages` messages.
+class StoppingHost : public test::RecordingHost {
+  public:
+    explicit StoppingHost(std::size_t messages) : messages_(messages) {}
+    Stop stopRequested() override {
+        return outcomes.size() >= messages_ ? Stop::kInterrupt : Stop::kNone;
+    }
+
+  private:
+    std::size_t messages_;
+};
+
+TEST_F(RunTest, AStopEndsARunThatForwardsNothingSoon) {
+    // Messages of a board the data file maps nowhere, more than a few
+    // stretches of the log between stop checks.
+    std::string log;
+    std::size_t messages = 0;
+    for (; log.size() < 4 * kBytesBetweenStopChecks; ++messages)
+        log += test::crlfText(test::boardMessage(std::to_string(messages % 9000 + 1), "USER0001",
+                                                 "9", "Passed over", {"Body line", "Another"}));
+    writeFile(logFile, log);
+    StoppingHost stopping(10);
+    try {
+        kuravel::Run(settings(), stopping);
+        FAIL() << "the run did not stop";
+    } catch (const RunError& e) {
+        EXPECT_EQ(e.failure(), Failure::kStoppedByInterrupt);
+    }
+    // It stops within a stretch behind the request (one of line text, which
+    // leaves the line ends out: less than two of the file's), far from the end.
+    const std::size_t perStretch = messages * kBytesBetweenStopChecks / log.size() + 1;
+    EXPECT_GE(stopping.outcomes.size(), 10u);
+    EXPECT_LE(stopping.outcomes.size(), 10 + 2 * perStretch);
+    EXPECT_LT(stopping.outcomes.size(), messages / 2);
+}
 
 // ---------------------------------------------------------------- the script
 
