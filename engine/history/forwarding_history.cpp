@@ -1,4 +1,5 @@
 #include "history/forwarding_history.h"
+#include "history/recorded_days.h"
 
 #include <sqlite3.h>
 
@@ -49,8 +50,14 @@ constexpr const char* kInsertKey = "INSERT INTO message (key_high, key_low) VALU
 // SQLite's page cache for the history, in KiB: with the rest of a run, the
 // run stays within 24 MiB whatever the history holds. The run's own keys,
 // which a dry run holds beside the history, take at most 4 MiB more
-// (run_keys.cpp): both together stay within the same goal.
+// (run_keys.cpp): both together stay within the same goal. The days of keys
+// read into memory (recorded_days.h) take their room from the page cache,
+// which keeps at least the smallest size.
 constexpr int kPageCacheKiB = 6 * 1024;
+constexpr int kSmallestPageCacheKiB = 1024;
+static_assert(RecordedDays::kMostKeys * sizeof(HistoryKey) +
+                  RecordedDays::kMostDays * RecordedDays::kBytesPerDay <=
+              std::size_t{kPageCacheKiB - kSmallestPageCacheKiB} * 1024);
 
 // A connection used by one thread at a time (each run's own) takes no lock
 // of SQLite's on each call: two of them per statement, a good part of what a
@@ -98,7 +105,8 @@ void ForwardingHistory::open(Access access) {
     // Another process with the history open (it should hold the script's
     // lock, so this is rare) is waited for a while rather than failed at once.
     sqlite3_busy_timeout(db_, 10000);
-    exec(("PRAGMA cache_size = -" + std::to_string(kPageCacheKiB)).c_str());
+    pageCacheKiB_ = kPageCacheKiB;
+    exec(("PRAGMA cache_size = -" + std::to_string(pageCacheKiB_)).c_str());
     if (access == Access::kRun) {
         writes_ = true;
         exec("PRAGMA journal_mode = WAL");
@@ -179,7 +187,8 @@ void ForwardingHistory::close() {
     sqlite3_finalize(findKey_);
     sqlite3_finalize(removeKey_);
     sqlite3_finalize(insertBatch_);
-    insertKey_ = findKey_ = removeKey_ = insertBatch_ = nullptr;
+    sqlite3_finalize(dayKeys_);
+    insertKey_ = findKey_ = removeKey_ = insertBatch_ = dayKeys_ = nullptr;
     if (inTransaction_)
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     inTransaction_ = false;
@@ -193,7 +202,7 @@ void ForwardingHistory::close() {
 }
 
 bool ForwardingHistory::contains(const HistoryKey& key) {
-    return isPending(key) || tableHolds(key);
+    return isPending(key) || recordedInReadDay(key) || tableHolds(key);
 }
 
 bool ForwardingHistory::isPending(const HistoryKey& key) const {
@@ -211,13 +220,56 @@ bool ForwardingHistory::tableHolds(const HistoryKey& key) {
     return step == SQLITE_ROW;
 }
 
+bool ForwardingHistory::recordedInReadDay(const HistoryKey& key) {
+    if (findKey_ == nullptr)
+        return false;  // a dry run's history that holds nothing yet
+    if (!days_)
+        days_ = std::make_unique<RecordedDays>();
+    RecordedDays::Answer answer = days_->find(key);
+    if (answer == RecordedDays::Answer::kDayUnread) {
+        readDay(RecordedDays::DayOf(key));
+        answer = days_->find(key);
+    }
+    return answer == RecordedDays::Answer::kRecorded;
+}
+
+// At most one key more than there is room for is read: then the day is not kept.
+void ForwardingHistory::readDay(std::int64_t day) {
+    std::vector<HistoryKey> keys;
+    const std::size_t room = days_->room();
+    if (room > 0) {
+        if (dayKeys_ == nullptr)
+            dayKeys_ = prepare(
+                "SELECT key_high, key_low FROM message WHERE key_high BETWEEN ? AND ? "
+                "ORDER BY key_high, key_low LIMIT ?");
+        sqlite3_bind_int64(dayKeys_, 1, RecordedDays::FirstHighOf(day));
+        sqlite3_bind_int64(dayKeys_, 2, RecordedDays::LastHighOf(day));
+        sqlite3_bind_int64(dayKeys_, 3, static_cast<std::int64_t>(room) + 1);
+        int step = 0;
+        while ((step = sqlite3_step(dayKeys_)) == SQLITE_ROW)
+            keys.push_back({sqlite3_column_int64(dayKeys_, 0), sqlite3_column_int64(dayKeys_, 1)});
+        sqlite3_reset(dayKeys_);
+        if (step != SQLITE_DONE)
+            fail();
+    }
+    const bool whole = room > 0 && keys.size() <= room;
+    days_->keep(day, std::move(keys), whole);
+    const int cacheKiB =
+        std::max(kSmallestPageCacheKiB, kPageCacheKiB - static_cast<int>(days_->bytes() / 1024));
+    if (cacheKiB + 256 <= pageCacheKiB_) {  // given back in steps, not for every day
+        pageCacheKiB_ = cacheKiB;
+        exec(("PRAGMA cache_size = -" + std::to_string(pageCacheKiB_)).c_str());
+    }
+}
+
 bool ForwardingHistory::add(const HistoryKey& key) {
     if (insertKey_ == nullptr)
         throw RunError(Failure::kHistory, file_, 0, 0, "the history is only consulted");
     // Keys go into the table in batches, as one statement costs about as
     // much as the work on the keys it inserts. The table is only asked about
     // a key not above all that it holds: a new message's key mostly is.
-    if (isPending(key) || (newestInTable_ && key <= *newestInTable_ && tableHolds(key)))
+    if (isPending(key) ||
+        (newestInTable_ && key <= *newestInTable_ && (recordedInReadDay(key) || tableHolds(key))))
         return false;
     pending_.push_back(key);
     if (pending_.size() == kKeysPerInsert)
@@ -228,6 +280,8 @@ bool ForwardingHistory::add(const HistoryKey& key) {
 void ForwardingHistory::remove(const HistoryKey& key) {
     if (insertKey_ == nullptr)
         throw RunError(Failure::kHistory, file_, 0, 0, "the history is only consulted");
+    if (days_)
+        days_->forget(key);
     if (const auto waiting = std::find(pending_.begin(), pending_.end(), key);
         waiting != pending_.end()) {
         pending_.erase(waiting);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,8 @@ struct sqlite3_stmt;
 // interrupted run left behind can be recognised and cut off.
 
 namespace kuravel {
+
+class RecordedDays;
 
 // A message's key in the history, made of what its entry in the script
 // holds: the origin line written for it (both nets, sender, board, number
@@ -57,8 +60,9 @@ inline constexpr std::int64_t kTailDigestBytes = 4096;
 // of the script's state. A run's every change is made in one transaction,
 // which commit() makes lasting; destroying the object without commit() leaves
 // the history as it was. Memory stays bounded whatever the history holds:
-// SQLite's page cache is all it keeps, beside the few keys that wait to be
-// inserted together. Failures throw RunError:
+// SQLite's page cache is all it keeps, with the keys of the days a run asked
+// about (recorded_days.h) in part of its room, beside the few keys that wait
+// to be inserted together. Failures throw RunError:
 // Failure::kHistoryUnusable for a file that is not a history of this layout
 // (damaged, or of an earlier one), Failure::kHistory for everything else.
 class ForwardingHistory {
@@ -107,6 +111,9 @@ class ForwardingHistory {
     void readNewestKey();
     bool isPending(const HistoryKey& key) const;
     bool tableHolds(const HistoryKey& key);
+    // The table held the key when its day was read (RecordedDays).
+    bool recordedInReadDay(const HistoryKey& key);
+    void readDay(std::int64_t day);
     void insertPending();
     static void bindKey(sqlite3_stmt* statement, int first, const HistoryKey& key);
     void close();
@@ -122,12 +129,15 @@ class ForwardingHistory {
     sqlite3_stmt* findKey_ = nullptr;
     sqlite3_stmt* insertBatch_ = nullptr;  // a batch of keys at once, prepared when first needed
     sqlite3_stmt* removeKey_ = nullptr;    // prepared when first needed
+    sqlite3_stmt* dayKeys_ = nullptr;      // the keys of a day, prepared when first needed
     bool writes_ = false;                  // opened for a run
     bool inTransaction_ = false;
     bool foundEmpty_ = false;
     std::optional<CommittedScript> committed_;
     std::vector<HistoryKey> pending_;          // added, and not in the table yet
     std::optional<HistoryKey> newestInTable_;  // the highest key the table holds, or above
+    std::unique_ptr<RecordedDays> days_;       // made when a day is first read
+    int pageCacheKiB_ = 0;                     // SQLite's page cache, less what days_ take
 };
 
 }  // namespace kuravel

@@ -164,6 +164,56 @@ TEST(ForwardingHistory, AnswersAsASetOverManyRuns) {
     EXPECT_EQ(found, added.size());
 }
 
+// The same with the keys of a few days, as a log's are, some of them taken
+// back: a day's keys read in a run are those the table held then, and keys
+// added or taken back after that are answered as they stand.
+TEST(ForwardingHistory, AnswersAsASetWhenKeysShareDays) {
+    TempDir dir;
+    const auto file = dir.path() / "S.PAD.history";
+    std::mt19937_64 random(5);
+    std::set<HistoryKey> recorded;
+    std::vector<HistoryKey> seen;
+    const auto keyOfSomeDay = [&random] {
+        // Days of both signs, in the top 24 bits.
+        const std::int64_t day = static_cast<std::int64_t>(random() % 6) - 3;
+        const auto rest = static_cast<std::int64_t>(random() & ((std::uint64_t{1} << 40) - 1));
+        return HistoryKey{day * (std::int64_t{1} << 40) + rest,
+                          static_cast<std::int64_t>(random())};
+    };
+    for (int run = 0; run < 4; ++run) {
+        ForwardingHistory history(file);
+        std::vector<HistoryKey> addedNow;
+        for (int i = 0; i < 6000; ++i) {
+            HistoryKey key = keyOfSomeDay();
+            if (i % 3 == 0 && !seen.empty())
+                key = seen[random() % seen.size()];
+            const bool fresh = !recorded.contains(key);
+            // Asked only later in the run, so that days are read with keys of
+            // the run's own in the table.
+            if (i >= 1000) {
+                ASSERT_EQ(history.contains(key), !fresh) << run << " " << i;
+            }
+            ASSERT_EQ(history.add(key), fresh) << run << " " << i;
+            if (fresh) {
+                recorded.insert(key);
+                seen.push_back(key);
+                addedNow.push_back(key);
+            }
+            if (i % 500 == 499) {  // one this run added early is taken back
+                const HistoryKey back =
+                    addedNow[random() % std::min<std::size_t>(addedNow.size(), 300)];
+                if (recorded.erase(back) > 0)
+                    history.remove(back);
+                ASSERT_FALSE(history.contains(back));
+            }
+        }
+        history.commit({run, 0, 0, false});
+    }
+    ForwardingHistory history(file, ForwardingHistory::Access::kConsult);
+    for (const HistoryKey& key : seen)
+        ASSERT_EQ(history.contains(key), recorded.contains(key));
+}
+
 // A key taken back leaves the history whether it went into the table
 // already or still waited there with the keys added after it.
 TEST(ForwardingHistory, KeysTakenBackAreNotCommitted) {
