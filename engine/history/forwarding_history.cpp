@@ -1,5 +1,4 @@
 #include "history/forwarding_history.h"
-#include "history/recorded_days.h"
 
 #include <sqlite3.h>
 
@@ -8,6 +7,7 @@
 #include <system_error>
 
 #include "errors.h"
+#include "history/recorded_days.h"
 
 // How the history survives a run that is killed, or a machine that loses
 // its power. The history is in WAL mode with synchronous = FULL: the file
