@@ -211,6 +211,16 @@ in_status 308 264
 pause 3
 shot stopped-run
 key Return
+# 結果一覧 offers what the stopped run did.
+in_status 214 264
+pause 2
+if xdotool search --onlyvisible --name '回送の結果' >/dev/null; then
+    passed "結果一覧 after 中止 shows the stopped run's rows"
+else
+    fail "結果一覧 after 中止: no report window"
+fi
+shot report-after-stop 910x410+115+155
+key Escape
 entries=$(grep -c $'^S\r$' "$gui/out/SAKURA.PAD" || true)
 ends=$(tail -c 7 "$gui/out/SAKURA.PAD" | od -An -c | tr -d ' \n')
 if [ "$ends" = '//\r\nS\r\n' ] && [ "$entries" -gt 3 ] && [ "$entries" -lt $((copies + 3)) ]; then

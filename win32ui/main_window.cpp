@@ -411,8 +411,15 @@ void MainWindow::forward(const window_logic::RunPlan& plan) {
         // The window stays: the user mends what the message names and
         // starts again.
         setRunning(false);
-        statusWindow_->showRunEnd(nullptr);
-        showErrorReport(over, window_logic::RunFailureMessage(error, settings));
+        // A run stopped on request has the report of what it did, and a
+        // stop the user asked for is no failure.
+        const bool stopped = window_logic::IsStopOnRequest(error);
+        statusWindow_->showRunEnd(nullptr, stopped);
+        const std::string text = window_logic::RunFailureMessage(error, settings);
+        if (stopped)
+            showMessage(over, text);
+        else
+            showErrorReport(over, text);
     } catch (...) {
         setRunning(false);
         statusWindow_->showRunEnd(nullptr);

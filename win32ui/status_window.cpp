@@ -112,7 +112,7 @@ void StatusWindow::lookAtInput() {
         requestStop();
 }
 
-void StatusWindow::showRunEnd(const RunResult* result) {
+void StatusWindow::showRunEnd(const RunResult* result, bool rowsWhole) {
     namespace t = ui::texts;
     running_ = false;
     ::EnableWindow(control(kStopButton), FALSE);
@@ -128,7 +128,7 @@ void StatusWindow::showRunEnd(const RunResult* result) {
             text += t::kReplacedClose;
         }
         setWindowText(control(kLogEncoding), wideOfSjis(text));
-    } else {
+    } else if (!rowsWhole) {
         rows_.reset();
     }
     ::EnableWindow(control(kReportButton), rows_ != nullptr);

@@ -29,8 +29,9 @@ class StatusWindow : public Window, public RunObserver {
     Stop stopRequested() override;
     void requestStop();
     // The run has ended: the log's encoding is shown and 結果一覧 offers the
-    // rows kept; without a result (the run failed) there is no report.
-    void showRunEnd(const RunResult* result);
+    // rows kept; without a result (the run failed) there is no report, unless
+    // the rows are whole (rowsWhole: a stop the user asked for).
+    void showRunEnd(const RunResult* result, bool rowsWhole = false);
 
   protected:
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
