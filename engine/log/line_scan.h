@@ -91,21 +91,6 @@ class StopBytes {
     }
 #endif
 
-    // Bit i: byte i of the 64 at p is a stop byte.
-    std::uint64_t maskOf(const char* p) const {
-        std::uint64_t mask = 0;
-#if defined(__SSE2__)
-        for (int k = 0; k < 64; k += 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
-            mask |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(find(v)))} << k;
-        }
-#else
-        for (int i = 0; i < 64; ++i)
-            mask |= std::uint64_t{contains(p[i])} << i;
-#endif
-        return mask;
-    }
-
   private:
     std::array<bool, 256> set_{};
 #if defined(__SSE2__)
@@ -209,6 +194,27 @@ inline ChunkMasks masksOfChunk(const char* p, const StopBytes& stops) {
     return masks;
 }
 
+// The line starts among 64 bytes, from the masks of their CRs and LFs: behind
+// a CR that no LF follows, and behind the LF of a CR LF. crBefore: the byte
+// in front of them is a CR (1) or not (0); startBefore: a line is known to
+// start at their first byte.
+inline std::uint64_t lineStartsOf(std::uint64_t crs, std::uint64_t lfs, std::uint64_t crBefore,
+                                  std::uint64_t startBefore) {
+    const std::uint64_t afterCr = crs << 1 | crBefore;
+    return (afterCr & ~lfs) | (afterCr & lfs) << 1 | startBefore;
+}
+
+// The start of the line behind the last CR in front of p, looking no further
+// back than `from`: behind that CR and an LF right after it; `from` when
+// there is none.
+inline const char* lineStartBehindLastCr(const char* p, const char* from) {
+    for (const char* q = p; q > from; --q) {
+        if (q[-1] == '\r')
+            return q + (q[0] == '\n' ? 1 : 0);
+    }
+    return from;
+}
+
 // What a search for marked lines needs to know of 64 bytes of text.
 struct ChunkScan {
     bool markedBehindLineEnd = false;  // a stop byte right behind a CR or an LF
@@ -254,25 +260,6 @@ inline ChunkScan scanChunk(const char* p, const StopBytes& stops) {
     scan.anyCr = scan.ends.crs != 0;
 #endif
     return scan;
-}
-
-// Bit i: byte i of the 64 at p is c.
-inline std::uint64_t maskOfByte(const char* p, char c) {
-#if defined(__SSE2__)
-    const __m128i wanted = _mm_set1_epi8(c);
-    std::uint64_t mask = 0;
-    for (int k = 0; k < 64; k += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
-        mask |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, wanted)))}
-                << k;
-    }
-    return mask;
-#else
-    std::uint64_t mask = 0;
-    for (int i = 0; i < 64; ++i)
-        mask |= std::uint64_t{p[i] == c} << i;
-    return mask;
-#endif
 }
 
 }  // namespace kuravel::linescan

@@ -7,18 +7,10 @@ namespace kuravel {
 
 namespace {
 
-// The bits set in x. Without a processor instruction for it (the baseline
-// x86-64 has none), std::popcount calls a library routine; this is the same
-// count in a few operations.
+// The bits set in x: found at each line stop only, where the library
+// routine that std::popcount calls on the baseline x86-64 costs little.
 std::uint32_t countBits(std::uint64_t x) {
-#if defined(__x86_64__) && !defined(__POPCNT__)
-    x = x - ((x >> 1) & 0x5555555555555555U);
-    x = (x & 0x3333333333333333U) + ((x >> 2) & 0x3333333333333333U);
-    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FU;
-    return static_cast<std::uint32_t>((x * 0x0101010101010101U) >> 56);
-#else
     return static_cast<std::uint32_t>(std::popcount(x));
-#endif
 }
 
 std::uint64_t bitsBelow(std::size_t n) {
@@ -45,9 +37,8 @@ class StopSearch {
         const std::uint64_t crBefore = p[-1] == '\r' ? 1 : 0;
         const std::uint64_t startBefore = chunk >= 2 && p[-1] == '\n' && p[-2] == '\r' ? 1 : 0;
         const std::uint64_t crs = masks.crs & valid;
-        const std::uint64_t afterCr = crs << 1 | crBefore;
-        const std::uint64_t crLfs = afterCr & masks.lfs & valid;
-        std::uint64_t starts = (afterCr & ~masks.lfs) | crLfs << 1 | startBefore;
+        const std::uint64_t crLfs = (crs << 1 | crBefore) & masks.lfs & valid;
+        std::uint64_t starts = linescan::lineStartsOf(crs, masks.lfs, crBefore, startBefore);
         if (chunk == 0)
             starts &= ~std::uint64_t{1};
         for (std::uint64_t marked = starts & masks.stops & valid; marked != 0;
@@ -66,13 +57,10 @@ class StopSearch {
     // byte in front of the text included), or where the text starts.
     bool addLongLine(std::size_t chunk) {
         const char* const first = text_ + chunk - 64;
-        const char* start = text_;
-        for (const char* q = first; q >= text_; --q) {
-            if (q[-1] == '\r') {
-                start = q + (q[0] == '\n' ? 1 : 0);
-                break;
-            }
-        }
+        // Looking back to the byte in front of the text, whose CR starts a
+        // line at the text's first bytes; none found is the text's start.
+        const char* const start =
+            std::max(linescan::lineStartBehindLastCr(first, text_ - 1), text_);
         // In front of it, the line ends in front of the chunk before, and the
         // LF of a CR LF at that chunk's first byte.
         LineStop stop{static_cast<std::uint32_t>(start - text_), crsBefore_, crLfsBefore_};

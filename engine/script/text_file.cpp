@@ -218,26 +218,14 @@ bool lineStartsAt(const char* q, const char* from) {
     return q[-1] == '\n' && q - 1 > from && q[-2] == '\r';
 }
 
-// The start of the line behind the last CR in front of p, for a line that
-// starts at `from`: behind that CR and an LF right after it.
-const char* lineStartBehindLastCr(const char* p, const char* from) {
-    for (const char* q = p; q > from; --q) {
-        if (q[-1] == '\r')
-            return q + (q[0] == '\n' ? 1 : 0);
-    }
-    return from;
-}
-
 // The first line start among the 64 bytes at chunk (those of `valid`) whose
 // first byte is marked, or nullptr. Bit i of a mask stands for byte i.
 const char* firstMarkedLineStart(const char* chunk, const char* from, std::uint64_t valid,
                                  const linescan::StopBytes& marks) {
-    const std::uint64_t cr = linescan::maskOfByte(chunk, '\r');
-    const std::uint64_t lf = linescan::maskOfByte(chunk, '\n');
-    const std::uint64_t afterCr = cr << 1 | std::uint64_t{chunk > from && chunk[-1] == '\r'};
-    const std::uint64_t starts =
-        (afterCr & ~lf) | (afterCr & lf) << 1 | std::uint64_t{lineStartsAt(chunk, from)};
-    const std::uint64_t marked = starts & marks.maskOf(chunk) & valid;
+    const linescan::ChunkMasks masks = linescan::masksOfChunk(chunk, marks);
+    const std::uint64_t starts = linescan::lineStartsOf(
+        masks.crs, masks.lfs, chunk > from && chunk[-1] == '\r', lineStartsAt(chunk, from));
+    const std::uint64_t marked = starts & masks.stops & valid;
     return marked != 0 ? chunk + std::countr_zero(marked) : nullptr;
 }
 
@@ -268,7 +256,7 @@ TextReader::Passed TextReader::passUnmarkedLines(std::size_t budget) {
         // A line longer than kMaxLine holds two whole chunks without a CR;
         // the pass ends in front of the line that holds them.
         if (!scan.anyCr && !crInChunkBefore) {
-            stop = lineStartBehindLastCr(chunk - 64, from);
+            stop = linescan::lineStartBehindLastCr(chunk - 64, from);
             break;
         }
         crInChunkBefore = scan.anyCr;
@@ -279,7 +267,7 @@ TextReader::Passed TextReader::passUnmarkedLines(std::size_t budget) {
         stop = firstMarkedLineStart(chunk, from, (std::uint64_t{1} << left) - 1, marks_);
     }
     if (stop == nullptr)
-        stop = lineStartBehindLastCr(limit, from);
+        stop = linescan::lineStartBehindLastCr(limit, from);
     // Behind `stop`, no CR stands in front of `chunk`.
     if (stop > chunk)
         ends += linescan::countLineEnds(chunk, stop);

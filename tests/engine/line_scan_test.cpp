@@ -52,14 +52,20 @@ TEST(StopBytes, MasksTheBytesOfSmallSetsAndOfTheHighHalf) {
     std::array<bool, 256> high = headers;
     for (std::size_t b = 0x80; b < 256; ++b)
         high[b] = true;
+    bytes[9] = bytes[40] = '\r';
+    bytes[41] = '\n';
+    std::array<bool, 256> cr{};
+    cr['\r'] = true;
+    std::array<bool, 256> lf{};
+    lf['\n'] = true;
     for (const auto& set : {headers, high, std::array<bool, 256>{}}) {
         const linescan::StopBytes stops(set);
         ASSERT_TRUE(stops.representable());
-        EXPECT_EQ(stops.maskOf(bytes.data()), plainMask(bytes, set));
+        const linescan::ChunkMasks masks = linescan::masksOfChunk(bytes.data(), stops);
+        EXPECT_EQ(masks.stops, plainMask(bytes, set));
+        EXPECT_EQ(masks.crs, plainMask(bytes, cr));
+        EXPECT_EQ(masks.lfs, plainMask(bytes, lf));
     }
-    std::array<bool, 256> cr{};
-    cr['\r'] = true;
-    EXPECT_EQ(linescan::maskOfByte(bytes.data(), '\r'), plainMask(bytes, cr));
 }
 
 TEST(StopBytes, LargerSetsAreNotRepresentable) {
