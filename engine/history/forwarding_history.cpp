@@ -311,6 +311,8 @@ void ForwardingHistory::insertPending() {
                 batch += ", (?, ?)";
             insertBatch_ = prepare(batch.c_str());
         }
+        // In key order, the inserts walk down the table's tree side by side.
+        std::sort(pending_.begin(), pending_.end());
         for (std::size_t i = 0; i < pending_.size(); ++i)
             bindKey(insertBatch_, static_cast<int>(2 * i + 1), pending_[i]);
         insert(insertBatch_);
