@@ -13,7 +13,6 @@ constexpr std::size_t kBlockBytes = std::size_t{64} << 10;
 // Of a line that goes on over blocks only the start matters: this much of
 // it is kept, room for 255 bytes also after a UTF-8 line is converted.
 constexpr std::size_t kKeptLineStart = 1024;
-constexpr char kCtrlZ = '\x1a';
 
 std::string_view trimmedEnd(std::string_view line) {
     for (;;) {
@@ -98,19 +97,16 @@ std::vector<std::size_t> ProfilesSignedInLog(const std::filesystem::path& log,
     std::string block(kBlockBytes, '\0');
     std::string pending;  // the lines read and not looked at yet: the last one is open
     std::string converted;
-    bool ended = false;
-    while (limit > 0 && !ended && !scan.allFound()) {
+    while (limit > 0 && !scan.allFound()) {
         in.read(block.data(), static_cast<std::streamsize>(std::min(kBlockBytes, limit)));
         const auto n = static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0));
         if (n == 0)
             break;
         limit -= n;
-        std::string_view bytes(block.data(), n);
-        if (const std::size_t z = bytes.find(kCtrlZ); z != std::string_view::npos) {
-            bytes = bytes.substr(0, z);
-            ended = true;
-        }
-        pending.append(bytes);
+        // A Ctrl-Z is looked through, as the run reads through it: where it
+        // marks the text's end, only line ends and Ctrl-Z bytes follow it,
+        // and where another session was captured behind it, its lines count.
+        pending.append(block.data(), n);
         const std::size_t lastCr = pending.rfind('\r');
         if (lastCr != std::string::npos) {
             const std::string_view lines(pending.data(), lastCr + 1);

@@ -52,7 +52,7 @@ class SignatureScan {
 std::vector<std::size_t> ProfilesSignedIn(std::string_view text,
                                           std::span<const HostProfile> profiles);
 
-// The same for the first `limit` bytes of the log (up to a Ctrl-Z), read a
+// The same for the first `limit` bytes of the log, read a
 // block at a time, so that looking costs no more memory than a block. A
 // UTF-8 log is looked at in Shift-JIS through converter. Nothing when the
 // log cannot be read: the run reports that when it opens the log.

@@ -55,7 +55,7 @@ std::string choiceName(const ::testing::TestParamInfo<ChoiceCase>& param) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SignatureChoice, ::testing::ValuesIn(kChoiceCases), choiceName);
 
-TEST(LogStart, IsReadUpToTheLimitAndACtrlZ) {
+TEST(LogStart, IsReadUpToTheLimitThroughCtrlZ) {
     const std::vector<HostProfile> profiles = {profile("a", "signature line \"HOST-A\""),
                                                profile("b", "signature line \"HOST-B\"")};
     test::TempDir dir;
@@ -66,8 +66,12 @@ TEST(LogStart, IsReadUpToTheLimitAndACtrlZ) {
     EXPECT_EQ(ProfilesSignedInLog(path, profiles), (std::vector<std::size_t>{0, 1}));
     EXPECT_EQ(ProfilesSignedInLog(path, profiles, nullptr, 70000), std::vector<std::size_t>{});
 
+    // A Ctrl-Z is a byte of its line, as the run reads it: a session
+    // captured behind one that ended in a Ctrl-Z is looked at too.
     test::writeFile(path, "abc\r\n\x1aHOST-A\r\n");
     EXPECT_EQ(ProfilesSignedInLog(path, profiles), std::vector<std::size_t>{});
+    test::writeFile(path, "abc\r\n\x1a\r\nHOST-A\r\n\x1a");
+    EXPECT_EQ(ProfilesSignedInLog(path, profiles), std::vector<std::size_t>{0});
     // An LF-only log is one line: its start is looked at, however long it is.
     test::writeFile(path, "HOST-A\n" + std::string(200000, 'y') + "\r\n");
     EXPECT_EQ(ProfilesSignedInLog(path, profiles), std::vector<std::size_t>{});
