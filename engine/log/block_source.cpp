@@ -34,7 +34,11 @@ void BlockSource::start(platform::File& file, bool readAhead) {
         startOffset_ = file.position();
         given_.store(0);
         stopping_.store(false);
-        thread_ = std::thread(&BlockSource::readAheadLoop, this);
+        // One processor for the reader and one for what it feeds.
+        const unsigned spare = std::max(std::thread::hardware_concurrency(), 3u) - 2;
+        const unsigned count = std::min(kReadingThreads, spare);
+        for (unsigned i = 0; i < count; ++i)
+            threads_.emplace_back(&BlockSource::readAheadLoop, this, i, count);
     }
 }
 
@@ -45,12 +49,13 @@ void BlockSource::stop() noexcept {
     }
     readingAhead_ = false;
     stopping_.store(true);
-    // A change of given_ wakes the thread when it waits for a free slot.
+    // A change of given_ wakes the threads that wait for a free slot.
     given_.fetch_add(1, std::memory_order_release);
     given_.notify_all();
-    if (thread_.joinable())
-        thread_.join();
-    // The thread reads at its own place; the file position goes behind
+    for (std::thread& thread : threads_)
+        thread.join();
+    threads_.clear();
+    // The threads read at their own places; the file position goes behind
     // what the reader has taken, as reading it block by block would leave it.
     if (startOffset_ >= 0)
         file_->seek(startOffset_ + static_cast<std::int64_t>(nextSequence_) *
@@ -70,8 +75,10 @@ const Block& BlockSource::next() {
         return slots_[0].block;
     }
     if (holding_) {
-        // The thread waits for a free slot only with all of them full, so
-        // within any kSlots blocks given up one wakes it.
+        // A thread waits for a free slot only for a block kSlots or more in
+        // front of the reader, with its blocks before that one filled; so
+        // the reader can give up kWakeEvery more blocks, and the change that
+        // wakes the thread comes.
         const std::uint32_t given = given_.fetch_add(1, std::memory_order_release) + 1;
         if (given % kWakeEvery == 0)
             given_.notify_all();
@@ -100,13 +107,13 @@ const Block& BlockSource::next() {
     return block;
 }
 
-void BlockSource::readAheadLoop() noexcept {
-    for (std::uint32_t sequence = 0;; ++sequence) {
+void BlockSource::readAheadLoop(std::uint32_t first, std::uint32_t step) noexcept {
+    for (std::uint32_t sequence = first;; sequence += step) {
         // The slot is free once the reader has given up the block that was
         // in it, kSlots blocks before this one.
         for (;;) {
             // stop() sets stopping_ before it changes given_ and wakes the
-            // thread, so stopping_ is looked at after given_ is: having taken
+            // threads, so stopping_ is looked at after given_ is: having taken
             // given_'s last value, the thread sees that it is stopping, and
             // having taken an earlier value, it does not sleep, as given_ is
             // no longer that value. The other way round, it could see

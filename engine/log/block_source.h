@@ -60,11 +60,13 @@ struct Block {
 };
 
 // The blocks of a file, in order. A regular file larger than one block is
-// read ahead by a thread of its own, a few blocks in front of the reader:
+// read ahead by threads of their own, a few blocks in front of the reader:
 // reading then costs the reader nothing but the wait for a block it is
-// faster than. The thread also finds the block's line stops for the reader,
+// faster than. The threads also find the block's line stops for the reader,
 // so that its search for the next line worth looking at costs the reader
-// next to nothing. Anything else (a small file, a pipe, a device) is read
+// next to nothing. Each thread reads every kReadingThreads-th block, at the
+// block's own place in the file: together they keep ahead of a reader that
+// is faster than one of them. Anything else (a small file, a pipe, a device) is read
 // when the reader asks for the next block, so nothing waits on a read that
 // nobody asked for.
 class BlockSource {
@@ -77,8 +79,12 @@ class BlockSource {
     // up some again: waking it costs the reader a system call, which it
     // then makes once for every kWakeEvery blocks instead of once a block.
     // Copying a block out of the system's file cache takes a fraction of
-    // the time the run takes to scan it, so the thread stays well ahead.
+    // the time the run takes to scan it, so the threads stay well ahead.
     static constexpr std::uint32_t kSlots = 8;
+    // Threads that read ahead: two keep ahead of a reader that passes over
+    // nearly every line (measured; a third costs the reader more in waking
+    // them than it saves). Fewer on a machine with fewer processors to spare.
+    static constexpr unsigned kReadingThreads = 2;
 
     BlockSource();
     ~BlockSource();
@@ -125,7 +131,8 @@ class BlockSource {
     void failed(Slot& slot, int error);               // the block of a failed read
     // The block of the bytes read. afterCr: the byte in front of it is a CR.
     void finish(Slot& slot, std::size_t bytes, bool afterCr);
-    void readAheadLoop() noexcept;
+    // The blocks from `first` on, every `step`-th.
+    void readAheadLoop(std::uint32_t first, std::uint32_t step) noexcept;
     void findLineStops(Slot& slot);
     Slot& slotOf(std::uint32_t sequence) { return slots_[sequence % kSlots]; }
 
@@ -133,7 +140,7 @@ class BlockSource {
     bool afterCr_ = false;          // the block before ended with a CR (fillNext's own)
     std::int64_t startOffset_ = 0;  // where block 0 starts in the file (read ahead)
     Slot slots_[kSlots];
-    std::thread thread_;
+    std::vector<std::thread> threads_;
     bool readingAhead_ = false;
     // Blocks given up by the reader, counted from the start modulo 2^32
     // (only differences count).
