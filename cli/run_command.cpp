@@ -122,6 +122,7 @@ class ReportingObserver : public RunObserver {
         if (report_ != nullptr)
             report_->write(report::RowLine(report::FieldsOf(outcome)));
     }
+    bool wantsMessageOutcomes() const override { return report_ != nullptr; }
 
   private:
     RunObserver& terminal_;

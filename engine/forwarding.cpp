@@ -27,6 +27,7 @@ std::optional<MessageToForward> FindMessageToForward(MessageScanner& scanner,
                                                      KeptDirectives& kept, RunObserver& observer,
                                                      ForwardCounts& counts, EntryGate& gate) {
     std::int64_t nextStopCheck = scanner.bytesRead() + kBytesBetweenStopChecks;
+    const bool tells = observer.wantsMessageOutcomes();
     while (!scanner.atEnd()) {
         if (scanner.bytesRead() >= nextStopCheck) [[unlikely]] {
             if (!gate.goOn()) {
@@ -38,22 +39,26 @@ std::optional<MessageToForward> FindMessageToForward(MessageScanner& scanner,
         const std::optional<FoundMessage> message = scanner.nextMessage();
         if (!message)
             break;
-        const Decision decision = Decide(rules, message->header, scanner, kept);
+        const Decision decision = Decide(rules, message->board, scanner, kept);
         // The reading prompt comes before everything the rules look at.
         Fate fate = message->read ? decision.fate : Fate::kNotRead;
         if (fate == Fate::kForwarded) {
             if (!scanner.atEnd())
-                return MessageToForward{message->header, decision.mail};
+                return MessageToForward{scanner.header(), decision.mail};
             // The log ends behind the directive lines: no body yet. The
             // next run over a longer log forwards it whole.
             fate = Fate::kLogEndsInBody;
             counts.logEndsInBody = true;
         }
-        MessageOutcome outcome = OutcomeOf(message->header, fate, nullptr);
+        if (fate == Fate::kBadOriginLine)
+            counts.badOriginLines.push_back(decision.faultyLine);
+        if (!tells)
+            continue;
+        const MessageHeader header = scanner.header();
+        MessageOutcome outcome = OutcomeOf(header, fate, nullptr);
         char faultyLine[24];
         if (fate == Fate::kBadOriginLine) {
             // The report names the line to mend.
-            counts.badOriginLines.push_back(decision.faultyLine);
             const auto end =
                 std::to_chars(std::begin(faultyLine), std::end(faultyLine), decision.faultyLine);
             outcome.to = std::string_view(faultyLine, end.ptr);
@@ -66,6 +71,12 @@ std::optional<MessageToForward> FindMessageToForward(MessageScanner& scanner,
 ForwardCounts ForwardLog(LogReader& log, const ForwardingRules& rules, ScriptWriter& writer,
                          RunObserver& observer, EntryGate& gate, const HostProfile* profile) {
     ForwardCounts counts;
+    const bool tells = observer.wantsMessageOutcomes();
+    const auto tell = [&](const MessageToForward& message, Fate fate,
+                          const EntryAddress* address = nullptr) {
+        if (tells)
+            observer.messageDecided(OutcomeOf(message.header, fate, address));
+    };
     MessageScanner scanner(log, profile);
     KeptDirectives kept;  // the directive lines of the message at hand
     for (;;) {
@@ -82,22 +93,22 @@ ForwardCounts ForwardLog(LogReader& log, const ForwardingRules& rules, ScriptWri
         const Entry entry{message->header, message->mail, kept};
         if (writer.refuses(entry)) {
             ++counts.refusedRecipient;
-            observer.messageDecided(OutcomeOf(message->header, Fate::kRefused, nullptr));
+            tell(*message, Fate::kRefused);
             continue;
         }
         const EntryTexts texts = writer.textsOf(message->header);
         if (!gate.admit(*message, texts)) {
             ++counts.leftOut;
-            observer.messageDecided(OutcomeOf(message->header, Fate::kAlreadyForwarded, nullptr));
+            tell(*message, Fate::kAlreadyForwarded);
         } else {
             const EntryAddress address = writer.addressOf(message->header, message->mail);
             if (writer.write(entry, address, texts, scanner)) {
                 ++counts.forwarded;
-                observer.messageDecided(OutcomeOf(message->header, Fate::kForwarded, &address));
+                tell(*message, Fate::kForwarded, &address);
             } else {
                 counts.logEndsInBody = true;
                 gate.takenBack(*message);
-                observer.messageDecided(OutcomeOf(message->header, Fate::kLogEndsInBody, nullptr));
+                tell(*message, Fate::kLogEndsInBody);
             }
         }
     }

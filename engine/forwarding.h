@@ -51,8 +51,9 @@ class EntryGate {
 // behind its directive lines, as the log's last line is never examined. The
 // message's directive lines to keep are in `kept`, and the scanner stands
 // on its body.
-// Each message passed over is told to the observer with its fate, and those
-// with a faulty directive line or cut by the log's end are counted; the one
+// Each message passed over is told to the observer with its fate (when it
+// wants to be told: RunObserver::wantsMessageOutcomes), and those with a
+// faulty directive line or cut by the log's end are counted; the one
 // returned is left for the caller to tell. Between messages, once for every
 // kBytesBetweenStopChecks of the log read, the gate is asked whether to go
 // on, so that a run that forwards little stops when asked as well: nothing

@@ -79,6 +79,10 @@ class RunObserver {
     // Every message header the run recognised, in log order, once its fate
     // is known: the same decision that writes the script or not.
     virtual void messageDecided(const MessageOutcome& outcome) { (void)outcome; }
+    // Whether messageDecided() does anything with what it is told. One that
+    // does not says so, and is then told of no message: the run takes a
+    // header's fields apart only for the messages it may forward.
+    virtual bool wantsMessageOutcomes() const { return true; }
 
     // Asked at every entry boundary: a request ends the run there, with
     // everything up to it written and recorded, by a RunError of the

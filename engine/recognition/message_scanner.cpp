@@ -253,8 +253,10 @@ std::optional<FoundMessage> MessageScanner::nextMessage() {
             readNext();
         } while (inHand().empty() && !atEnd());
         found.read = judgeReadingPrompt();
-        found.header = ParseHeader(header_[0], header_[1], header_[2]);
-        found.header.line = headerLine;
+        found.line = lastLine_ = headerLine;
+        found.isPrivate = header_[0].startsWith(kPrivate);
+        found.board = HeaderBoard(header_[0], header_[1], header_[2]);
+        lastForm_ = nullptr;
         return found;
     }
     return std::nullopt;
@@ -279,9 +281,21 @@ std::optional<FoundMessage> MessageScanner::takeFormHeader(const HeaderForm& for
     if (form.optionalLine && form.optionalLine->matchEnd(inHand()) != std::string_view::npos)
         nextNonEmpty();
     found.read = judgeReadingPrompt();
-    found.header = ParseFormHeader(form, std::span<const LineBuf>(formLines_, form.lines.size()));
-    found.header.line = headerLine;
+    found.line = lastLine_ = headerLine;
+    found.isPrivate = form.isPrivate;
+    found.board = FormHeaderBoard(form, std::span<const LineBuf>(formLines_, form.lines.size()));
+    lastForm_ = &form;
     return found;
+}
+
+MessageHeader MessageScanner::header() const {
+    MessageHeader header =
+        lastForm_ == nullptr
+            ? ParseHeader(header_[0], header_[1], header_[2])
+            : ParseFormHeader(*lastForm_,
+                              std::span<const LineBuf>(formLines_, lastForm_->lines.size()));
+    header.line = lastLine_;
+    return header;
 }
 
 // Judges the first non-empty line after the header. True when the user read
@@ -418,24 +432,30 @@ void MessageScanner::passBlocksInHand() {
 
 namespace {
 
-// The fields of a header of this form from its lines; a field on a line
-// that is not given stays empty.
+// The text of a field of this form from its lines: empty for one on a
+// line that is not given.
+std::string_view fieldText(const HeaderForm::FieldPlace& place,
+                           std::span<const LineBuf* const> lines) {
+    if (place.line >= lines.size())
+        return {};
+    const LineBuf& line = *lines[place.line];
+    if (place.word) {
+        int pos = static_cast<int>(place.column);
+        return NextWord(PaddedLine::inBuffer(line), pos);
+    }
+    if (place.column > line.size())
+        return {};
+    return line.view().substr(place.column - 1,
+                              place.length == 0 ? std::string_view::npos : place.length);
+}
+
+// The fields of a header of this form from its lines.
 MessageHeader fieldsOf(const HeaderForm& form, std::span<const LineBuf* const> lines) {
     using Field = HeaderForm::Field;
     MessageHeader header;
     header.isPrivate = form.isPrivate;
     for (const HeaderForm::FieldPlace& place : form.fields) {
-        if (place.line >= lines.size())
-            continue;
-        const LineBuf& line = *lines[place.line];
-        std::string_view text;
-        if (place.word) {
-            int pos = static_cast<int>(place.column);
-            text = NextWord(PaddedLine::inBuffer(line), pos);
-        } else if (place.column <= line.size()) {
-            text = line.view().substr(place.column - 1,
-                                      place.length == 0 ? std::string_view::npos : place.length);
-        }
+        const std::string_view text = fieldText(place, lines);
         switch (place.field) {
             case Field::kSender:
                 header.sender = text;
@@ -460,19 +480,53 @@ MessageHeader fieldsOf(const HeaderForm& form, std::span<const LineBuf* const> l
     return header;
 }
 
+// fieldsOf(form, lines).board, with only the board's field taken.
+std::int16_t boardOf(const HeaderForm& form, std::span<const LineBuf* const> lines) {
+    std::int16_t board = 0;
+    if (form.isPrivate)
+        return board;
+    for (const HeaderForm::FieldPlace& place : form.fields) {
+        if (place.field == HeaderForm::Field::kBoard)
+            board = headerNumber(fieldText(place, lines));
+    }
+    return board;
+}
+
+// The lines of a form's header, as fieldsOf takes them.
+std::array<const LineBuf*, 4> linesOf(std::span<const LineBuf> lines, std::size_t& n) {
+    std::array<const LineBuf*, 4> pointers{};
+    n = std::min(lines.size(), pointers.size());
+    for (std::size_t k = 0; k < n; ++k)
+        pointers[k] = &lines[k];
+    return pointers;
+}
+
+const HeaderForm& formOf(const LineBuf& line1) {
+    return line1.startsWith(kPrivate) ? kPrivateForm : kBoardForm;
+}
+
 }  // namespace
 
 MessageHeader ParseHeader(const LineBuf& line1, const LineBuf& line2, const LineBuf& line3) {
     const LineBuf* const lines[] = {&line1, &line2, &line3};
-    return fieldsOf(line1.startsWith(kPrivate) ? kPrivateForm : kBoardForm, lines);
+    return fieldsOf(formOf(line1), lines);
+}
+
+std::int16_t HeaderBoard(const LineBuf& line1, const LineBuf& line2, const LineBuf& line3) {
+    const LineBuf* const lines[] = {&line1, &line2, &line3};
+    return boardOf(formOf(line1), lines);
 }
 
 MessageHeader ParseFormHeader(const HeaderForm& form, std::span<const LineBuf> lines) {
-    std::array<const LineBuf*, 4> pointers{};
-    const std::size_t n = std::min(lines.size(), pointers.size());
-    for (std::size_t k = 0; k < n; ++k)
-        pointers[k] = &lines[k];
+    std::size_t n = 0;
+    const std::array<const LineBuf*, 4> pointers = linesOf(lines, n);
     return fieldsOf(form, std::span<const LineBuf* const>(pointers.data(), n));
+}
+
+std::int16_t FormHeaderBoard(const HeaderForm& form, std::span<const LineBuf> lines) {
+    std::size_t n = 0;
+    const std::array<const LineBuf*, 4> pointers = linesOf(lines, n);
+    return boardOf(form, std::span<const LineBuf* const>(pointers.data(), n));
 }
 
 }  // namespace kuravel

@@ -37,11 +37,16 @@ struct MessageHeader {
     FixedString<80> subject;  // a chain of reply prefixes collapsed into one "Re:)"
 };
 
-// A message whose header the scanner recognised, and whether the user read
-// it: answered the host's reading prompt with RET or Y, or the body followed
-// without a prompt.
+// A message whose header the scanner recognised: where it stands, the board
+// it is on, which is all the rules look at before its directive lines, and
+// whether the user read it (answered the host's reading prompt with RET or
+// Y, or the body followed without a prompt). Its other fields are taken from
+// its lines only when asked for (MessageScanner::header()): most messages of
+// a log go nowhere, and nobody may look at them.
 struct FoundMessage {
-    MessageHeader header;
+    std::int64_t line = 0;  // the header line's number in the log
+    bool isPrivate = false;
+    std::int16_t board = 0;  // 0 for a private message
     bool read = false;
 };
 
@@ -77,6 +82,10 @@ class MessageScanner {
     // lines and the prompt after them. Nothing when the log ended first. The
     // log may end inside the header; the message is given all the same.
     std::optional<FoundMessage> nextMessage();
+    // The fields of the header of the message nextMessage() found last,
+    // taken from its lines, which the scanner keeps until it looks for the
+    // next message.
+    MessageHeader header() const;
 
     // Passes over the empty lines between the prompt and the body.
     void skipToDirectives();
@@ -226,6 +235,9 @@ class MessageScanner {
     bool inBody_ = false;   // nextBodyLine() has given the line in hand already
     LineBuf header_[3];     // the header line and the two after it
     LineBuf formLines_[4];  // the lines of a header of the profile's
+    const HeaderForm* lastForm_ =
+        nullptr;                 // the form of the header found last, null: Kuravel's own
+    std::int64_t lastLine_ = 0;  // and its line number
     // A line read behind one that may open a block and found not to be its
     // second: it is the next line, before the log's.
     LineBuf heldBack_;
@@ -238,5 +250,10 @@ MessageHeader ParseHeader(const LineBuf& line1, const LineBuf& line2, const Line
 
 // Header fields from the lines of a header of a profile's form.
 MessageHeader ParseFormHeader(const HeaderForm& form, std::span<const LineBuf> lines);
+
+// The board alone, as ParseHeader and ParseFormHeader give it, and as cheaply
+// as the board's field can be taken.
+std::int16_t HeaderBoard(const LineBuf& line1, const LineBuf& line2, const LineBuf& line3);
+std::int16_t FormHeaderBoard(const HeaderForm& form, std::span<const LineBuf> lines);
 
 }  // namespace kuravel

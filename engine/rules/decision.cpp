@@ -32,9 +32,9 @@ bool anyWordIs(PaddedLine line, int pos, std::string_view id) {
 
 }  // namespace
 
-DirectiveEvaluation::DirectiveEvaluation(const ForwardingRules& rules, const MessageHeader& header)
+DirectiveEvaluation::DirectiveEvaluation(const ForwardingRules& rules, std::int16_t board)
     : rules_(rules),
-      privateMessage_(header.board == 0),
+      privateMessage_(board == 0),
       addressed_(rules.nameLine1() == rules.nameLine2()) {}
 
 DirectiveEvaluation::Taken DirectiveEvaluation::take(PaddedLine line) {
@@ -109,12 +109,12 @@ bool DirectiveEvaluation::originAllowsForwarding(std::string_view line) const {
     return findText(line, rules_.destId()) == std::string_view::npos;
 }
 
-Decision Decide(const ForwardingRules& rules, const MessageHeader& header, MessageScanner& scanner,
+Decision Decide(const ForwardingRules& rules, std::int16_t board, MessageScanner& scanner,
                 KeptDirectives& kept) {
     kept.clear();
-    if (!rules.passesBoardFilter(header.board))
+    if (!rules.passesBoardFilter(board))
         return {Fate::kBoardNotMapped, {}};
-    DirectiveEvaluation evaluation(rules, header);
+    DirectiveEvaluation evaluation(rules, board);
     scanner.skipToDirectives();
     while (const std::optional<DirectiveLine> line = scanner.nextDirective()) {
         const DirectiveEvaluation::Taken taken = evaluation.take(line->text);

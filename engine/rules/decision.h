@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "fixed_string.h"
-#include "rules/forwarding_rules.h"
 #include "message_fate.h"
 #include "recognition/kept_directives.h"
 #include "recognition/message_scanner.h"
+#include "rules/forwarding_rules.h"
 
 namespace kuravel {
 
@@ -24,7 +24,8 @@ struct MailDirective {
 // directives to take: decide that first, with ForwardingRules::passesBoardFilter.
 class DirectiveEvaluation {
   public:
-    DirectiveEvaluation(const ForwardingRules& rules, const MessageHeader& header);
+    // board: the message's, 0 for a private message.
+    DirectiveEvaluation(const ForwardingRules& rules, std::int16_t board);
 
     enum class Step {
         kGoOn,                 // the next directive line counts as well
@@ -60,15 +61,15 @@ struct Decision {
     std::int64_t faultyLine = 0;  // kBadOriginLine: the line's number in the log
 };
 
-// Decides whether the message just found goes to the destination: the board
-// filter (no line is read when it fails), then the directive lines at the
-// start of the body, read from the scanner in order until one stops the
+// Decides whether the message just found, on `board` (0: a private
+// message), goes to the destination: the board filter (no line is read when it fails), then the
+// directive lines at the start of the body, read from the scanner in order until one stops the
 // message. The lines an entry keeps are put into `kept`. The scanner is left
 // on the first line not taken: the body when the message goes on, else where
 // the search for the next message goes on. A directive line that is no
 // keyword and no origin line of the form we write gives Fate::kBadOriginLine:
 // that message alone is not forwarded, and the search goes on behind the line.
-Decision Decide(const ForwardingRules& rules, const MessageHeader& header, MessageScanner& scanner,
+Decision Decide(const ForwardingRules& rules, std::int16_t board, MessageScanner& scanner,
                 KeptDirectives& kept);
 
 }  // namespace kuravel

@@ -105,7 +105,7 @@ class ForwardingTest : public ::testing::Test {
 
     // The directives of the message with this header, from the line in hand.
     Decision decide(const MessageHeader& header) {
-        return Decide(rules(), header, scanner(), kept);
+        return Decide(rules(), header.board, scanner(), kept);
     }
     Decision decideBoard(std::int16_t board) {
         MessageHeader header;

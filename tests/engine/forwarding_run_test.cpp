@@ -176,6 +176,52 @@ TEST_F(ForwardingRunTest, BadOriginLineLeavesOnlyItsMessageOut) {
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "EW12;Third;Y"), 1);
 }
 
+// An observer that wants no outcomes is told of none, and the run does all
+// it does for one that wants them: the same script and the same result, for
+// every fate on the way (forwarded, board not mapped, faulty directive line,
+// a private mail, the log's second copy of a message, one cut by the log's
+// end).
+TEST_F(ForwardingRunTest, AnObserverThatWantsNoOutcomesGetsTheSameRun) {
+    class Quiet : public test::RecordingHost {
+        bool wantsMessageOutcomes() const override { return false; }
+    };
+    const Lines first = test::boardMessage("0001", "USER0001", "5", "First", {"Text one"});
+    const Lines log = test::joined({
+        first,
+        test::boardMessage("0002", "USER0002", "7", "Unmapped", {"Text two"}),
+        test::boardMessage("0003", "USER0003", "5", "Bad", {"%%%%% NETC > NETA", "Text"}),
+        {"Private Message is from: USER0007", "date: 96/05/13 08:02:10", "title:Q", "----", "",
+         "%%%%% MAIL TO NETC USER0500", "Mail text", "MAIN (A,C,E,F,H,J) :"},
+        first,
+        test::boardMessage("0004", "USER0004", "5", "Cut", {"Line one", "Line two"}),
+    });
+    struct Seen {
+        RunResult result;
+        std::string script;
+    };
+    const auto runWith = [&](RunObserver& observer, const std::string& script) {
+        settings.scriptFile = dir.file(script);
+        return Seen{kuravel::Run(settings, observer), test::readFile(dir.file(script))};
+    };
+    test::writeFile(settings.dataFile, test::crlfText(kNetB));
+    test::writeFile(settings.logFile, test::crlfText(log));
+    Quiet quiet;
+    const Seen told = runWith(host, "told.pad");
+    const Seen notTold = runWith(quiet, "quiet.pad");
+
+    EXPECT_EQ(notTold.script, told.script);
+    EXPECT_EQ(notTold.result.forwarded, 2);
+    EXPECT_EQ(notTold.result.forwarded, told.result.forwarded);
+    EXPECT_EQ(notTold.result.leftOutAsForwarded, 1);
+    EXPECT_EQ(notTold.result.leftOutAsForwarded, told.result.leftOutAsForwarded);
+    EXPECT_EQ(notTold.result.badOriginLines.size(), 1u);
+    EXPECT_EQ(notTold.result.badOriginLines, told.result.badOriginLines);
+    EXPECT_TRUE(notTold.result.logEndsInBody);
+    EXPECT_TRUE(told.result.logEndsInBody);
+    EXPECT_EQ(host.outcomes.size(), 6u);
+    EXPECT_TRUE(quiet.outcomes.empty());
+}
+
 // A device has no length for the history to record: refused before a byte
 // is written (a full disk is the command's test, kuravel-run).
 TEST_F(ForwardingRunTest, AScriptThatIsADeviceIsRefused) {

@@ -34,7 +34,11 @@ inline std::vector<ScannedMessage> ScanLog(const TempDir& dir, RecordingHost& ho
     MessageScanner scanner(log, profile);
     std::vector<ScannedMessage> found;
     while (const std::optional<FoundMessage> m = scanner.nextMessage()) {
-        found.push_back({m->header, m->read, {}});
+        found.push_back({scanner.header(), m->read, {}});
+        // What the scanner gives at once is what the whole header says.
+        EXPECT_EQ(m->line, found.back().header.line);
+        EXPECT_EQ(m->isPrivate, found.back().header.isPrivate);
+        EXPECT_EQ(m->board, found.back().header.board);
         if (!m->read)
             continue;
         scanner.skipToDirectives();
