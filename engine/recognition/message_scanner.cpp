@@ -95,6 +95,10 @@ OwnPrompts ownPromptsOf(const HostProfile& builtIn) {
 
 const OwnPrompts kOwnPrompts = ownPromptsOf(BuiltInProfile());
 
+// The board alone, as ParseHeader and ParseFormHeader give it (below).
+std::int16_t HeaderBoard(const LineBuf& line1, const LineBuf& line2, const LineBuf& line3);
+std::int16_t FormHeaderBoard(const HeaderForm& form, std::span<const LineBuf> lines);
+
 // The first occurrence of text in line begins at index at or later. An empty
 // text is found nowhere.
 bool foundFrom(std::string_view line, std::string_view text, std::size_t at) {
@@ -505,6 +509,17 @@ const HeaderForm& formOf(const LineBuf& line1) {
     return line1.startsWith(kPrivate) ? kPrivateForm : kBoardForm;
 }
 
+std::int16_t HeaderBoard(const LineBuf& line1, const LineBuf& line2, const LineBuf& line3) {
+    const LineBuf* const lines[] = {&line1, &line2, &line3};
+    return boardOf(formOf(line1), lines);
+}
+
+std::int16_t FormHeaderBoard(const HeaderForm& form, std::span<const LineBuf> lines) {
+    std::size_t n = 0;
+    const std::array<const LineBuf*, 4> pointers = linesOf(lines, n);
+    return boardOf(form, std::span<const LineBuf* const>(pointers.data(), n));
+}
+
 }  // namespace
 
 MessageHeader ParseHeader(const LineBuf& line1, const LineBuf& line2, const LineBuf& line3) {
@@ -512,21 +527,10 @@ MessageHeader ParseHeader(const LineBuf& line1, const LineBuf& line2, const Line
     return fieldsOf(formOf(line1), lines);
 }
 
-std::int16_t HeaderBoard(const LineBuf& line1, const LineBuf& line2, const LineBuf& line3) {
-    const LineBuf* const lines[] = {&line1, &line2, &line3};
-    return boardOf(formOf(line1), lines);
-}
-
 MessageHeader ParseFormHeader(const HeaderForm& form, std::span<const LineBuf> lines) {
     std::size_t n = 0;
     const std::array<const LineBuf*, 4> pointers = linesOf(lines, n);
     return fieldsOf(form, std::span<const LineBuf* const>(pointers.data(), n));
-}
-
-std::int16_t FormHeaderBoard(const HeaderForm& form, std::span<const LineBuf> lines) {
-    std::size_t n = 0;
-    const std::array<const LineBuf*, 4> pointers = linesOf(lines, n);
-    return boardOf(form, std::span<const LineBuf* const>(pointers.data(), n));
 }
 
 }  // namespace kuravel

@@ -251,9 +251,4 @@ MessageHeader ParseHeader(const LineBuf& line1, const LineBuf& line2, const Line
 // Header fields from the lines of a header of a profile's form.
 MessageHeader ParseFormHeader(const HeaderForm& form, std::span<const LineBuf> lines);
 
-// The board alone, as ParseHeader and ParseFormHeader give it, and as cheaply
-// as the board's field can be taken.
-std::int16_t HeaderBoard(const LineBuf& line1, const LineBuf& line2, const LineBuf& line3);
-std::int16_t FormHeaderBoard(const HeaderForm& form, std::span<const LineBuf> lines);
-
 }  // namespace kuravel
