@@ -100,7 +100,13 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"many_blocks", lines(9 * kBlock + 17), 10, std::string::npos},
         FileCase{"ctrl_z_in_the_seventh_block", lines(6 * kBlock + 5) + "\x1a" + lines(4 * kBlock),
                  11, std::string::npos},
-        FileCase{"end_mark_behind_the_text", lines(2 * kBlock + 6) + "x\r\n\x1a\r\n\x1a", 3, 9}),
+        FileCase{"end_mark_behind_the_text", lines(2 * kBlock + 6) + "x\r\n\x1a\r\n\x1a", 3, 9},
+        // Each reading thread fills every other block: the slots are taken
+        // again and again, and the short last block and the end mark fall
+        // to one thread or the other.
+        FileCase{"forty_blocks", lines(39 * kBlock + 1), 40, std::string::npos},
+        FileCase{"end_mark_in_an_odd_block", lines(3 * kBlock + 6) + "x\r\n\x1a\r\n\x1a", 4,
+                 9}),
     [](const ::testing::TestParamInfo<FileCase>& p) { return std::string(p.param.name); });
 
 // Stopping before the end, while the threads wait for a free slot or are
