@@ -16,6 +16,7 @@
 #include "run_files.h"
 #include "script/script_writer.h"
 #include "script/text_file.h"
+#include "segmented_forwarding.h"
 
 namespace kuravel {
 
@@ -226,17 +227,33 @@ RunResult Run(const RunSettings& settings, RunObserver& observer) {
             for (const HostProfile& p : profiles)
                 result.hostProfiles.push_back(p.name());
             const HostProfile profile = HostProfile::combine(profiles);
-            const ForwardCounts counts = ForwardLog(*log, rules, writer, observer, gate,
-                                                    profiles.empty() ? nullptr : &profile);
+            // A script to standard output is left to one thread: an entry
+            // that the log's end cuts off may have gone on already, which
+            // the threads' entries, made whole in memory first, cannot show.
+            const bool inStretches = !settings.logFromStandardInput && logConverter == nullptr &&
+                                     profiles.empty() && !settings.scriptToStandardOutput &&
+                                     logSize >= settings.stretchesFrom;
+            ForwardCounts counts;
+            if (inStretches) {
+                log.reset();  // its blocks read ahead go unused
+                counts = ForwardLogInStretches(settings.logFile, logSize, rules, settings.format,
+                                               writer, observer, gate, settings.stretchBytes);
+                progress = 100;
+            } else {
+                counts = ForwardLog(*log, rules, writer, observer, gate,
+                                    profiles.empty() ? nullptr : &profile);
+            }
             result.forwarded = counts.forwarded;
             result.leftOutAsForwarded = counts.leftOut;
             result.refusedRecipient = counts.refusedRecipient;
             result.badOriginLines = counts.badOriginLines;
             result.logEndsInBody = counts.logEndsInBody;
-            result.replacedCharacters = log->replacedCharacters();
             if (counts.stopped)
                 stop = gate.stop();
-            progress = log->progress();
+            if (log) {
+                result.replacedCharacters = log->replacedCharacters();
+                progress = log->progress();
+            }
         }
     } catch (...) {
         // Whatever ended the run (the log, the script, the history, the

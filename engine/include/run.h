@@ -60,6 +60,11 @@ struct RunSettings {
     // not cut back, and without a history, as a stream cannot be looked at
     // again; every message found goes to it.
     bool scriptToStandardOutput = false;
+    // A log file of at least stretchesFrom bytes, Shift-JIS and read with
+    // Kuravel's own texts alone, is shared out between threads in stretches
+    // of about stretchBytes bytes; what the run does is the same either way.
+    std::int64_t stretchesFrom = std::int64_t{8} << 20;
+    std::int64_t stretchBytes = std::int64_t{256} << 10;
 };
 
 // What a run reports while it reads the log.

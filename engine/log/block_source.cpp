@@ -17,6 +17,7 @@ void BlockSource::start(platform::File& file, bool readAhead) {
     stop();
     file_ = &file;
     afterCr_ = false;
+    nextOffset_ = std::max<std::int64_t>(file.position(), 0);  // a pipe has none
     nextSequence_ = 0;
     holding_ = false;
     ended_ = false;
@@ -160,8 +161,9 @@ void BlockSource::fillNext(Slot& slot) {
         failed(slot, read.error);
         return;
     }
-    finish(slot, read.bytes, afterCr_);
+    finish(slot, read.bytes, afterCr_, nextOffset_);
     afterCr_ = slot.block.size > 0 && slot.text[slot.block.size - 1] == '\r';
+    nextOffset_ += static_cast<std::int64_t>(read.bytes);
 }
 
 void BlockSource::fillAt(Slot& slot, std::uint32_t sequence) {
@@ -180,7 +182,7 @@ void BlockSource::fillAt(Slot& slot, std::uint32_t sequence) {
     }
     const std::size_t got = read.bytes;
     const bool afterCr = before > 0 && got > 0 && slot.text[-1] == '\r';
-    finish(slot, got > before ? got - before : 0, afterCr);
+    finish(slot, got > before ? got - before : 0, afterCr, offset);
 }
 
 void BlockSource::failed(Slot& slot, int error) {
@@ -189,10 +191,11 @@ void BlockSource::failed(Slot& slot, int error) {
     slot.block.error = error;
 }
 
-void BlockSource::finish(Slot& slot, std::size_t bytes, bool afterCr) {
+void BlockSource::finish(Slot& slot, std::size_t bytes, bool afterCr, std::int64_t offset) {
     Block& block = slot.block;
     block = Block{};
     block.text = slot.text;
+    block.offset = offset;
     if (bytes == 0) {
         block.fileEnd = true;
         return;

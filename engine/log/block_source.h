@@ -39,6 +39,7 @@ static_assert(kPaddedReach >= linescan::kScanPadding);
 struct Block {
     const char* text = nullptr;
     std::size_t size = 0;
+    std::int64_t offset = 0;       // of text[0] in the file (for a pipe: counted from the start)
     bool startsInLineEnd = false;  // its first byte is the LF of a CR LF whose
                                    // CR ended the block before
     // The block ends in line ends and Ctrl-Z bytes from endBytesFrom on (0:
@@ -130,7 +131,7 @@ class BlockSource {
     void fillAt(Slot& slot, std::uint32_t sequence);  // at the block's own place
     void failed(Slot& slot, int error);               // the block of a failed read
     // The block of the bytes read. afterCr: the byte in front of it is a CR.
-    void finish(Slot& slot, std::size_t bytes, bool afterCr);
+    void finish(Slot& slot, std::size_t bytes, bool afterCr, std::int64_t offset);
     // The blocks from `first` on, every `step`-th.
     void readAheadLoop(std::uint32_t first, std::uint32_t step) noexcept;
     void findLineStops(Slot& slot);
@@ -138,6 +139,7 @@ class BlockSource {
 
     platform::File* file_ = nullptr;
     bool afterCr_ = false;          // the block before ended with a CR (fillNext's own)
+    std::int64_t nextOffset_ = 0;   // where fillNext's next block starts
     std::int64_t startOffset_ = 0;  // where block 0 starts in the file (read ahead)
     Slot slots_[kSlots];
     std::vector<std::thread> threads_;

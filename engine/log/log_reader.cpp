@@ -13,6 +13,16 @@ LogReader::LogReader(const std::filesystem::path& path, std::int64_t logSize, Ru
     file_.open(path, marks_);
 }
 
+LogReader::LogReader(const std::filesystem::path& path, std::int64_t logSize, RunObserver& observer,
+                     const FirstByteSet& stopBytes, const Start& start)
+    : observer_(observer), utf8_(nullptr), marks_(stopBytes), logSize_(logSize) {
+    setUp();
+    lineNo_ = start.lineNo;
+    bytesRead_ = start.bytesRead;
+    firstLine_ = start.offset == 0;
+    file_.open(path, marks_, TextReader::Start{start.offset, start.readAhead});
+}
+
 LogReader::LogReader(platform::File input, const std::filesystem::path& name, RunObserver& observer,
                      const FirstByteSet& stopBytes, Utf8ToShiftJis* utf8)
     : observer_(observer), utf8_(utf8), marks_(stopBytes), logSize_(-1) {

@@ -30,6 +30,16 @@ class LogReader {
     // the gauge still counts the bytes of the file.
     LogReader(const std::filesystem::path& path, std::int64_t logSize, RunObserver& observer,
               const FirstByteSet& stopBytes, Utf8ToShiftJis* utf8 = nullptr);
+    // A Shift-JIS log read from a line start on, as though the lines in
+    // front of it had been read: lineNo lines and bytesRead bytes of them.
+    struct Start {
+        std::int64_t offset = 0;
+        std::int64_t lineNo = 0;
+        std::int64_t bytesRead = 0;
+        bool readAhead = true;  // by threads of its own (BlockSource)
+    };
+    LogReader(const std::filesystem::path& path, std::int64_t logSize, RunObserver& observer,
+              const FirstByteSet& stopBytes, const Start& start);
     // Reads a log already open whose size is not known, such as standard
     // input: the observer is told the bytes read now and then
     // (RunObserver::bytesRead) instead of percentages.
@@ -97,6 +107,10 @@ class LogReader {
     // skipToStopByte() stops at lines that begin with these bytes as well:
     // the first lines of a host profile's headers and blocks.
     void addStopBytes(const FirstByteSet& stopBytes) { file_.addMarks(stopBytes); }
+
+    // Where in the file the line next() or nextAtPrompt() gave last starts
+    // (of a Shift-JIS log).
+    std::int64_t lineOffset() const { return file_.lineOffset(); }
 
     // The lines read so far, dropped ones included: the 1-based number of the
     // line next() gave last.

@@ -249,6 +249,10 @@ std::optional<FoundMessage> MessageScanner::nextMessage() {
         }
         FoundMessage found;
         const std::int64_t headerLine = lineNo();
+        // Without a profile no line is held back: the line in hand is the
+        // one the log reader gave last.
+        if (profile_ == nullptr)
+            found.offset = log_.lineOffset();
         header_[0].assign(inHand());  // its bytes only, not the whole buffer
         takeLine(header_[1]);
         takeLine(header_[2]);

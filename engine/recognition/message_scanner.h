@@ -45,6 +45,9 @@ struct MessageHeader {
 // a log go nowhere, and nobody may look at them.
 struct FoundMessage {
     std::int64_t line = 0;  // the header line's number in the log
+    // Where the header line starts in the log file: -1 where a host
+    // profile's texts are read, which may hold lines back.
+    std::int64_t offset = -1;
     bool isPrivate = false;
     std::int16_t board = 0;  // 0 for a private message
     bool read = false;

@@ -4,14 +4,15 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <utility>
 
-#include "rules/decision.h"
 #include "fixed_string.h"
-#include "rules/forwarding_rules.h"
 #include "recognition/kept_directives.h"
 #include "recognition/message_scanner.h"
-#include "script/origin_line.h"
+#include "rules/decision.h"
+#include "rules/forwarding_rules.h"
 #include "run.h"
+#include "script/origin_line.h"
 #include "script/text_file.h"
 
 namespace kuravel {
@@ -85,6 +86,14 @@ class ScriptWriter {
     // ending inside a line lacks (TextWriter::missingLineEnd), so that the
     // entry's first command stands on a line of its own.
     void beginWith(std::string_view lineEnd) { lineEndFirst_ = lineEnd; }
+
+    // An entry that write() of another writer, for the same destination and
+    // format, wrote whole (its bytes as that writer's TextWriter holds them),
+    // written as this writer's own next entry.
+    void writeWritten(std::string_view entry) {
+        out_.writeText(std::exchange(lineEndFirst_, {}));
+        out_.writeText(entry);
+    }
 
     // Where write() sends a message: the board it is posted on, or the
     // recipient of the mail it becomes.

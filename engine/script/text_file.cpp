@@ -48,15 +48,28 @@ TextReader::~TextReader() {
 }
 
 void TextReader::open(const std::filesystem::path& path, const FirstByteSet& marks) {
+    open(path, marks, Start{});
+}
+
+void TextReader::open(const std::filesystem::path& path, const FirstByteSet& marks, Start start) {
     close();
     platform::File file;
     if (const int error = file.open(path, platform::OpenMode::kRead))
         throwIo(path, error);
-    open(std::move(file), path, marks);
+    if (start.offset > 0) {
+        if (const int error = file.seek(start.offset))
+            throwIo(path, error);
+    }
+    open(std::move(file), path, marks, start.readAhead);
 }
 
 void TextReader::open(platform::File file, const std::filesystem::path& name,
                       const FirstByteSet& marks) {
+    open(std::move(file), name, marks, true);
+}
+
+void TextReader::open(platform::File file, const std::filesystem::path& name,
+                      const FirstByteSet& marks, bool mayReadAhead) {
     close();
     platform::FileStatus status;
     if (file.status(status) == 0 && status.directory)
@@ -72,7 +85,10 @@ void TextReader::open(platform::File file, const std::filesystem::path& name,
     held_.clear();
     pending_ = nullptr;
     readError_ = 0;
-    const bool readAhead = status.regular && status.size > static_cast<std::int64_t>(kBlockSize);
+    const bool readAhead =
+        mayReadAhead && status.regular && status.size > static_cast<std::int64_t>(kBlockSize);
+    textStart_ = pos_;
+    textOffset_ = heldOffset_ = lineOffset_ = std::max<std::int64_t>(file_.position(), 0);
     stopsVersion_ = blocks_.changeStops(marks_);
     stopsBlock_ = nullptr;
     blocks_.start(file_, readAhead);
@@ -135,12 +151,16 @@ bool TextReader::refill() {
 void TextReader::take(const Block& block) {
     pos_ = block.text + (block.startsInLineEnd ? 1 : 0);
     end_ = block.text + block.endMarkFrom;
+    textStart_ = block.text;
+    textOffset_ = block.offset;
     stopsBlock_ = block.stopsVersion == stopsVersion_ ? &block : nullptr;
     nextStop_ = 0;
     // An LF in front of the first line belongs to a CR in front of the text.
     lineEnds_ = {0, block.startsInLineEnd ? 1U : 0U};
-    if (block.endMarkFrom < block.size)
+    if (block.endMarkFrom < block.size) {
         held_.assign(block.text + block.endMarkFrom, block.size - block.endMarkFrom);
+        heldOffset_ = block.offset + static_cast<std::int64_t>(block.endMarkFrom);
+    }
 }
 
 // Other bytes follow the held ones: they are text, read in front of `next`.
@@ -155,6 +175,8 @@ void TextReader::readHeldAsText(const Block& next) {
     std::memset(text + held_.size(), 0, kPaddedReach);
     pos_ = text;
     end_ = text + held_.size();
+    textStart_ = text;
+    textOffset_ = heldOffset_;
     stopsBlock_ = nullptr;
     held_.clear();
     pending_ = &next;
@@ -172,6 +194,7 @@ std::size_t TextReader::readLine(char* dst, std::size_t capacity) {
     rest_.clear();
     if (!available())
         return 0;
+    lineOffset_ = offsetOf(pos_);
     std::size_t length = 0;
     for (;;) {
         const char* cr = linescan::findCr(pos_, end_);
@@ -478,7 +501,14 @@ void TextWriter::openDiscarding() {
     adopt(std::move(file), device, Target::kNowhere);
 }
 
+void TextWriter::openInMemory() {
+    openDiscarding();
+    target_ = Target::kMemory;
+}
+
 void TextWriter::writeOut(const char* data, std::size_t size) {
+    if (target_ == Target::kMemory)
+        throw Full{};
     passedOn_ += static_cast<std::int64_t>(size);
     if (const int error = file_.writeAll(data, size))
         throwWrite(name_, error);
@@ -487,6 +517,8 @@ void TextWriter::writeOut(const char* data, std::size_t size) {
 void TextWriter::handOff() {
     if (used_ == 0)
         return;
+    if (target_ == Target::kMemory)
+        throw Full{};
     // Whatever part of a failed buffer reached the file stays there; the
     // rest is dropped, so that a failed write is not repeated on the way out.
     const std::size_t pending = used_;
@@ -531,7 +563,7 @@ void TextWriter::writeTextSlow(std::string_view text) {
 }
 
 void TextWriter::flush() {
-    if (!file_.isOpen())
+    if (!file_.isOpen() || target_ == Target::kMemory)
         return;
     // What was handed over first, then the rest, here and now.
     if (const int error = background_.wait()) {

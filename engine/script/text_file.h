@@ -42,10 +42,20 @@ class TextReader {
     // Throws RunError (Failure::kInputOutput). passUnmarkedLines() stops at
     // the lines whose first byte is in marks.
     void open(const std::filesystem::path& path, const FirstByteSet& marks = {});
+    // Where a file is read from: from `offset` on, which is the start of a
+    // line, and read ahead by threads when the file is large enough and
+    // readAhead is true.
+    struct Start {
+        std::int64_t offset = 0;
+        bool readAhead = true;
+    };
+    void open(const std::filesystem::path& path, const FirstByteSet& marks, Start start);
     // Reads a file already open, such as standard input; name is what errors
     // call it. Throws RunError.
     void open(platform::File file, const std::filesystem::path& name,
               const FirstByteSet& marks = {});
+    void open(platform::File file, const std::filesystem::path& name, const FirstByteSet& marks,
+              bool mayReadAhead);
     void close();
     bool isOpen() const { return file_.isOpen(); }
     // passUnmarkedLines() stops at these first bytes too from now on.
@@ -81,11 +91,16 @@ class TextReader {
         const char* cr = linescan::findCr(pos_, end_);
         if (cr != nullptr && cr + 2 < end_ && cr - pos_ < static_cast<std::ptrdiff_t>(kMaxLine)) {
             const char* start = pos_;
+            lineOffset_ = offsetOf(start);
             takeLineEnd(cr);
             return PaddedLine(start, static_cast<std::size_t>(cr - start));
         }
         return readLineViewSlow();
     }
+
+    // Where in the file the line that readLineView() or readLine() gave
+    // last starts.
+    std::int64_t lineOffset() const { return lineOffset_; }
 
     // The bytes beyond the capacity of the line that readLine() read last
     // (readLineView() of a line of kMaxLine bytes or more), up to
@@ -186,7 +201,13 @@ class TextReader {
     std::unique_ptr<char[]> assembled_;  // a line readLineView() had to copy
     std::string rest_;                   // what readLine() read beyond its capacity
     const char* pos_ = nullptr;          // the next byte to read
-    const char* end_ = nullptr;          // the end of the text in the block
+    // The text pos_ is in stands in the file from textOffset_ on.
+    const char* textStart_ = nullptr;
+    std::int64_t textOffset_ = 0;
+    std::int64_t heldOffset_ = 0;  // where the bytes in held_ stand in the file
+    std::int64_t lineOffset_ = 0;  // lineOffset()
+    std::int64_t offsetOf(const char* p) const { return textOffset_ + (p - textStart_); }
+    const char* end_ = nullptr;  // the end of the text in the block
     // Line ends and Ctrl-Z bytes that may be the text's end mark, held
     // back until the file shows what follows them (Block::endMarkFrom).
     std::string held_;
@@ -283,6 +304,20 @@ class TextWriter {
     }
     void flush();  // writes everything out before it returns; throws as writeLine
 
+    // Writes into the buffer alone, for the owner to take from it
+    // (buffered()) and empty it (takeBack(0)): a write that does not fit
+    // throws Full. Closing drops what the buffer holds.
+    void openInMemory();
+    struct Full {};
+
+    // Everything written since the file was opened, while all of it is still
+    // in the buffer (nothing passed on to the file yet); nothing otherwise.
+    std::optional<std::string_view> buffered() const {
+        if (passedOn_ != 0)
+            return std::nullopt;
+        return std::string_view(buffer_.get(), used_);
+    }
+
     // The bytes written since the file was opened: a place to take back to.
     std::int64_t written() const { return passedOn_ + static_cast<std::int64_t>(used_); }
     // Takes back everything written behind `mark`, a written() value: from
@@ -301,7 +336,7 @@ class TextWriter {
 
   private:
     // Where the lines go: a file that can be cut, a stream, or nowhere.
-    enum class Target { kFile, kStream, kNowhere };
+    enum class Target { kFile, kStream, kNowhere, kMemory };
 
     // Puts CR LF at `at`, behind the line of `length` bytes just appended.
     void endLine(char* at, std::size_t length) noexcept {

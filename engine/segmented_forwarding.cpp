@@ -1,0 +1,437 @@
+#include "segmented_forwarding.h"
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <exception>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "errors.h"
+#include "log/log_reader.h"
+#include "recognition/kept_directives.h"
+#include "recognition/message_scanner.h"
+#include "script/text_file.h"
+
+namespace kuravel {
+
+namespace {
+
+// The stretches' threads tell nobody of anything: the run's thread does.
+class Quiet : public RunObserver {
+    void progress(int) override {}
+    bool wantsMessageOutcomes() const override { return false; }
+};
+
+// A message as a stretch's thread found it. Line numbers and bytes read are
+// counted from the stretch's start.
+struct FoundInStretch {
+    std::int64_t offset = 0;       // of its header line in the log
+    std::int64_t line = 0;         // its header line's number
+    std::int64_t bytesRead = 0;    // behind it (LogReader::bytesRead)
+    std::int64_t faultyLine = 0;   // kBadOriginLine
+    Fate fate = Fate::kForwarded;  // before the gate: kForwarded for one it is asked about
+    bool atEnd = false;            // no line is left behind it
+    bool refused = false;          // a mail the writer cannot write
+    bool cut = false;              // the log ends in its body: its entry was taken back
+    // Its Details, for one asked about or told of; kNone for others.
+    std::uint32_t details = kNone;
+    static constexpr std::uint32_t kNone = ~std::uint32_t{0};
+};
+
+// What the gate and the observer hear of a message, and its entry: only
+// for some of the messages, as it takes far more room.
+struct Details {
+    MessageHeader header;
+    MailDirective mail;
+    EntryTexts texts;
+    EntryAddress address;
+    std::size_t entryFrom = 0;  // its entry in the stretch's entries
+    std::size_t entryTo = 0;
+};
+
+// Where the run's thread goes on alone: a header taken, and what was read
+// in front of it.
+struct GoOnAlone {
+    std::int64_t offset = 0;
+    std::int64_t line = 0;       // the header line's number
+    std::int64_t bytesRead = 0;  // about: what was read up to the message before
+};
+
+struct Stretch {
+    enum class End {
+        kLogEnd,      // the log ended
+        kPastItsEnd,  // a few headers were taken behind the stretch's end
+        kFull,        // an entry did not fit in memory: goOnAlone is that message's header
+        kFailed,      // failure holds what was thrown
+    };
+
+    std::vector<FoundInStretch> found;  // in log order
+    std::vector<Details> details;
+    std::string entries;
+    End end = End::kLogEnd;
+    GoOnAlone goOnAlone;
+    std::exception_ptr failure;
+    std::atomic<bool> done{false};
+};
+
+// The most threads that read stretches: the run's own thread, which takes
+// their messages in order, is then the limit.
+constexpr unsigned kStretchThreads = 4;
+
+// A stretch's thread stops behind this many headers past its end: the
+// first of them is nearly always the first header of the next stretch too.
+constexpr int kHeadersPastTheEnd = 8;
+
+// The first line start at or behind `from`: behind a CR LF. The log's end
+// where none is.
+std::int64_t lineStartFrom(const platform::File& file, std::int64_t from) {
+    if (from == 0)
+        return 0;
+    char piece[4096];
+    for (std::int64_t at = from - 1;;) {
+        const platform::ReadResult read = file.readAt(piece, sizeof piece, at);
+        if (read.error != 0 || read.bytes < 2)
+            return std::numeric_limits<std::int64_t>::max();
+        for (std::size_t i = 0; i + 1 < read.bytes; ++i) {
+            if (piece[i] == '\r' && piece[i + 1] == '\n')
+                return at + static_cast<std::int64_t>(i) + 2;
+        }
+        at += static_cast<std::int64_t>(read.bytes) - 1;
+    }
+}
+
+class StretchRun {
+  public:
+    StretchRun(const std::filesystem::path& log, std::int64_t logSize, const ForwardingRules& rules,
+               ScriptFormat format, bool outcomes, std::int64_t stretchBytes)
+        : log_(log),
+          logSize_(logSize),
+          rules_(rules),
+          format_(format),
+          outcomes_(outcomes),
+          stretchBytes_(stretchBytes),
+          stretches_(static_cast<std::size_t>((logSize + stretchBytes - 1) / stretchBytes)) {
+        for (std::unique_ptr<Stretch>& stretch : stretches_)
+            stretch = std::make_unique<Stretch>();
+    }
+
+    ~StretchRun() { stopThreads(); }
+
+    void startThreads(unsigned count) {
+        if (const int error = file_.open(log_, platform::OpenMode::kRead))
+            throw RunError(Failure::kInputOutput, log_, 0, error);
+        for (unsigned i = 0; i < count; ++i)
+            threads_.emplace_back(&StretchRun::readStretches, this);
+    }
+
+    void stopThreads() noexcept {
+        cancelled_.store(true);
+        merged_.fetch_add(1);
+        merged_.notify_all();
+        for (std::thread& thread : threads_)
+            thread.join();
+        threads_.clear();
+    }
+
+    std::size_t count() const { return stretches_.size(); }
+    std::int64_t nominalEnd(std::size_t k) const {
+        return static_cast<std::int64_t>(k + 1) * stretchBytes_;
+    }
+
+    // Stretch k once its thread is done with it.
+    Stretch& await(std::size_t k) {
+        Stretch& stretch = *stretches_[k];
+        while (!stretch.done.load(std::memory_order_acquire))
+            stretch.done.wait(false, std::memory_order_acquire);
+        return stretch;
+    }
+
+    // The stretches in front of k are taken: their memory goes, and the
+    // threads may read further ahead.
+    void taken(std::size_t k) {
+        for (std::size_t i = mergedCount_; i < k; ++i)
+            stretches_[i].reset();  // no thread comes back to a stretch it is done with
+        mergedCount_ = k;
+        merged_.store(static_cast<std::uint32_t>(k), std::memory_order_release);
+        merged_.notify_all();
+    }
+
+  private:
+    // The threads read this many stretches in front of the one being taken.
+    static constexpr std::uint32_t kAhead = 6;
+
+    void readStretches() noexcept {
+        TextWriter out;
+        std::optional<ScriptWriter> writer;
+        try {
+            out.openInMemory();
+            writer.emplace(out, rules_, format_);
+        } catch (...) {
+            // Each stretch then fails on its own below.
+        }
+        for (;;) {
+            const std::uint32_t k = next_.fetch_add(1);
+            if (k >= stretches_.size())
+                return;
+            for (;;) {
+                const std::uint32_t merged = merged_.load(std::memory_order_acquire);
+                if (cancelled_.load())
+                    return;
+                if (k < merged + kAhead)
+                    break;
+                merged_.wait(merged, std::memory_order_acquire);
+            }
+            Stretch* const s = stretches_[k].get();
+            try {
+                if (!writer)
+                    throw RunError(Failure::kInputOutput, platform::nullDevicePath());
+                read(*s, k, out, *writer);
+            } catch (...) {
+                s->end = Stretch::End::kFailed;
+                s->failure = std::current_exception();
+            }
+            s->done.store(true, std::memory_order_release);
+            s->done.notify_all();
+        }
+    }
+
+    void read(Stretch& stretch, std::size_t k, TextWriter& out, ScriptWriter& writer) {
+        const std::int64_t from =
+            lineStartFrom(file_, static_cast<std::int64_t>(k) * stretchBytes_);
+        stretch.end = Stretch::End::kLogEnd;
+        if (from >= logSize_)
+            return;
+        out.takeBack(0);  // what an entry too large left
+        Quiet quiet;
+        LogReader log(log_, logSize_, quiet, MessageScanner::HeaderFirstBytes(),
+                      LogReader::Start{from, 0, 0, false});
+        MessageScanner scanner(log);
+        KeptDirectives kept;
+        const std::int64_t end = nominalEnd(k);
+        int pastTheEnd = 0;
+        std::int64_t bytesRead = 0;
+        while (!scanner.atEnd() && !cancelled_.load(std::memory_order_relaxed)) {
+            const std::optional<FoundMessage> message = scanner.nextMessage();
+            if (!message)
+                break;
+            if (message->offset >= end && ++pastTheEnd > kHeadersPastTheEnd) {
+                stretch.end = Stretch::End::kPastItsEnd;
+                stretch.goOnAlone = {message->offset, message->line, bytesRead};
+                break;
+            }
+            FoundInStretch found;
+            found.offset = message->offset;
+            found.line = message->line;
+            const Decision decision = Decide(rules_, message->board, scanner, kept);
+            found.fate = message->read ? decision.fate : Fate::kNotRead;
+            if (found.fate == Fate::kForwarded && scanner.atEnd())
+                found.fate = Fate::kLogEndsInBody;  // no body yet
+            found.faultyLine = decision.faultyLine;
+            if (found.fate == Fate::kForwarded || outcomes_) {
+                found.details = static_cast<std::uint32_t>(stretch.details.size());
+                Details& details = stretch.details.emplace_back();
+                details.header = scanner.header();
+                details.mail = decision.mail;
+            }
+            if (found.fate == Fate::kForwarded) {
+                Details& details = stretch.details.back();
+                const Entry entry{details.header, details.mail, kept};
+                if (writer.refuses(entry)) {
+                    found.refused = true;
+                } else {
+                    details.texts = writer.textsOf(details.header);
+                    details.address = writer.addressOf(details.header, details.mail);
+                    // The writer's buffer holds one entry at a time, which
+                    // is then kept with the stretch; a larger one is left
+                    // to the run's own thread.
+                    try {
+                        found.cut = !writer.write(entry, details.address, details.texts, scanner);
+                    } catch (const TextWriter::Full&) {
+                        stretch.details.pop_back();
+                        stretch.end = Stretch::End::kFull;
+                        stretch.goOnAlone = {message->offset, message->line, bytesRead};
+                        break;
+                    }
+                    const std::string_view written = out.buffered().value_or(std::string_view{});
+                    details.entryFrom = stretch.entries.size();
+                    stretch.entries += written;
+                    details.entryTo = stretch.entries.size();
+                    out.takeBack(0);
+                }
+            }
+            bytesRead = found.bytesRead = scanner.bytesRead();
+            found.atEnd = scanner.atEnd();
+            stretch.found.push_back(found);
+        }
+    }
+
+    const std::filesystem::path log_;
+    const std::int64_t logSize_;
+    const ForwardingRules& rules_;
+    const ScriptFormat format_;
+    const bool outcomes_;
+    const std::int64_t stretchBytes_;
+    platform::File file_;  // for the stretches' line starts
+    std::vector<std::unique_ptr<Stretch>> stretches_;
+    std::atomic<std::uint32_t> next_{0};    // the next stretch a thread takes
+    std::atomic<std::uint32_t> merged_{0};  // the stretches taken by the run's thread
+    std::size_t mergedCount_ = 0;
+    std::atomic<bool> cancelled_{false};
+    std::vector<std::thread> threads_;
+};
+
+// The index of the message whose header stands at offset, among those of a
+// stretch.
+std::optional<std::size_t> foundAt(const Stretch& stretch, std::int64_t offset) {
+    const auto at = std::lower_bound(
+        stretch.found.begin(), stretch.found.end(), offset,
+        [](const FoundInStretch& found, std::int64_t o) { return found.offset < o; });
+    if (at == stretch.found.end() || at->offset != offset)
+        return std::nullopt;
+    return static_cast<std::size_t>(at - stretch.found.begin());
+}
+
+}  // namespace
+
+ForwardCounts ForwardLogInStretches(const std::filesystem::path& logPath, std::int64_t logSize,
+                                    const ForwardingRules& rules, ScriptFormat format,
+                                    ScriptWriter& writer, RunObserver& observer, EntryGate& gate,
+                                    std::int64_t stretchBytes) {
+    ForwardCounts counts;
+    const bool tells = observer.wantsMessageOutcomes();
+    if (!gate.goOn()) {
+        counts.stopped = logSize > 0;
+        return counts;
+    }
+    StretchRun run(logPath, logSize, rules, format, tells, stretchBytes);
+    // One processor is the run's own. Four threads keep ahead of it.
+    const unsigned processors = std::thread::hardware_concurrency();
+    run.startThreads(std::clamp(processors > 1 ? processors - 1 : 1u, 1u, kStretchThreads));
+
+    int percent = 0;
+    std::int64_t nextStopCheck = kBytesBetweenStopChecks;
+    // The stretch being taken, from the header at `from` on, and what its
+    // counts lack.
+    std::size_t k = 0;
+    std::int64_t from = 0;
+    std::int64_t lineBase = 0;
+    std::int64_t bytesBase = 0;
+    for (;;) {
+        Stretch& stretch = run.await(k);
+        bool switched = false;
+        for (const FoundInStretch& found : stretch.found) {
+            if (found.offset < from)
+                continue;
+            if (k + 1 < run.count() && found.offset >= run.nominalEnd(k)) {
+                const Stretch& next = run.await(k + 1);
+                if (const std::optional<std::size_t> same = foundAt(next, found.offset)) {
+                    lineBase += found.line - next.found[*same].line;
+                    bytesBase += found.bytesRead - next.found[*same].bytesRead;
+                    from = found.offset;
+                    run.taken(++k);
+                    switched = true;
+                    break;
+                }
+            }
+            const std::int64_t bytesRead = bytesBase + found.bytesRead;
+            static const Details kNoDetails{};
+            const Details& details = found.details == FoundInStretch::kNone
+                                         ? kNoDetails
+                                         : stretch.details[found.details];
+            MessageHeader header = details.header;
+            header.line = lineBase + found.line;
+            const MessageToForward message{header, details.mail};
+            const auto tell = [&](Fate fate, const EntryAddress* address, std::string_view to) {
+                if (!tells)
+                    return;
+                MessageOutcome outcome = OutcomeOf(header, fate, address);
+                if (!to.empty())
+                    outcome.to = to;
+                observer.messageDecided(outcome);
+            };
+            if (found.fate != Fate::kForwarded) {
+                if (found.fate == Fate::kLogEndsInBody)
+                    counts.logEndsInBody = true;
+                char faultyLine[24] = {};
+                std::string_view to;
+                if (found.fate == Fate::kBadOriginLine) {
+                    const std::int64_t line = lineBase + found.faultyLine;
+                    counts.badOriginLines.push_back(line);
+                    const auto end =
+                        std::to_chars(std::begin(faultyLine), std::end(faultyLine), line);
+                    to = std::string_view(faultyLine, end.ptr);
+                }
+                tell(found.fate, nullptr, to);
+            } else if (found.refused) {
+                ++counts.refusedRecipient;
+                tell(Fate::kRefused, nullptr, {});
+            } else if (!gate.admit(message, details.texts)) {
+                ++counts.leftOut;
+                tell(Fate::kAlreadyForwarded, nullptr, {});
+            } else if (found.cut) {
+                counts.logEndsInBody = true;
+                gate.takenBack(message);
+                tell(Fate::kLogEndsInBody, nullptr, {});
+            } else {
+                writer.writeWritten(
+                    std::string_view(stretch.entries)
+                        .substr(details.entryFrom, details.entryTo - details.entryFrom));
+                ++counts.forwarded;
+                tell(Fate::kForwarded, &details.address, {});
+            }
+            const int now = LogReader::Percent(bytesRead, logSize);
+            if (now > percent)
+                observer.progress(percent = now);
+            // Asked behind every message that went to the gate, and now and
+            // then between the others, as ForwardLog asks.
+            if (found.fate == Fate::kForwarded || bytesRead >= nextStopCheck) {
+                if (!gate.goOn()) {
+                    // Between messages a stop is one; behind an entry, only
+                    // where a line is left.
+                    counts.stopped = found.fate != Fate::kForwarded || !found.atEnd;
+                    return counts;
+                }
+                nextStopCheck = bytesRead + kBytesBetweenStopChecks;
+            }
+        }
+        if (switched)
+            continue;
+        switch (stretch.end) {
+            case Stretch::End::kLogEnd:
+                if (percent < 100)
+                    observer.progress(100);
+                return counts;
+            case Stretch::End::kFailed:
+                std::rethrow_exception(stretch.failure);
+            case Stretch::End::kPastItsEnd:
+            case Stretch::End::kFull:
+                break;
+        }
+        // The run's thread alone from a header taken: the messages behind it
+        // are those the stretch's thread would have found.
+        run.stopThreads();
+        const GoOnAlone& at = stretch.goOnAlone;
+        LogReader log(
+            logPath, logSize, observer, MessageScanner::HeaderFirstBytes(),
+            LogReader::Start{at.offset, lineBase + at.line - 1, bytesBase + at.bytesRead, true});
+        const ForwardCounts rest = ForwardLog(log, rules, writer, observer, gate);
+        counts.forwarded += rest.forwarded;
+        counts.leftOut += rest.leftOut;
+        counts.refusedRecipient += rest.refusedRecipient;
+        counts.badOriginLines.insert(counts.badOriginLines.end(), rest.badOriginLines.begin(),
+                                     rest.badOriginLines.end());
+        counts.logEndsInBody = counts.logEndsInBody || rest.logEndsInBody;
+        counts.stopped = rest.stopped;
+        if (log.progress() != 100 && !rest.stopped)
+            observer.progress(100);
+        return counts;
+    }
+}
+
+}  // namespace kuravel
