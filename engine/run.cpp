@@ -179,10 +179,22 @@ RunResult Run(const RunSettings& settings, RunObserver& observer) {
     if (result.logEncoding == TextEncoding::kUtf8 && logConverter == nullptr)
         throw std::logic_error("a UTF-8 log needs RunSettings::utf8Converter");
     const ForwardingRules rules = ForwardingRules::Load(settings.dataFile, settings.utf8Converter);
+    const std::vector<HostProfile> profiles =
+        readsLog ? chosenProfiles(settings, logConverter) : std::vector<HostProfile>{};
+    // A large log read with Kuravel's own texts is shared out between
+    // threads. Not for a script to standard output: there an entry that the
+    // log's end cuts off may have gone on already, which the threads'
+    // entries, made whole in memory first, cannot show.
+    const bool inStretches = readsLog && !settings.logFromStandardInput &&
+                             logConverter == nullptr && profiles.empty() &&
+                             !settings.scriptToStandardOutput && logSize >= settings.stretchesFrom;
     std::optional<LogReader> log;
     if (settings.logFromStandardInput)
         log.emplace(platform::File::standardInput(), settings.logFile, observer,
                     MessageScanner::HeaderFirstBytes(), logConverter);
+    else if (inStretches)  // opened all the same, to fail before the script is touched
+        log.emplace(settings.logFile, logSize, observer, MessageScanner::HeaderFirstBytes(),
+                    LogReader::Start{0, 0, 0, false});
     else if (readsLog)
         log.emplace(settings.logFile, logSize, observer, MessageScanner::HeaderFirstBytes(),
                     logConverter);
@@ -223,19 +235,12 @@ RunResult Run(const RunSettings& settings, RunObserver& observer) {
             writer.beginWith(scriptLineEnd);
             HistoryGate gate(history ? &*history : nullptr, consulted ? &*consulted : nullptr,
                              observer, settings.resend);
-            const std::vector<HostProfile> profiles = chosenProfiles(settings, logConverter);
             for (const HostProfile& p : profiles)
                 result.hostProfiles.push_back(p.name());
             const HostProfile profile = HostProfile::combine(profiles);
-            // A script to standard output is left to one thread: an entry
-            // that the log's end cuts off may have gone on already, which
-            // the threads' entries, made whole in memory first, cannot show.
-            const bool inStretches = !settings.logFromStandardInput && logConverter == nullptr &&
-                                     profiles.empty() && !settings.scriptToStandardOutput &&
-                                     logSize >= settings.stretchesFrom;
             ForwardCounts counts;
             if (inStretches) {
-                log.reset();  // its blocks read ahead go unused
+                log.reset();
                 counts = ForwardLogInStretches(settings.logFile, logSize, rules, settings.format,
                                                writer, observer, gate, settings.stretchBytes);
                 progress = 100;

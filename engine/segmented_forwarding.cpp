@@ -55,19 +55,20 @@ struct Details {
     std::size_t entryTo = 0;
 };
 
-// Where the run's thread goes on alone: a header taken, and what was read
-// in front of it.
+// Where the run's thread goes on alone: the log's start or a header taken,
+// and what was read in front of it.
 struct GoOnAlone {
     std::int64_t offset = 0;
-    std::int64_t line = 0;       // the header line's number
-    std::int64_t bytesRead = 0;  // about: what was read up to the message before
+    std::int64_t linesBefore = 0;
+    std::int64_t bytesBefore = 0;  // about: what was read up to the message before
 };
 
 struct Stretch {
     enum class End {
         kLogEnd,      // the log ended
         kPastItsEnd,  // a few headers were taken behind the stretch's end
-        kFull,        // an entry did not fit in memory: goOnAlone is that message's header
+        kFull,        // a message did not fit in memory: goOnAlone is its header
+        kNoHeader,    // far behind the stretch's end no header came: goOnAlone is the last one
         kFailed,      // failure holds what was thrown
     };
 
@@ -77,12 +78,27 @@ struct Stretch {
     End end = End::kLogEnd;
     GoOnAlone goOnAlone;
     std::exception_ptr failure;
-    std::atomic<bool> done{false};
+    // The stretch's number plus one once its thread is done with it.
+    std::atomic<std::uint32_t> doneFor{0};
+
+    // Empty for the next stretch it holds, its room kept.
+    void clear() {
+        found.clear();
+        details.clear();
+        entries.clear();
+        end = End::kLogEnd;
+        failure = nullptr;
+    }
 };
 
 // The most threads that read stretches: the run's own thread, which takes
 // their messages in order, is then the limit.
-constexpr unsigned kStretchThreads = 4;
+constexpr unsigned kStretchThreads = 5;
+
+// Nor does it search for a header further than this behind its end: where
+// a log holds none for long, the stretches there would each search to the
+// next one.
+constexpr std::int64_t kSearchPastTheEnd = 1 << 20;
 
 // A stretch's thread stops behind this many headers past its end: the
 // first of them is nearly always the first header of the next stretch too.
@@ -116,10 +132,7 @@ class StretchRun {
           format_(format),
           outcomes_(outcomes),
           stretchBytes_(stretchBytes),
-          stretches_(static_cast<std::size_t>((logSize + stretchBytes - 1) / stretchBytes)) {
-        for (std::unique_ptr<Stretch>& stretch : stretches_)
-            stretch = std::make_unique<Stretch>();
-    }
+          count_(static_cast<std::uint32_t>((logSize + stretchBytes - 1) / stretchBytes)) {}
 
     ~StretchRun() { stopThreads(); }
 
@@ -139,36 +152,41 @@ class StretchRun {
         threads_.clear();
     }
 
-    std::size_t count() const { return stretches_.size(); }
+    std::size_t count() const { return count_; }
     std::int64_t nominalEnd(std::size_t k) const {
         return static_cast<std::int64_t>(k + 1) * stretchBytes_;
     }
 
     // Stretch k once its thread is done with it.
     Stretch& await(std::size_t k) {
-        Stretch& stretch = *stretches_[k];
-        while (!stretch.done.load(std::memory_order_acquire))
-            stretch.done.wait(false, std::memory_order_acquire);
+        Stretch& stretch = slotOf(k);
+        const auto wanted = static_cast<std::uint32_t>(k + 1);
+        for (std::uint32_t done = stretch.doneFor.load(std::memory_order_acquire); done != wanted;
+             done = stretch.doneFor.load(std::memory_order_acquire))
+            stretch.doneFor.wait(done, std::memory_order_acquire);
         return stretch;
     }
 
-    // The stretches in front of k are taken: their memory goes, and the
-    // threads may read further ahead.
+    // The stretches in front of k are taken: their room holds the ones
+    // further ahead from now on.
     void taken(std::size_t k) {
-        for (std::size_t i = mergedCount_; i < k; ++i)
-            stretches_[i].reset();  // no thread comes back to a stretch it is done with
-        mergedCount_ = k;
         merged_.store(static_cast<std::uint32_t>(k), std::memory_order_release);
         merged_.notify_all();
     }
 
   private:
-    // The threads read this many stretches in front of the one being taken.
-    static constexpr std::uint32_t kAhead = 6;
+    // The threads read up to this many stretches in front of the one being
+    // taken, in as many rooms, used again and again.
+    static constexpr std::uint32_t kAhead = 8;
+
+    Stretch& slotOf(std::size_t k) { return slots_[k % kAhead]; }
 
     void readStretches() noexcept {
         TextWriter out;
         std::optional<ScriptWriter> writer;
+        std::optional<LogReader> log;
+        KeptDirectives kept;
+        Quiet quiet;
         try {
             out.openInMemory();
             writer.emplace(out, rules_, format_);
@@ -177,7 +195,7 @@ class StretchRun {
         }
         for (;;) {
             const std::uint32_t k = next_.fetch_add(1);
-            if (k >= stretches_.size())
+            if (k >= count_)
                 return;
             for (;;) {
                 const std::uint32_t merged = merged_.load(std::memory_order_acquire);
@@ -187,48 +205,67 @@ class StretchRun {
                     break;
                 merged_.wait(merged, std::memory_order_acquire);
             }
-            Stretch* const s = stretches_[k].get();
+            Stretch& stretch = slotOf(k);
+            stretch.clear();
             try {
                 if (!writer)
                     throw RunError(Failure::kInputOutput, platform::nullDevicePath());
-                read(*s, k, out, *writer);
+                read(stretch, k, log, quiet, kept, out, *writer);
             } catch (...) {
-                s->end = Stretch::End::kFailed;
-                s->failure = std::current_exception();
+                stretch.end = Stretch::End::kFailed;
+                stretch.failure = std::current_exception();
             }
-            s->done.store(true, std::memory_order_release);
-            s->done.notify_all();
+            stretch.doneFor.store(k + 1, std::memory_order_release);
+            stretch.doneFor.notify_all();
         }
     }
 
-    void read(Stretch& stretch, std::size_t k, TextWriter& out, ScriptWriter& writer) {
+    // The thread's reader, kept from stretch to stretch with its room.
+    void read(Stretch& stretch, std::size_t k, std::optional<LogReader>& log, RunObserver& quiet,
+              KeptDirectives& kept, TextWriter& out, ScriptWriter& writer) {
         const std::int64_t from =
             lineStartFrom(file_, static_cast<std::int64_t>(k) * stretchBytes_);
         stretch.end = Stretch::End::kLogEnd;
         if (from >= logSize_)
             return;
         out.takeBack(0);  // what an entry too large left
-        Quiet quiet;
-        LogReader log(log_, logSize_, quiet, MessageScanner::HeaderFirstBytes(),
-                      LogReader::Start{from, 0, 0, false});
-        MessageScanner scanner(log);
-        KeptDirectives kept;
+        const LogReader::Start start{from, 0, 0, false};
+        if (log)
+            log->reopen(start);
+        else
+            log.emplace(log_, logSize_, quiet, MessageScanner::HeaderFirstBytes(), start);
+        MessageScanner scanner(*log);
         const std::int64_t end = nominalEnd(k);
+        scanner.endSearchAt(end + kSearchPastTheEnd);
         int pastTheEnd = 0;
         std::int64_t bytesRead = 0;
+        // The run's own thread goes on from this message's header.
+        const auto leaveFrom = [&](Stretch::End why, const FoundMessage& message) {
+            stretch.end = why;
+            stretch.goOnAlone = {message.offset, message.line - 1, bytesRead};
+        };
         while (!scanner.atEnd() && !cancelled_.load(std::memory_order_relaxed)) {
             const std::optional<FoundMessage> message = scanner.nextMessage();
-            if (!message)
+            if (!message) {
+                if (scanner.searchEnded())
+                    leaveFromTheLast(stretch);
                 break;
+            }
             if (message->offset >= end && ++pastTheEnd > kHeadersPastTheEnd) {
-                stretch.end = Stretch::End::kPastItsEnd;
-                stretch.goOnAlone = {message->offset, message->line, bytesRead};
+                leaveFrom(Stretch::End::kPastItsEnd, *message);
                 break;
             }
             FoundInStretch found;
             found.offset = message->offset;
             found.line = message->line;
-            const Decision decision = Decide(rules_, message->board, scanner, kept);
+            // More directive lines than memory holds are left to the run's
+            // own thread, which keeps them in a file.
+            const Decision decision =
+                Decide(rules_, message->board, scanner, kept, KeptDirectives::kHeld);
+            if (decision.tooManyKept) {
+                leaveFrom(Stretch::End::kFull, *message);
+                break;
+            }
             found.fate = message->read ? decision.fate : Fate::kNotRead;
             if (found.fate == Fate::kForwarded && scanner.atEnd())
                 found.fate = Fate::kLogEndsInBody;  // no body yet
@@ -254,8 +291,7 @@ class StretchRun {
                         found.cut = !writer.write(entry, details.address, details.texts, scanner);
                     } catch (const TextWriter::Full&) {
                         stretch.details.pop_back();
-                        stretch.end = Stretch::End::kFull;
-                        stretch.goOnAlone = {message->offset, message->line, bytesRead};
+                        leaveFrom(Stretch::End::kFull, *message);
                         break;
                     }
                     const std::string_view written = out.buffered().value_or(std::string_view{});
@@ -271,17 +307,30 @@ class StretchRun {
         }
     }
 
+    // The search ended far behind the stretch's end: the run's own thread
+    // goes on from the last header taken, or from the log's start.
+    static void leaveFromTheLast(Stretch& stretch) {
+        stretch.end = Stretch::End::kNoHeader;
+        stretch.goOnAlone = {};
+        if (stretch.found.empty())
+            return;
+        const FoundInStretch last = stretch.found.back();
+        stretch.found.pop_back();
+        const std::int64_t before = stretch.found.empty() ? 0 : stretch.found.back().bytesRead;
+        stretch.goOnAlone = {last.offset, last.line - 1, before};
+    }
+
     const std::filesystem::path log_;
     const std::int64_t logSize_;
     const ForwardingRules& rules_;
     const ScriptFormat format_;
     const bool outcomes_;
     const std::int64_t stretchBytes_;
-    platform::File file_;  // for the stretches' line starts
-    std::vector<std::unique_ptr<Stretch>> stretches_;
+    platform::File file_;        // for the stretches' line starts
+    const std::uint32_t count_;  // of stretches
+    Stretch slots_[kAhead];
     std::atomic<std::uint32_t> next_{0};    // the next stretch a thread takes
     std::atomic<std::uint32_t> merged_{0};  // the stretches taken by the run's thread
-    std::size_t mergedCount_ = 0;
     std::atomic<bool> cancelled_{false};
     std::vector<std::thread> threads_;
 };
@@ -411,15 +460,16 @@ ForwardCounts ForwardLogInStretches(const std::filesystem::path& logPath, std::i
                 std::rethrow_exception(stretch.failure);
             case Stretch::End::kPastItsEnd:
             case Stretch::End::kFull:
+            case Stretch::End::kNoHeader:
                 break;
         }
         // The run's thread alone from a header taken: the messages behind it
         // are those the stretch's thread would have found.
         run.stopThreads();
         const GoOnAlone& at = stretch.goOnAlone;
-        LogReader log(
-            logPath, logSize, observer, MessageScanner::HeaderFirstBytes(),
-            LogReader::Start{at.offset, lineBase + at.line - 1, bytesBase + at.bytesRead, true});
+        LogReader log(logPath, logSize, observer, MessageScanner::HeaderFirstBytes(),
+                      LogReader::Start{at.offset, lineBase + at.linesBefore,
+                                       bytesBase + at.bytesBefore, true});
         const ForwardCounts rest = ForwardLog(log, rules, writer, observer, gate);
         counts.forwarded += rest.forwarded;
         counts.leftOut += rest.leftOut;

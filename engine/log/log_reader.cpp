@@ -17,9 +17,24 @@ LogReader::LogReader(const std::filesystem::path& path, std::int64_t logSize, Ru
                      const FirstByteSet& stopBytes, const Start& start)
     : observer_(observer), utf8_(nullptr), marks_(stopBytes), logSize_(logSize) {
     setUp();
+    openAt(path, start);
+}
+
+void LogReader::reopen(const Start& start) {
+    const std::filesystem::path path = file_.name();
+    openAt(path, start);
+}
+
+void LogReader::openAt(const std::filesystem::path& path, const Start& start) {
     lineNo_ = start.lineNo;
     bytesRead_ = start.bytesRead;
     firstLine_ = start.offset == 0;
+    dropsSeparatorBlocks_ = true;
+    restLineNo_ = -1;
+    rest_ = {};
+    progress_ = 0;
+    gaugeFrom_ = 0;
+    gaugeSpan_ = 0;
     file_.open(path, marks_, TextReader::Start{start.offset, start.readAhead});
 }
 

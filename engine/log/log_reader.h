@@ -40,6 +40,9 @@ class LogReader {
     };
     LogReader(const std::filesystem::path& path, std::int64_t logSize, RunObserver& observer,
               const FirstByteSet& stopBytes, const Start& start);
+    // Reads the same log again from `start`, as a reader made for it would;
+    // its room is kept.
+    void reopen(const Start& start);
     // Reads a log already open whose size is not known, such as standard
     // input: the observer is told the bytes read now and then
     // (RunObserver::bytesRead) instead of percentages.
@@ -172,6 +175,7 @@ class LogReader {
     // A log of unknown size tells the bytes read in steps of this many.
     static constexpr std::int64_t kBytesReadStep = 1 << 20;
     void setUp();
+    void openAt(const std::filesystem::path& path, const Start& start);
     // The bytes of line text a pass may go over: as many as leave the
     // gauge's percentage as it is, so that the line that moves it is read
     // by next(), which tells the observer.

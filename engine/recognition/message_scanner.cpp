@@ -245,6 +245,10 @@ std::optional<FoundMessage> MessageScanner::nextMessage() {
             if (!held_)
                 log_.skipToStopByte();
             readNext();
+            if (profile_ == nullptr && log_.lineOffset() >= searchEnd_) [[unlikely]] {
+                searchEnded_ = true;
+                return std::nullopt;
+            }
             continue;
         }
         FoundMessage found;

@@ -85,6 +85,11 @@ class MessageScanner {
     // lines and the prompt after them. Nothing when the log ended first. The
     // log may end inside the header; the message is given all the same.
     std::optional<FoundMessage> nextMessage();
+    // The search for a header ends at the first line it passes that starts
+    // at `offset` in the log file or behind it (when no host profile is
+    // read): nextMessage() then gives nothing and searchEnded() is true.
+    void endSearchAt(std::int64_t offset) { searchEnd_ = offset; }
+    bool searchEnded() const { return searchEnded_; }
     // The fields of the header of the message nextMessage() found last,
     // taken from its lines, which the scanner keeps until it looks for the
     // next message.
@@ -245,6 +250,8 @@ class MessageScanner {
     // second: it is the next line, before the log's.
     LineBuf heldBack_;
     bool held_ = false;
+    std::int64_t searchEnd_ = std::numeric_limits<std::int64_t>::max();  // endSearchAt()
+    bool searchEnded_ = false;
 };
 
 // Header fields from the header's lines (the header line and the two after

@@ -110,7 +110,7 @@ bool DirectiveEvaluation::originAllowsForwarding(std::string_view line) const {
 }
 
 Decision Decide(const ForwardingRules& rules, std::int16_t board, MessageScanner& scanner,
-                KeptDirectives& kept) {
+                KeptDirectives& kept, std::size_t mostKept) {
     kept.clear();
     if (!rules.passesBoardFilter(board))
         return {Fate::kBoardNotMapped, {}};
@@ -120,8 +120,11 @@ Decision Decide(const ForwardingRules& rules, std::int16_t board, MessageScanner
         const DirectiveEvaluation::Taken taken = evaluation.take(line->text);
         if (taken.step == DirectiveEvaluation::Step::kMalformedOriginLine)
             return {Fate::kBadOriginLine, {}, line->lineNo};
-        if (taken.keep)
+        if (taken.keep) {
+            if (kept.size() == mostKept)
+                return {.fate = Fate::kForwarded, .mail = {}, .faultyLine = 0, .tooManyKept = true};
             kept.add(line->text);
+        }
         if (taken.step == DirectiveEvaluation::Step::kStop)
             break;
     }

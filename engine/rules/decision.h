@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -59,6 +60,7 @@ struct Decision {
     Fate fate = Fate::kForwarded;
     MailDirective mail;
     std::int64_t faultyLine = 0;  // kBadOriginLine: the line's number in the log
+    bool tooManyKept = false;     // more lines to keep than the caller takes: nothing decided
 };
 
 // Decides whether the message just found, on `board` (0: a private
@@ -69,7 +71,10 @@ struct Decision {
 // the search for the next message goes on. A directive line that is no
 // keyword and no origin line of the form we write gives Fate::kBadOriginLine:
 // that message alone is not forwarded, and the search goes on behind the line.
+// A caller that takes at most mostKept lines to keep gets tooManyKept for a
+// message with more, as soon as there are more.
 Decision Decide(const ForwardingRules& rules, std::int16_t board, MessageScanner& scanner,
-                KeptDirectives& kept);
+                KeptDirectives& kept,
+                std::size_t mostKept = std::numeric_limits<std::size_t>::max());
 
 }  // namespace kuravel

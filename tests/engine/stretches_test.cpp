@@ -192,6 +192,37 @@ TEST_F(Stretches, HeadersThatTheThreadsSeeApartLeaveTheRestToOneThread) {
     }
 }
 
+// A message with more directive lines than a stretch's thread keeps in
+// memory, and a part of the log with no header for longer than a thread
+// searches behind its stretch, are left to the run's own thread: still the
+// same.
+TEST_F(Stretches, WhatAThreadCannotHoldIsLeftToOneThread) {
+    Lines directives;
+    for (int i = 0; i < 300; ++i)
+        directives.push_back("%%%%% AREA TOKYO" + std::to_string(i));
+    directives.push_back("Text");
+    std::string noHeaders;
+    while (noHeaders.size() < (std::size_t{3} << 19))
+        noHeaders += "A line of a long capture without a message in it\r\n";
+    const struct {
+        const char* name;
+        std::string log;
+    } cases[] = {
+        {"many directive lines",
+         MixedLog(60, false) +
+             test::crlfText(test::boardMessage("77", "USER0009", "5", "Many", directives)) +
+             MixedLog(60, false)},
+        {"no header for long", MixedLog(60, false) + noHeaders + MixedLog(60, false)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::writeFile(settings.logFile, c.log);
+        const Seen alone = run(std::string(c.name) + "-alone.pad", 0);
+        for (const std::int64_t size : {std::int64_t{700}, std::int64_t{65536}})
+            ExpectSame(run(std::string(c.name) + std::to_string(size) + ".pad", size), alone);
+    }
+}
+
 // A stop asked for while the threads read ahead ends the run at an entry
 // boundary, as it does for one thread: the next run then leaves the script
 // as one run that was not stopped.
