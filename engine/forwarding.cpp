@@ -97,7 +97,7 @@ ForwardCounts ForwardLog(LogReader& log, const ForwardingRules& rules, ScriptWri
             continue;
         }
         const EntryTexts texts = writer.textsOf(message->header);
-        if (!gate.admit(*message, texts)) {
+        if (!gate.admit(*message, EntryKey(texts.originLine.view(), texts.subject.view()))) {
             ++counts.leftOut;
             tell(*message, Fate::kAlreadyForwarded);
         } else {
@@ -119,7 +119,7 @@ std::int64_t ForwardLog(LogReader& log, const ForwardingRules& rules, ScriptWrit
                         RunObserver& observer) {
     class AdmitAll : public EntryGate {
         bool goOn() override { return true; }
-        bool admit(const MessageToForward&, const EntryTexts&) override { return true; }
+        bool admit(const MessageToForward&, const HistoryKey&) override { return true; }
     } all;
     return ForwardLog(log, rules, writer, observer, all).forwarded;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fixed_string.h"
+#include "history/forwarding_history.h"
 #include "log/log_reader.h"
 #include "recognition/message_scanner.h"
 #include "rules/decision.h"
@@ -37,8 +38,9 @@ class EntryGate {
     // Asked at every entry boundary: false ends the walk there.
     virtual bool goOn() = 0;
     // Asked for each message that goes to the destination and can be
-    // written, with the texts its entry would have: false leaves it out.
-    virtual bool admit(const MessageToForward& message, const EntryTexts& texts) = 0;
+    // written, with the key its entry would be recorded by (EntryKey of the
+    // entry's texts): false leaves it out.
+    virtual bool admit(const MessageToForward& message, const HistoryKey& key) = 0;
     // Told of an admitted message whose entry was taken back because the log
     // ends in its body: it was not written after all.
     virtual void takenBack(const MessageToForward& message) { (void)message; }

@@ -45,8 +45,8 @@ class HistoryGate : public EntryGate {
     // Each message once in a run, and one recorded before left out unless
     // the run resends. Its key is recorded as the message is admitted, and
     // taken out again with an entry taken back.
-    bool admit(const MessageToForward&, const EntryTexts& texts) override {
-        pendingKey_ = EntryKey(texts.originLine.view(), texts.subject.view());
+    bool admit(const MessageToForward&, const HistoryKey& key) override {
+        pendingKey_ = key;
         pendingRecorded_ = false;
         // A history the run changes holds what the run wrote too.
         if (history_ != nullptr && !resend_) {

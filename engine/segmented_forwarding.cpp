@@ -47,9 +47,10 @@ struct FoundInStretch {
 // What the gate and the observer hear of a message, and its entry: only
 // for some of the messages, as it takes far more room.
 struct Details {
-    MessageHeader header;
+    std::uint32_t header = kNone;  // in the stretch's headers, where an observer wants them
+    static constexpr std::uint32_t kNone = ~std::uint32_t{0};
     MailDirective mail;
-    EntryTexts texts;
+    HistoryKey key;  // EntryKey of its entry's texts
     EntryAddress address;
     std::size_t entryFrom = 0;  // its entry in the stretch's entries
     std::size_t entryTo = 0;
@@ -74,6 +75,7 @@ struct Stretch {
 
     std::vector<FoundInStretch> found;  // in log order
     std::vector<Details> details;
+    std::vector<MessageHeader> headers;
     std::string entries;
     End end = End::kLogEnd;
     GoOnAlone goOnAlone;
@@ -85,6 +87,7 @@ struct Stretch {
     void clear() {
         found.clear();
         details.clear();
+        headers.clear();
         entries.clear();
         end = End::kLogEnd;
         failure = nullptr;
@@ -270,25 +273,31 @@ class StretchRun {
             if (found.fate == Fate::kForwarded && scanner.atEnd())
                 found.fate = Fate::kLogEndsInBody;  // no body yet
             found.faultyLine = decision.faultyLine;
+            MessageHeader header;
             if (found.fate == Fate::kForwarded || outcomes_) {
+                header = scanner.header();
                 found.details = static_cast<std::uint32_t>(stretch.details.size());
                 Details& details = stretch.details.emplace_back();
-                details.header = scanner.header();
                 details.mail = decision.mail;
+                if (outcomes_) {
+                    details.header = static_cast<std::uint32_t>(stretch.headers.size());
+                    stretch.headers.push_back(header);
+                }
             }
             if (found.fate == Fate::kForwarded) {
                 Details& details = stretch.details.back();
-                const Entry entry{details.header, details.mail, kept};
+                const Entry entry{header, details.mail, kept};
                 if (writer.refuses(entry)) {
                     found.refused = true;
                 } else {
-                    details.texts = writer.textsOf(details.header);
-                    details.address = writer.addressOf(details.header, details.mail);
+                    const EntryTexts texts = writer.textsOf(header);
+                    details.key = EntryKey(texts.originLine.view(), texts.subject.view());
+                    details.address = writer.addressOf(header, details.mail);
                     // The writer's buffer holds one entry at a time, which
                     // is then kept with the stretch; a larger one is left
                     // to the run's own thread.
                     try {
-                        found.cut = !writer.write(entry, details.address, details.texts, scanner);
+                        found.cut = !writer.write(entry, details.address, texts, scanner);
                     } catch (const TextWriter::Full&) {
                         stretch.details.pop_back();
                         leaveFrom(Stretch::End::kFull, *message);
@@ -393,7 +402,9 @@ ForwardCounts ForwardLogInStretches(const std::filesystem::path& logPath, std::i
             const Details& details = found.details == FoundInStretch::kNone
                                          ? kNoDetails
                                          : stretch.details[found.details];
-            MessageHeader header = details.header;
+            MessageHeader header = details.header == Details::kNone
+                                       ? MessageHeader{}
+                                       : stretch.headers[details.header];
             header.line = lineBase + found.line;
             const MessageToForward message{header, details.mail};
             const auto tell = [&](Fate fate, const EntryAddress* address, std::string_view to) {
@@ -420,7 +431,7 @@ ForwardCounts ForwardLogInStretches(const std::filesystem::path& logPath, std::i
             } else if (found.refused) {
                 ++counts.refusedRecipient;
                 tell(Fate::kRefused, nullptr, {});
-            } else if (!gate.admit(message, details.texts)) {
+            } else if (!gate.admit(message, details.key)) {
                 ++counts.leftOut;
                 tell(Fate::kAlreadyForwarded, nullptr, {});
             } else if (found.cut) {

@@ -141,7 +141,7 @@ class ForwardingTest : public ::testing::Test {
     // A gate that lets findNext() go on and admits everything.
     struct AdmitAll : EntryGate {
         bool goOn() override { return true; }
-        bool admit(const MessageToForward&, const EntryTexts&) override { return true; }
+        bool admit(const MessageToForward&, const HistoryKey&) override { return true; }
     } admitAll;
 
   private:
