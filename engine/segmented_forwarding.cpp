@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
-#include <exception>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -70,7 +69,10 @@ struct Stretch {
         kPastItsEnd,  // a few headers were taken behind the stretch's end
         kFull,        // a message did not fit in memory: goOnAlone is its header
         kNoHeader,    // far behind the stretch's end no header came: goOnAlone is the last one
-        kFailed,      // failure holds what was thrown
+        // Reading it failed: goOnAlone is the last header taken, from which
+        // the run's own thread reads the log again, and fails there in turn
+        // where the failure was not a passing one.
+        kFailed,
     };
 
     std::vector<FoundInStretch> found;  // in log order
@@ -79,7 +81,6 @@ struct Stretch {
     std::string entries;
     End end = End::kLogEnd;
     GoOnAlone goOnAlone;
-    std::exception_ptr failure;
     // The stretch's number plus one once its thread is done with it.
     std::atomic<std::uint32_t> doneFor{0};
 
@@ -90,7 +91,6 @@ struct Stretch {
         headers.clear();
         entries.clear();
         end = End::kLogEnd;
-        failure = nullptr;
     }
 };
 
@@ -215,8 +215,7 @@ class StretchRun {
                     throw RunError(Failure::kInputOutput, platform::nullDevicePath());
                 read(stretch, k, log, quiet, kept, out, *writer);
             } catch (...) {
-                stretch.end = Stretch::End::kFailed;
-                stretch.failure = std::current_exception();
+                leaveFromTheLast(stretch, Stretch::End::kFailed);
             }
             stretch.doneFor.store(k + 1, std::memory_order_release);
             stretch.doneFor.notify_all();
@@ -251,7 +250,7 @@ class StretchRun {
             const std::optional<FoundMessage> message = scanner.nextMessage();
             if (!message) {
                 if (scanner.searchEnded())
-                    leaveFromTheLast(stretch);
+                    leaveFromTheLast(stretch, Stretch::End::kNoHeader);
                 break;
             }
             if (message->offset >= end && ++pastTheEnd > kHeadersPastTheEnd) {
@@ -316,10 +315,10 @@ class StretchRun {
         }
     }
 
-    // The search ended far behind the stretch's end: the run's own thread
-    // goes on from the last header taken, or from the log's start.
-    static void leaveFromTheLast(Stretch& stretch) {
-        stretch.end = Stretch::End::kNoHeader;
+    // The run's own thread goes on from the last header taken, or from the
+    // log's start.
+    static void leaveFromTheLast(Stretch& stretch, Stretch::End why) {
+        stretch.end = why;
         stretch.goOnAlone = {};
         if (stretch.found.empty())
             return;
@@ -468,7 +467,6 @@ ForwardCounts ForwardLogInStretches(const std::filesystem::path& logPath, std::i
                     observer.progress(100);
                 return counts;
             case Stretch::End::kFailed:
-                std::rethrow_exception(stretch.failure);
             case Stretch::End::kPastItsEnd:
             case Stretch::End::kFull:
             case Stretch::End::kNoHeader:
