@@ -108,14 +108,17 @@ constexpr std::int64_t kSearchPastTheEnd = 1 << 20;
 constexpr int kHeadersPastTheEnd = 8;
 
 // The first line start at or behind `from`: behind a CR LF. The log's end
-// where none is.
-std::int64_t lineStartFrom(const platform::File& file, std::int64_t from) {
+// where none is. Throws RunError.
+std::int64_t lineStartFrom(const platform::File& file, const std::filesystem::path& name,
+                           std::int64_t from) {
     if (from == 0)
         return 0;
     char piece[4096];
     for (std::int64_t at = from - 1;;) {
         const platform::ReadResult read = file.readAt(piece, sizeof piece, at);
-        if (read.error != 0 || read.bytes < 2)
+        if (read.error != 0)
+            throw RunError(Failure::kInputOutput, name, 0, read.error);
+        if (read.bytes < 2)
             return std::numeric_limits<std::int64_t>::max();
         for (std::size_t i = 0; i + 1 < read.bytes; ++i) {
             if (piece[i] == '\r' && piece[i + 1] == '\n')
@@ -226,7 +229,7 @@ class StretchRun {
     void read(Stretch& stretch, std::size_t k, std::optional<LogReader>& log, RunObserver& quiet,
               KeptDirectives& kept, TextWriter& out, ScriptWriter& writer) {
         const std::int64_t from =
-            lineStartFrom(file_, static_cast<std::int64_t>(k) * stretchBytes_);
+            lineStartFrom(file_, log_, static_cast<std::int64_t>(k) * stretchBytes_);
         stretch.end = Stretch::End::kLogEnd;
         if (from >= logSize_)
             return;
@@ -367,7 +370,7 @@ ForwardCounts ForwardLogInStretches(const std::filesystem::path& logPath, std::i
         return counts;
     }
     StretchRun run(logPath, logSize, rules, format, tells, stretchBytes);
-    // One processor is the run's own. Four threads keep ahead of it.
+    // One processor is the run's own.
     const unsigned processors = std::thread::hardware_concurrency();
     run.startThreads(std::clamp(processors > 1 ? processors - 1 : 1u, 1u, kStretchThreads));
 
@@ -478,7 +481,7 @@ ForwardCounts ForwardLogInStretches(const std::filesystem::path& logPath, std::i
         const GoOnAlone& at = stretch.goOnAlone;
         LogReader log(logPath, logSize, observer, MessageScanner::HeaderFirstBytes(),
                       LogReader::Start{at.offset, lineBase + at.linesBefore,
-                                       bytesBase + at.bytesBefore, true});
+                                       bytesBase + at.bytesBefore, true, percent});
         const ForwardCounts rest = ForwardLog(log, rules, writer, observer, gate);
         counts.forwarded += rest.forwarded;
         counts.leftOut += rest.leftOut;

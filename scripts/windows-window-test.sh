@@ -189,7 +189,9 @@ fi
 # 中止 during a long run: the first message of the example's log again and
 # again, each with a time of its own, so that every one is forwarded. The
 # run stops behind a whole entry: the script ends with one, and holds fewer
-# than the log has.
+# than the log has. The log is in UTF-8, which one thread reads: a log this
+# size in Shift-JIS is shared out between threads and forwarded before
+# 中止 can be clicked.
 copies=300000
 awk -v copies=$copies '
     NR < 17 || NR >= 31 { if (NR == 31) longRun(); print; next }
@@ -199,7 +201,7 @@ awk -v copies=$copies '
         for (n = 0; n < copies; n++)
             printf "%sdate: 96/05/%02d %02d:%02d:%02d board:  3\r%s", before,
                    1 + int(n / 86400) % 28, int(n / 3600) % 24, int(n / 60) % 60, n % 60, after
-    }' examples/MIDORI.LOG >"$gui/LONG.LOG"
+    }' examples/MIDORI.LOG | iconv -f CP932 -t UTF-8 >"$gui/LONG.LOG"
 before=$(stat -c %s "$gui/out/SAKURA.PAD")
 in_main 138 86
 key ctrl+a

@@ -32,7 +32,7 @@ void LogReader::openAt(const std::filesystem::path& path, const Start& start) {
     dropsSeparatorBlocks_ = true;
     restLineNo_ = -1;
     rest_ = {};
-    progress_ = 0;
+    progress_ = start.progress;
     gaugeFrom_ = 0;
     gaugeSpan_ = 0;
     file_.open(path, marks_, TextReader::Start{start.offset, start.readAhead});

@@ -37,6 +37,7 @@ class LogReader {
         std::int64_t lineNo = 0;
         std::int64_t bytesRead = 0;
         bool readAhead = true;  // by threads of its own (BlockSource)
+        int progress = 0;       // the gauge's percentage told already
     };
     LogReader(const std::filesystem::path& path, std::int64_t logSize, RunObserver& observer,
               const FirstByteSet& stopBytes, const Start& start);
