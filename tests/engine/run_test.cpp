@@ -47,17 +47,7 @@ class RunTest : public ::testing::Test {
 
 // ---------------------------------------------------------------- stopping
 
-// A host that asks the run to stop once it has heard of `messages` messages.
-class StoppingHost : public test::RecordingHost {
-  public:
-    explicit StoppingHost(std::size_t messages) : messages_(messages) {}
-    Stop stopRequested() override {
-        return outcomes.size() >= messages_ ? Stop::kInterrupt : Stop::kNone;
-    }
-
-  private:
-    std::size_t messages_;
-};
+using test::StoppingHost;
 
 TEST_F(RunTest, AStopEndsARunThatForwardsNothingSoon) {
     // Messages of a board the data file maps nowhere, more than a few

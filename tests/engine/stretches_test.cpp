@@ -227,16 +227,6 @@ TEST_F(Stretches, WhatAThreadCannotHoldIsLeftToOneThread) {
 // boundary, as it does for one thread: the next run then leaves the script
 // as one run that was not stopped.
 TEST_F(Stretches, AStoppedRunIsFinishedByTheNext) {
-    class Stopping : public test::RecordingHost {
-      public:
-        explicit Stopping(std::size_t after) : after_(after) {}
-        Stop stopRequested() override {
-            return outcomes.size() >= after_ ? Stop::kInterrupt : Stop::kNone;
-        }
-
-      private:
-        std::size_t after_;
-    };
     test::writeFile(settings.logFile, MixedLog(400, false));
     const Seen alone = run("alone.pad", 0);
     for (const std::size_t after : {std::size_t{1}, std::size_t{57}, std::size_t{300}}) {
@@ -245,7 +235,7 @@ TEST_F(Stretches, AStoppedRunIsFinishedByTheNext) {
         settings.scriptFile = dir.file(script);
         settings.stretchesFrom = 0;
         settings.stretchBytes = 700;
-        Stopping stopping(after);
+        test::StoppingHost stopping(after);
         try {
             kuravel::Run(settings, stopping);
             ADD_FAILURE() << "the run was not stopped";

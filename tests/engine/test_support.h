@@ -86,4 +86,16 @@ class RecordingHost : public RunObserver {
     std::vector<Outcome> outcomes;
 };
 
+// A host that asks the run to stop once it has heard of `messages` messages.
+class StoppingHost : public RecordingHost {
+  public:
+    explicit StoppingHost(std::size_t messages) : messages_(messages) {}
+    Stop stopRequested() override {
+        return outcomes.size() >= messages_ ? Stop::kInterrupt : Stop::kNone;
+    }
+
+  private:
+    std::size_t messages_;
+};
+
 }  // namespace kuravel::test
