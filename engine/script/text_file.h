@@ -201,13 +201,13 @@ class TextReader {
     std::unique_ptr<char[]> assembled_;  // a line readLineView() had to copy
     std::string rest_;                   // what readLine() read beyond its capacity
     const char* pos_ = nullptr;          // the next byte to read
+    const char* end_ = nullptr;          // the end of the text in the block
     // The text pos_ is in stands in the file from textOffset_ on.
     const char* textStart_ = nullptr;
     std::int64_t textOffset_ = 0;
     std::int64_t heldOffset_ = 0;  // where the bytes in held_ stand in the file
     std::int64_t lineOffset_ = 0;  // lineOffset()
     std::int64_t offsetOf(const char* p) const { return textOffset_ + (p - textStart_); }
-    const char* end_ = nullptr;  // the end of the text in the block
     // Line ends and Ctrl-Z bytes that may be the text's end mark, held
     // back until the file shows what follows them (Block::endMarkFrom).
     std::string held_;

@@ -438,3 +438,47 @@ TEST(FileSize, CountsBytes) {
 
 }  // namespace
 }  // namespace kuravel
+
+namespace kuravel {
+namespace {
+
+// Each line read tells where it starts in the file, whether the reader
+// starts at the file's start or at a line start further on, reads ahead or
+// not, and where a line or its CR LF crosses a block's end, a line is too
+// long for a line buffer, or bytes held back as a possible end mark turn
+// out to be text.
+TEST(TextReaderOffsets, EachLineTellsWhereItStarts) {
+    TempDir dir;
+    const std::string path = dir.file("in.txt");
+    std::string bytes;
+    std::vector<std::int64_t> starts;
+    const auto line = [&](const std::string& text, const char* end) {
+        starts.push_back(static_cast<std::int64_t>(bytes.size()));
+        bytes += text + end;
+    };
+    for (int i = 0; bytes.size() < 3 * TextReader::kBlockSize; ++i) {
+        line("line " + std::to_string(i), i % 5 == 0 ? "\r" : "\r\n");
+        if (i % 997 == 0)
+            line(std::string(600, 'x'), "\r\n");  // longer than a line buffer
+        if (i % 1499 == 0)
+            line("\x1a", "\r\n");  // held back, then text
+    }
+    line("last", "\r\n");
+    test::writeFile(path, bytes);
+    for (const bool readAhead : {false, true}) {
+        for (const std::size_t first : {std::size_t{0}, starts.size() / 3}) {
+            SCOPED_TRACE(std::string(readAhead ? "read ahead" : "read as asked") + ", from line " +
+                         std::to_string(first));
+            TextReader reader;
+            reader.open(path, {}, TextReader::Start{starts[first], readAhead});
+            for (std::size_t i = first; i < starts.size(); ++i) {
+                ASSERT_FALSE(reader.eof());
+                reader.readLineView();
+                ASSERT_EQ(reader.lineOffset(), starts[i]) << "line " << i;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kuravel
