@@ -67,9 +67,9 @@ struct Block {
 // so that its search for the next line worth looking at costs the reader
 // next to nothing. Each thread reads every kReadingThreads-th block, at the
 // block's own place in the file: together they keep ahead of a reader that
-// is faster than one of them. Anything else (a small file, a pipe, a device) is read
-// when the reader asks for the next block, so nothing waits on a read that
-// nobody asked for.
+// is faster than one of them. Anything else (a small file, a pipe, a device)
+// is read when the reader asks for the next block, so nothing waits on a
+// read that nobody asked for.
 class BlockSource {
   public:
     // Small enough that a block stays in the processor's cache while its

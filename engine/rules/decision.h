@@ -64,9 +64,10 @@ struct Decision {
 };
 
 // Decides whether the message just found, on `board` (0: a private
-// message), goes to the destination: the board filter (no line is read when it fails), then the
-// directive lines at the start of the body, read from the scanner in order until one stops the
-// message. The lines an entry keeps are put into `kept`. The scanner is left
+// message), goes to the destination: the board filter (no line is read when
+// it fails), then the directive lines at the start of the body, read from
+// the scanner in order until one stops the message. The lines an entry
+// keeps are put into `kept`. The scanner is left
 // on the first line not taken: the body when the message goes on, else where
 // the search for the next message goes on. A directive line that is no
 // keyword and no origin line of the form we write gives Fate::kBadOriginLine:
