@@ -22,6 +22,17 @@ MessageOutcome OutcomeOf(const MessageHeader& header, Fate fate, const EntryAddr
             .to = to};
 }
 
+void TellPassedOver(RunObserver& observer, const MessageHeader& header, Fate fate,
+                    std::int64_t faultyLine) {
+    MessageOutcome outcome = OutcomeOf(header, fate, nullptr);
+    char lineText[24];
+    if (fate == Fate::kBadOriginLine) {
+        const auto end = std::to_chars(std::begin(lineText), std::end(lineText), faultyLine);
+        outcome.to = std::string_view(lineText, end.ptr);
+    }
+    observer.messageDecided(outcome);
+}
+
 std::optional<MessageToForward> FindMessageToForward(MessageScanner& scanner,
                                                      const ForwardingRules& rules,
                                                      KeptDirectives& kept, RunObserver& observer,
@@ -52,18 +63,8 @@ std::optional<MessageToForward> FindMessageToForward(MessageScanner& scanner,
         }
         if (fate == Fate::kBadOriginLine)
             counts.badOriginLines.push_back(decision.faultyLine);
-        if (!tells)
-            continue;
-        const MessageHeader header = scanner.header();
-        MessageOutcome outcome = OutcomeOf(header, fate, nullptr);
-        char faultyLine[24];
-        if (fate == Fate::kBadOriginLine) {
-            // The report names the line to mend.
-            const auto end =
-                std::to_chars(std::begin(faultyLine), std::end(faultyLine), decision.faultyLine);
-            outcome.to = std::string_view(faultyLine, end.ptr);
-        }
-        observer.messageDecided(outcome);
+        if (tells)
+            TellPassedOver(observer, scanner.header(), fate, decision.faultyLine);
     }
     return std::nullopt;
 }

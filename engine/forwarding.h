@@ -69,6 +69,12 @@ inline constexpr std::int64_t kBytesBetweenStopChecks = 1 << 20;
 // A message header and its fate, as the observer hears of them.
 MessageOutcome OutcomeOf(const MessageHeader& header, Fate fate, const EntryAddress* address);
 
+// Tells the observer of a message that did not reach the gate, with its
+// fate; one with a faulty directive line (Fate::kBadOriginLine) names that
+// line's number, the line to mend.
+void TellPassedOver(RunObserver& observer, const MessageHeader& header, Fate fate,
+                    std::int64_t faultyLine);
+
 // Walks the log from its first line to its end, or until the gate says to
 // stop, and writes every message that goes to the destination and that the
 // gate admits, telling the observer of every message found. The host's

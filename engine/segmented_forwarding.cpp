@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
-#include <iterator>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -409,43 +407,34 @@ ForwardCounts ForwardLogInStretches(const std::filesystem::path& logPath, std::i
                                        : stretch.headers[details.header];
             header.line = lineBase + found.line;
             const MessageToForward message{header, details.mail};
-            const auto tell = [&](Fate fate, const EntryAddress* address, std::string_view to) {
-                if (!tells)
-                    return;
-                MessageOutcome outcome = OutcomeOf(header, fate, address);
-                if (!to.empty())
-                    outcome.to = to;
-                observer.messageDecided(outcome);
+            const auto tell = [&](Fate fate, const EntryAddress* address = nullptr) {
+                if (tells)
+                    observer.messageDecided(OutcomeOf(header, fate, address));
             };
             if (found.fate != Fate::kForwarded) {
+                const std::int64_t faultyLine = lineBase + found.faultyLine;
                 if (found.fate == Fate::kLogEndsInBody)
                     counts.logEndsInBody = true;
-                char faultyLine[24] = {};
-                std::string_view to;
-                if (found.fate == Fate::kBadOriginLine) {
-                    const std::int64_t line = lineBase + found.faultyLine;
-                    counts.badOriginLines.push_back(line);
-                    const auto end =
-                        std::to_chars(std::begin(faultyLine), std::end(faultyLine), line);
-                    to = std::string_view(faultyLine, end.ptr);
-                }
-                tell(found.fate, nullptr, to);
+                if (found.fate == Fate::kBadOriginLine)
+                    counts.badOriginLines.push_back(faultyLine);
+                if (tells)
+                    TellPassedOver(observer, header, found.fate, faultyLine);
             } else if (found.refused) {
                 ++counts.refusedRecipient;
-                tell(Fate::kRefused, nullptr, {});
+                tell(Fate::kRefused);
             } else if (!gate.admit(message, details.key)) {
                 ++counts.leftOut;
-                tell(Fate::kAlreadyForwarded, nullptr, {});
+                tell(Fate::kAlreadyForwarded);
             } else if (found.cut) {
                 counts.logEndsInBody = true;
                 gate.takenBack(message);
-                tell(Fate::kLogEndsInBody, nullptr, {});
+                tell(Fate::kLogEndsInBody);
             } else {
                 writer.writeWritten(
                     std::string_view(stretch.entries)
                         .substr(details.entryFrom, details.entryTo - details.entryFrom));
                 ++counts.forwarded;
-                tell(Fate::kForwarded, &details.address, {});
+                tell(Fate::kForwarded, &details.address);
             }
             const int now = LogReader::Percent(bytesRead, logSize);
             if (now > percent)

@@ -243,9 +243,9 @@ class MessageScanner {
     bool inBody_ = false;   // nextBodyLine() has given the line in hand already
     LineBuf header_[3];     // the header line and the two after it
     LineBuf formLines_[4];  // the lines of a header of the profile's
-    const HeaderForm* lastForm_ =
-        nullptr;                 // the form of the header found last, null: Kuravel's own
-    std::int64_t lastLine_ = 0;  // and its line number
+    // The form of the header found last (null: Kuravel's own), and its line.
+    const HeaderForm* lastForm_ = nullptr;
+    std::int64_t lastLine_ = 0;
     // A line read behind one that may open a block and found not to be its
     // second: it is the next line, before the log's.
     LineBuf heldBack_;
